@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# One entry point for building, testing and running the framework.
+#   ./make.sh test      build (normal and sanitizer builds) and run every test
+#   ./make.sh build     the normal build only (build/)
+#   ./make.sh bench     build and run the benchmarks
+# Missing Debian packages are installed first when running as root.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake ninja-build g++ clang ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+          libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libpng-dev fonts-dejavu-core
+          libx11-dev libxext-dev xvfb)
+JOBS=${JOBS:-$(nproc)}
+
+install_packages() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "missing packages: ${missing[*]} (run as root, or install them)" >&2
+        return 0
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y --no-install-recommends "${missing[@]}" ||
+        { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
+}
+
+configure_and_build() {  # <dir> [cmake args...]
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$JOBS"
+}
+
+run_tests() {  # <dir>
+    (cd "$1" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+}
+
+cmd=${1:-test}
+case "$cmd" in
+    build)
+        install_packages
+        configure_and_build build -DCMAKE_BUILD_TYPE=Release
+        ;;
+    test)
+        install_packages
+        configure_and_build build -DCMAKE_BUILD_TYPE=Release
+        run_tests build
+        configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DITEMS_SANITIZE=ON -DITEMS_BUILD_BENCH=OFF
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+        ;;
+    bench)
+        install_packages
+        configure_and_build build -DCMAKE_BUILD_TYPE=Release
+        for b in build/bench/*_bench; do [ -x "$b" ] && "$b"; done
+        ;;
+    *)
+        echo "usage: $0 [test|build|bench]" >&2
+        exit 2
+        ;;
+esac

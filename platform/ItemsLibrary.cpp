@@ -1,0 +1,1 @@
+// The framework library as a whole: what happens when it is loaded.

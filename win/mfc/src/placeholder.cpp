@@ -1,0 +1,1 @@
+// Removed once the MFC subset has sources of its own.
