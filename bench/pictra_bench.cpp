@@ -5,6 +5,7 @@
 #include "platform/CRDib.h"
 #include "platform/CRDibTools.h"
 
+#include <afxwin.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

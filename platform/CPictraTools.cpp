@@ -1,5 +1,7 @@
 #include "platform/CPictraTools.h"
 
+#include <afxwin.h>
+
 #include <cstring>
 #include <functional>
 #include <mutex>

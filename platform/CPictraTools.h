@@ -3,7 +3,10 @@
 #pragma once
 
 #include <windows.h>
-#include <afxwin.h>
+#include <afx.h>
+#include <atltypes.h>
+
+class CDC;
 
 class CPictraTools {
 public:

@@ -1,5 +1,7 @@
 #include "platform/CRDib.h"
 
+#include <afxwin.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

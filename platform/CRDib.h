@@ -13,7 +13,8 @@
 #pragma once
 
 #include <windows.h>
-#include <afxwin.h>
+#include <afx.h>
+#include <atltypes.h>
 
 #include <memory>
 

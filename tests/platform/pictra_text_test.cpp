@@ -4,6 +4,7 @@
 #include "platform/CRDib.h"
 #include "tests/platform/pictra_test_support.h"
 
+#include <afxwin.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
