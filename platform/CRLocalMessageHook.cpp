@@ -19,9 +19,10 @@ private:
     };
     struct CState {
         CKind kinds[CRLocalMessageHook::KIND_COUNT];
+        ~CState();
     };
 
-    static CState& State();
+    static CState* State();
     static void RemoveNativeIfUnused(CKind& kind);
     static bool IsRegistered(const CKind& kind, const CRLocalMessageHook* hook);
     template <class Call>
@@ -32,16 +33,32 @@ private:
     static LRESULT CALLBACK CallWndRetProc(int code, WPARAM wParam, LPARAM lParam);
 };
 
-CRLocalMessageHookThread::CState& CRLocalMessageHookThread::State() {
+namespace {
+// Set when the thread's state is destroyed at thread exit (a bool needs no
+// destruction), so registrants destroyed later leave it alone.
+thread_local bool t_stateGone = false;
+}  // namespace
+
+CRLocalMessageHookThread::CState::~CState() {
+    for (CKind& kind : kinds) {
+        if (kind.native) ::UnhookWindowsHookEx(kind.native);
+    }
+    t_stateGone = true;
+}
+
+CRLocalMessageHookThread::CState* CRLocalMessageHookThread::State() {
+    if (t_stateGone) return nullptr;
     thread_local CState state;
-    return state;
+    return &state;
 }
 
 bool CRLocalMessageHookThread::Add(CRLocalMessageHook* hook, enumKIND kind) {
     static const int idHook[CRLocalMessageHook::KIND_COUNT] = {WH_GETMESSAGE, WH_CALLWNDPROC,
                                                                WH_CALLWNDPROCRET};
     static const HOOKPROC proc[CRLocalMessageHook::KIND_COUNT] = {&GetMsgProc, &CallWndProc, &CallWndRetProc};
-    CKind& entry = State().kinds[kind];
+    CState* state = State();
+    if (!state) return false;
+    CKind& entry = state->kinds[kind];
     if (!entry.native) {
         entry.native = ::SetWindowsHookExW(idHook[kind], proc[kind], NULL, ::GetCurrentThreadId());
         if (!entry.native) return false;
@@ -51,7 +68,9 @@ bool CRLocalMessageHookThread::Add(CRLocalMessageHook* hook, enumKIND kind) {
 }
 
 void CRLocalMessageHookThread::Remove(CRLocalMessageHook* hook, enumKIND kind) {
-    CKind& entry = State().kinds[kind];
+    CState* state = State();
+    if (!state) return;
+    CKind& entry = state->kinds[kind];
     std::erase(entry.registrants, hook);
     RemoveNativeIfUnused(entry);
 }
@@ -71,7 +90,9 @@ bool CRLocalMessageHookThread::IsRegistered(const CKind& kind, const CRLocalMess
 // stays installed until the outermost dispatch of its kind has finished.
 template <class Call>
 LRESULT CRLocalMessageHookThread::Dispatch(enumKIND kind, int code, WPARAM wParam, LPARAM lParam, Call call) {
-    CKind& entry = State().kinds[kind];
+    CState* state = State();
+    if (!state) return ::CallNextHookEx(NULL, code, wParam, lParam);
+    CKind& entry = state->kinds[kind];
     const HHOOK native = entry.native;
     if (code < 0) return ::CallNextHookEx(native, code, wParam, lParam);
 

@@ -7,9 +7,21 @@ namespace {
 // Native thread timers are delivered on the thread that set them, so each
 // thread maps its own native ids to the timers they drive. An id that is no
 // longer in the map (a timer stopped after the tick was queued) is ignored.
-std::unordered_map<UINT_PTR, CRTimer*>& ThreadTimers() {
-    thread_local std::unordered_map<UINT_PTR, CRTimer*> timers;
-    return timers;
+using CTimerMap = std::unordered_map<UINT_PTR, CRTimer*>;
+
+// Set when the thread's map is destroyed at thread exit; a bool needs no
+// destruction, so timers destroyed later still find out safely.
+thread_local bool t_timerMapGone = false;
+
+struct CThreadTimers {
+    CTimerMap timers;
+    ~CThreadTimers() { t_timerMapGone = true; }
+};
+
+CTimerMap* ThreadTimers() {
+    if (t_timerMapGone) return nullptr;
+    thread_local CThreadTimers threadTimers;
+    return &threadTimers.timers;
 }
 
 }  // namespace
@@ -38,20 +50,21 @@ void CRTimer::Arm(DWORD delay) {
         m_firstCallPending = false;
         return;
     }
-    ThreadTimers()[m_nativeID] = this;
+    if (CTimerMap* timers = ThreadTimers()) (*timers)[m_nativeID] = this;
 }
 
 void CRTimer::Disarm() {
     if (m_nativeID == 0) return;
     ::KillTimer(NULL, m_nativeID);
-    ThreadTimers().erase(m_nativeID);
+    if (CTimerMap* timers = ThreadTimers()) timers->erase(m_nativeID);
     m_nativeID = 0;
 }
 
 void CALLBACK CRTimer::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
-    const auto& timers = ThreadTimers();
-    const auto found = timers.find(id);
-    if (found == timers.end()) return;
+    CTimerMap* timers = ThreadTimers();
+    if (!timers) return;
+    const auto found = timers->find(id);
+    if (found == timers->end()) return;
     found->second->Fire();
 }
 
