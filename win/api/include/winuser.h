@@ -559,6 +559,16 @@ typedef struct tagNMHDR {
 
 #define HC_ACTION 0
 
+// WH_CBT codes that the window manager reports: creation (before
+// WM_NCCREATE; a non-zero result cancels it) and destruction.
+#define HCBT_CREATEWND 3
+#define HCBT_DESTROYWND 4
+
+typedef struct tagCBT_CREATEWNDW {
+    LPCREATESTRUCTW lpcs;
+    HWND hwndInsertAfter;
+} CBT_CREATEWNDW, *LPCBT_CREATEWNDW;
+
 #define USER_TIMER_MINIMUM 0x0000000A
 #define USER_TIMER_MAXIMUM 0x7FFFFFFF
 
