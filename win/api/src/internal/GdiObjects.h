@@ -72,13 +72,26 @@ private:
     COLORREF m_color;
 };
 
+class FontRealization;
+
 class FontObject : public GdiObject {
 public:
     explicit FontObject(const LOGFONTW& logfont) : GdiObject(GdiKind::Font), m_logfont(logfont) {}
     const LOGFONTW& Logfont() const { return m_logfont; }
 
+    // The realizations this font used last: at scale 1 (for measuring) and
+    // at the last other scale, so that repeated drawing skips the engine's
+    // cache lookups. Guarded by the font engine's lock.
+    struct CachedRealization {
+        std::shared_ptr<FontRealization> realization;
+        double scaleX = 0.0;
+        double scaleY = 0.0;
+    };
+    CachedRealization& RealizationSlot(bool scaled) const { return m_cached[scaled ? 1 : 0]; }
+
 private:
     LOGFONTW m_logfont;
+    mutable CachedRealization m_cached[2];
 };
 
 // A bitmap: a DIB section (created by CreateDIBSection, its pixels reachable
