@@ -1,4 +1,4 @@
-#include <afx.h>
+#include <afxwin.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -8,6 +8,7 @@ IMPLEMENT_DYNAMIC(CSimpleException, CException)
 IMPLEMENT_DYNAMIC(CInvalidArgException, CSimpleException)
 IMPLEMENT_DYNAMIC(CMemoryException, CSimpleException)
 IMPLEMENT_DYNAMIC(CNotSupportedException, CSimpleException)
+IMPLEMENT_DYNAMIC(CResourceException, CSimpleException)
 
 namespace {
 
@@ -25,6 +26,7 @@ BOOL CopyMessage(LPCWSTR message, LPTSTR lpszError, UINT nMaxError, UINT* pnHelp
 CInvalidArgException g_invalidArgException(FALSE);
 CMemoryException g_memoryException(FALSE);
 CNotSupportedException g_notSupportedException(FALSE);
+CResourceException g_resourceException(FALSE);
 
 }  // namespace
 
@@ -60,4 +62,12 @@ void AFXAPI AfxThrowMemoryException() {
 
 void AFXAPI AfxThrowNotSupportedException() {
     throw static_cast<CNotSupportedException*>(&g_notSupportedException);
+}
+
+BOOL CResourceException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
+    return CopyMessage(L"A required resource was unavailable.", lpszError, nMaxError, pnHelpContext);
+}
+
+void AFXAPI AfxThrowResourceException() {
+    throw static_cast<CResourceException*>(&g_resourceException);
 }

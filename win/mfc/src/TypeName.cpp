@@ -65,8 +65,9 @@ const char* FundamentalName(std::string_view name) {
 bool IsLiteral(std::string_view text) {
     if (text.empty()) return false;
     const char first = text.front();
-    return first == '-' || (first >= '0' && first <= '9') || text == "true" || text == "false" ||
-           text.front() == '(';
+    // "(char)5" is a literal; "(anonymous namespace)::X" is a name.
+    if (first == '(') return text.substr(0, 21) != "(anonymous namespace)";
+    return first == '-' || (first >= '0' && first <= '9') || text == "true" || text == "false";
 }
 
 std::string ConvertType(std::string_view type);
