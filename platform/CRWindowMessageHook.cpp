@@ -49,6 +49,12 @@ bool CRWindowMessageHookChain::Attach(CRWindowMessageHook* hook, HWND hWnd) {
     CTable& table = Table();
     std::lock_guard<std::mutex> guard(table.lock);
     std::shared_ptr<CChain>& chain = table.chainByWindow[hWnd];
+    if (chain && ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC) == LONG_PTR(chain->original)) {
+        // Our procedure is nowhere in the window's chain: the record belongs
+        // to a window destroyed without WM_NCDESTROY whose handle came back.
+        for (const CLink& link : chain->links) link.hook->m_hWnd = NULL;
+        chain.reset();
+    }
     if (!chain) {
         const LONG_PTR previous = ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, LONG_PTR(&SubclassProc));
         if (previous == 0) {

@@ -1,6 +1,8 @@
 // CRCommonAPI: unique ids, free map keys and interpolation.
 #include "platform/CRCommonAPI.h"
 
+#include "tessel_test_print.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -121,7 +123,7 @@ TEST_P(TesselMiddleNum, Value) {
     EXPECT_EQ(CRCommonAPI::GetMiddleNum(c.from, c.to, c.total, c.part, c.rounding), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, TesselMiddleNum, testing::ValuesIn(kMiddle));
+INSTANTIATE_TEST_SUITE_P(Tessel, TesselMiddleNum, testing::ValuesIn(kMiddle), TESSEL_CASE_NAMES);
 
 TEST(TesselMiddleNum, StaysBetweenTheEndsAndIsMonotonic) {
     const int ends[][2] = {{0, 255}, {255, 0}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}, {-3, 4}};
@@ -185,7 +187,7 @@ TEST_P(TesselMiddleNumEase, Value) {
     EXPECT_EQ(CRCommonAPI::GetMiddleNumEase(c.from, c.to, c.total, c.part, c.ease), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, TesselMiddleNumEase, testing::ValuesIn(kEase));
+INSTANTIATE_TEST_SUITE_P(Tessel, TesselMiddleNumEase, testing::ValuesIn(kEase), TESSEL_CASE_NAMES);
 
 TEST(TesselMiddleNumEase, EaseOneIsExactlyTheLinearValue) {
     for (long long part = -2; part <= 35; ++part) {

@@ -1,6 +1,8 @@
 // CRGroup: registration order, lifetimes and selection requests.
 #include "platform/CRGroup.h"
 
+#include "tessel_test_print.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -68,7 +70,7 @@ TEST_P(TesselGroupInsert, Order) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, TesselGroupInsert, testing::ValuesIn(kInsert));
+INSTANTIATE_TEST_SUITE_P(Tessel, TesselGroupInsert, testing::ValuesIn(kInsert), TESSEL_CASE_NAMES);
 
 TEST(TesselGroup, GetElementOutOfRangeIsNull) {
     CManager manager;

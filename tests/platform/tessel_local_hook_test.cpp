@@ -4,6 +4,8 @@
 
 #include "tessel_windows.h"
 
+#include "tessel_test_print.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -156,7 +158,7 @@ TEST_P(TesselLocalHookUnregist, FromInsideACallback) {
     EXPECT_EQ(Joined(Trace()), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, TesselLocalHookUnregist, testing::ValuesIn(kUnregist));
+INSTANTIATE_TEST_SUITE_P(Tessel, TesselLocalHookUnregist, testing::ValuesIn(kUnregist), TESSEL_CASE_NAMES);
 
 TEST(TesselLocalHook, DeletingItselfInsideACallback) {
     CWindows windows;

@@ -164,7 +164,7 @@ TEST_P(TesselNotUseNo, SmallestFreeNumber) {
     EXPECT_EQ(CRUIntArray::GetNotUseNo(array), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, TesselNotUseNo, testing::ValuesIn(kNotUse));
+INSTANTIATE_TEST_SUITE_P(Tessel, TesselNotUseNo, testing::ValuesIn(kNotUse), TESSEL_CASE_NAMES);
 
 TEST(TesselUIntArray, ManyIdsInLinearTime) {
     CRUIntArray array;

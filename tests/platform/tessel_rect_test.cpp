@@ -53,7 +53,7 @@ TEST_P(TesselSideAreaCheck, Sides) {
     EXPECT_EQ(CRRect::SideAreaCheck(c.rect, c.bands, c.point), c.sides);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, TesselSideAreaCheck, testing::ValuesIn(kSides));
+INSTANTIATE_TEST_SUITE_P(Tessel, TesselSideAreaCheck, testing::ValuesIn(kSides), TESSEL_CASE_NAMES);
 
 TEST(TesselSideAreaCheck, SideBitsAndMove) {
     EXPECT_EQ(CRRect::SIDE_LEFT, 1);
@@ -104,7 +104,7 @@ TEST_P(TesselMoveIntoFence, ShiftsKeepingTheSize) {
     EXPECT_EQ(again, c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, TesselMoveIntoFence, testing::ValuesIn(kFence));
+INSTANTIATE_TEST_SUITE_P(Tessel, TesselMoveIntoFence, testing::ValuesIn(kFence), TESSEL_CASE_NAMES);
 
 using Rule = CRRearrangeRect;
 constexpr Rule::enumOFFSETMODE N = Rule::OFFSETMODE_NONE, ML = Rule::OFFSETMODE_LEFT,
@@ -145,7 +145,7 @@ TEST_P(TesselRearrange, Places) {
     EXPECT_EQ(Rule::Rearrange(c.rect, c.container, c.rule), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, TesselRearrange, testing::ValuesIn(kRearrange));
+INSTANTIATE_TEST_SUITE_P(Tessel, TesselRearrange, testing::ValuesIn(kRearrange), TESSEL_CASE_NAMES);
 
 TEST(TesselRearrangeRect, SetRectIsAFixedPlace) {
     Rule rule;
@@ -193,6 +193,6 @@ TEST_P(TesselFixedSize, Resizes) {
     EXPECT_EQ(Rule::FixedSize(c.rect, c.fixed, c.rule), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, TesselFixedSize, testing::ValuesIn(kFixed));
+INSTANTIATE_TEST_SUITE_P(Tessel, TesselFixedSize, testing::ValuesIn(kFixed), TESSEL_CASE_NAMES);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // CRString: formatting, replacement and the stored CSV line format.
 #include "platform/CRString.h"
 
+#include "tessel_test_print.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -102,7 +104,7 @@ TEST_P(CsvGolden, ReadsTheLineBackWellFormed) {
     EXPECT_TRUE(wellFormed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, CsvGolden, testing::ValuesIn(kGolden));
+INSTANTIATE_TEST_SUITE_P(Tessel, CsvGolden, testing::ValuesIn(kGolden), TESSEL_CASE_NAMES);
 
 // Lines no writer of ours produces: each gets a defined result.
 struct CMalformed {
@@ -138,7 +140,7 @@ TEST_P(CsvMalformed, GivesTheDefinedResult) {
     EXPECT_EQ(wellFormed, GetParam().wellFormed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, CsvMalformed, testing::ValuesIn(kMalformed));
+INSTANTIATE_TEST_SUITE_P(Tessel, CsvMalformed, testing::ValuesIn(kMalformed), TESSEL_CASE_NAMES);
 
 // Random lists, some of whose fields are the CSV lines of random lists
 // themselves, three levels deep; splitting each level gives back exactly the

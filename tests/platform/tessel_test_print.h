@@ -14,3 +14,24 @@ inline void PrintTo(const CPoint& p, std::ostream* os) {
 inline void PrintTo(const CSize& s, std::ostream* os) {
     *os << s.cx << " x " << s.cy;
 }
+
+#include <cctype>
+#include <string>
+
+// A parameterised test's name from its case description: "out to the
+// left" -> "OutToTheLeft".
+inline std::string TesselCaseName(const char* what) {
+    std::string name;
+    bool startWord = true;
+    for (const char* c = what; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+            startWord = true;
+            continue;
+        }
+        name += startWord ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        startWord = false;
+    }
+    return name;
+}
+
+#define TESSEL_CASE_NAMES [](const auto& info) { return TesselCaseName(info.param.what); }

@@ -4,6 +4,8 @@
 
 #include "tessel_windows.h"
 
+#include "tessel_test_print.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -178,7 +180,7 @@ TEST_P(TesselWindowHookRelease, DuringACallback) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tessel, TesselWindowHookRelease, testing::ValuesIn(kRelease));
+INSTANTIATE_TEST_SUITE_P(Tessel, TesselWindowHookRelease, testing::ValuesIn(kRelease), TESSEL_CASE_NAMES);
 
 TEST(TesselWindowHook, DeletingItselfInsideItsCallback) {
     CWindows windows;
