@@ -13,6 +13,13 @@
 #include <cstring>
 #include <cwchar>
 
+// fontconfig keeps what it allocates while parsing its configuration (on
+// the first font match) for the life of the process; this program's text
+// tests must not report that as a leak of theirs under LeakSanitizer.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 using pictra_test::MakeFilled;
 using pictra_test::PixelAt;
 
@@ -87,10 +94,20 @@ TEST_P(PictraTextAlign, InkSitsWhereTheFormatPutsIt) {
     const int leftGap = ink.left - rect.left;
     const int rightGap = rect.right - ink.right;
     const UINT align = GetParam().format & (DT_CENTER | DT_RIGHT);
-    if (align == DT_LEFT) EXPECT_LE(leftGap, 2);
-    if (align == DT_RIGHT) EXPECT_LE(rightGap, 2);
-    if (align == DT_CENTER) EXPECT_LE(std::abs(leftGap - rightGap), 2);
-    if (align != DT_CENTER) EXPECT_GT(std::max(leftGap, rightGap), 20);
+    switch (align) {
+        case DT_LEFT:
+            EXPECT_LE(leftGap, 2);
+            break;
+        case DT_RIGHT:
+            EXPECT_LE(rightGap, 2);
+            break;
+        default:
+            EXPECT_LE(std::abs(leftGap - rightGap), 2);
+            break;
+    }
+    if (align != DT_CENTER) {
+        EXPECT_GT(std::max(leftGap, rightGap), 20);
+    }
     // Vertically centred: the ink stays off both edges.
     EXPECT_GT(ink.top, 2);
     EXPECT_LT(ink.bottom, 22);
