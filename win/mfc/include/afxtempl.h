@@ -12,6 +12,7 @@
 
 #include "afx.h"
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -286,8 +287,11 @@ private:
 
     void* AllocSlot() {
         if (!m_freeList) {
-            auto block = std::make_unique<Slot[]>(static_cast<size_t>(m_blockSize));
-            for (INT_PTR i = m_blockSize; i-- > 0;) {
+            // Blocks grow with the map (up to 4096 nodes) so that a large map
+            // needs few allocations; nBlockSize is the smallest block.
+            const INT_PTR blockSize = std::max(m_blockSize, std::min<INT_PTR>(m_count, 4096));
+            auto block = std::make_unique<Slot[]>(static_cast<size_t>(blockSize));
+            for (INT_PTR i = blockSize; i-- > 0;) {
                 block[i].pNextFree = m_freeList;
                 m_freeList = &block[i];
             }
