@@ -29,6 +29,7 @@ void CRRearrangeRect::SetRect(const CRect& rect) {
 }
 
 void CRRearrangeRect::SetEdge(enumEDGE edge, enumOFFSETMODE mode, int offset) {
+    if (!IsEdge(edge)) return;
     m_edges[edge].mode = mode;
     m_edges[edge].offset = offset;
 }

@@ -18,14 +18,14 @@
 
 class CRRearrangeRect {
 public:
-    enum enumOFFSETMODE {
+    enum enumOFFSETMODE : int {
         OFFSETMODE_NONE = 0,
         OFFSETMODE_LEFT = 1,
         OFFSETMODE_TOP = 2,
         OFFSETMODE_RIGHT = 3,
         OFFSETMODE_BOTTOM = 4,
     };
-    enum enumEDGE { EDGE_LEFT = 0, EDGE_TOP = 1, EDGE_RIGHT = 2, EDGE_BOTTOM = 3 };
+    enum enumEDGE : int { EDGE_LEFT = 0, EDGE_TOP = 1, EDGE_RIGHT = 2, EDGE_BOTTOM = 3 };
 
     CRRearrangeRect() = default;
     CRRearrangeRect(enumOFFSETMODE leftMode, int leftOffset, enumOFFSETMODE topMode, int topOffset,
@@ -33,8 +33,11 @@ public:
 
     void SetRect(const CRect& rect);
     void SetEdge(enumEDGE edge, enumOFFSETMODE mode, int offset);
-    enumOFFSETMODE GetMode(enumEDGE edge) const { return m_edges[edge].mode; }
-    int GetOffset(enumEDGE edge) const { return m_edges[edge].offset; }
+    // An edge outside the four reads as OFFSETMODE_NONE and 0.
+    enumOFFSETMODE GetMode(enumEDGE edge) const {
+        return IsEdge(edge) ? m_edges[edge].mode : OFFSETMODE_NONE;
+    }
+    int GetOffset(enumEDGE edge) const { return IsEdge(edge) ? m_edges[edge].offset : 0; }
 
     bool operator==(const CRRearrangeRect& other) const;
     bool operator!=(const CRRearrangeRect& other) const { return !(*this == other); }
@@ -54,6 +57,7 @@ private:
         enumOFFSETMODE mode = OFFSETMODE_NONE;
         int offset = 0;
     };
+    static bool IsEdge(enumEDGE edge) { return edge >= EDGE_LEFT && edge <= EDGE_BOTTOM; }
     static LONG PlaceEdge(LONG current, const CEdge& edge, const CSize& container);
     bool KeepsFarEdge(enumEDGE nearEdge, enumEDGE farEdge) const;
 
