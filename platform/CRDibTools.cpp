@@ -95,6 +95,12 @@ CRDibTools::CColorWriter::CColorWriter(CRDib* dib, COLORREF colour, float opacit
     } else {
         m_pixel = {BlueOf(colour), GreenOf(colour), RedOf(colour), CRDib::GetAlphaValue(colour)};
     }
+    // Windows batches GDI drawing per thread; text drawn through the bitmap's
+    // DC must have landed before its pixels are blended. Our GDI draws at
+    // once and has no batch to flush.
+#ifdef _WIN32
+    ::GdiFlush();
+#endif
     m_pBits = dib->GetpBits();
 }
 

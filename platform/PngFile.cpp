@@ -47,6 +47,9 @@ bool SavePng(const CRDib& dib, const std::filesystem::path& path) {
     const int bitsPixel = dib.GetBitsPixel();
     if (!dib.IsCreated() || (bitsPixel != 16 && bitsPixel != 24 && bitsPixel != 32)) return false;
     if (!IsWritableSize(size.cx, size.cy)) return false;
+#ifdef _WIN32
+    ::GdiFlush();  // drawing batched by GDI must reach the pixels first
+#endif
     try {
         std::vector<BYTE> rgb(static_cast<std::size_t>(size.cx) * size.cy * 3);
         const int bytesPixel = bitsPixel / 8;
