@@ -37,6 +37,7 @@ namespace {
 constexpr int kMaxMessagesPerPump = 200000;
 constexpr int kMaxFailuresInRow = 3;
 constexpr DWORD kRealSliceWithTimerMs = 20;
+constexpr DWORD kGraceWaitMs = 100;
 
 UINT ButtonVk(HeadlessHarness::Button button) {
     switch (button) {
@@ -391,6 +392,11 @@ void HeadlessHarness::GuardWait(void* opaqueWaiter, DWORD timeoutMs) {
         }
         m_idle += timeoutMs;
         m_clock->Set(now + timeoutMs);
+        return;
+    }
+    // A thread that was just started may not have called into the layer yet.
+    if (waitReal(kGraceWaitMs)) {
+        m_failuresInRow = 0;
         return;
     }
     Fail("a message loop would wait forever: no scripted input left, no timer and no other thread");

@@ -34,7 +34,7 @@ LPCWSTR RecordingClass();
 LPCWSTR PlainClass();
 
 class UserTest : public winapi::harness::HeadlessTest {
-protected:
+public:
     ~UserTest() override;
 
     HWND MakeWindow(DWORD style, RECT rect, HWND parent = nullptr, Handler handler = {}, DWORD exStyle = 0,

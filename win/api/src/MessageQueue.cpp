@@ -86,7 +86,8 @@ LRESULT DeliverSent(ThreadState& thread, HWND hwnd, UINT message, WPARAM wParam,
     WNDPROC proc = nullptr;
     {
         WmLock lock;
-        if (Window* w = FindWindowRecord(hwnd)) proc = w->proc;
+        Window* w = FindWindowRecord(hwnd);
+        if (w && (!w->finalMessageSent || message == WM_NCDESTROY)) proc = w->proc;
     }
     LRESULT result = 0;
     if (proc) {
@@ -193,9 +194,10 @@ bool TakePosted(ThreadState& thread, const Filter& filter, bool remove, MSG& out
     }
 }
 
-bool TakeQuit(ThreadState& thread, const Filter& filter, bool remove, MSG& out) {
+bool TakeQuit(ThreadState& thread, bool remove, MSG& out) {
     std::lock_guard lock(thread.mutex);
-    if (!thread.quit || !filter.MatchesMessage(WM_QUIT)) return false;
+    // As Windows: WM_QUIT comes whatever the filter.
+    if (!thread.quit) return false;
     out = MSG{nullptr,    WM_QUIT, static_cast<WPARAM>(thread.quitCode), 0, static_cast<DWORD>(NowMs()),
               CursorNow()};
     if (remove) thread.quit = false;
@@ -286,7 +288,7 @@ bool Retrieve(MSG* msg, const Filter& filter, UINT flags, bool wait) {
         const uint64_t seen = ChangesSeen(thread);
         DeliverIncomingSent(thread);
         if (TakePosted(thread, filter, remove, found)) break;
-        if (TakeQuit(thread, filter, remove, found)) break;
+        if (TakeQuit(thread, remove, found)) break;
         if (TakeInput(thread, filter, remove, found)) break;
         CheckPointerTracking(thread);
         if (ChangesSeen(thread) != seen) continue;  // tracking posted something
@@ -463,7 +465,8 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (last.hwnd == msg->hwnd && last.message == msg->message && last.wParam == msg->wParam &&
         last.lParam == msg->lParam && last.time == msg->time) {
         ch = last.ch;
-    } else {
+    }
+    if (ch == 0 && msg->wParam != VK_PACKET) {
         ch = CharacterOfKey(static_cast<UINT>(msg->wParam), GetKeyState(VK_SHIFT) < 0);
     }
     if (ch == 0) return FALSE;
@@ -488,7 +491,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
     {
         WmLock lock;
         Window* w = FindWindowRecord(msg->hwnd);
-        if (!w || w->thread != &thread) {
+        if (!w || w->thread != &thread || w->finalMessageSent) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }

@@ -187,7 +187,12 @@ void DestroyTree(HWND hwnd) {
     }
     for (HWND h : postOrder) {
         SendDestroyIfNeeded(h);
-        if (!IsLiveHandle(h)) continue;
+        {
+            WmLock lock;
+            Window* w = FindWindowRecord(h);
+            if (!w) continue;
+            w->finalMessageSent = true;
+        }
         SendInternal(h, WM_NCDESTROY, 0, 0);
         WmLock lock;
         ReleaseRecord(h);
@@ -528,7 +533,8 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     }
     if (!IsLiveHandle(hwnd)) return nullptr;
     if (!SendInternal(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-        if (IsLiveHandle(hwnd)) {
+        if (Window* w = FindWindowRecord(hwnd)) {
+            w->finalMessageSent = true;
             SendInternal(hwnd, WM_NCDESTROY, 0, 0);
             WmLock lock;
             ReleaseRecord(hwnd);

@@ -98,6 +98,7 @@ struct Window {
     ScrollBarState hbar;
     bool destroying = false;
     bool destroySent = false;
+    bool finalMessageSent = false;  // WM_NCDESTROY: nothing may follow it
     bool nativeWindow = false;
     SIZE reportedSize{-1, -1};            // last WM_SIZE
     POINT reportedPos{INT_MIN, INT_MIN};  // last WM_MOVE
