@@ -73,6 +73,7 @@ bool ReadField(std::wstring_view line, size_t& pos, std::wstring& field) {
 
 CString CRString::SFormat(LPCTSTR format, ...) {
     CString result;
+    if (!format) return result;
     va_list args;
     va_start(args, format);
     result.FormatV(format, args);

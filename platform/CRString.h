@@ -39,6 +39,8 @@
 
 class CRString {
 public:
+    // The Windows printf rules of CString::Format (%s takes a wide string);
+    // a null format gives the empty string.
     static CString SFormat(LPCTSTR format, ...);
 
     // Every occurrence of `from` in `source`, scanning left to right without
