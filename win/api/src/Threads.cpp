@@ -23,6 +23,7 @@ std::atomic<int>& LiveThreads() {
 struct ThreadRegistry {
     std::mutex mutex;
     std::map<DWORD, ThreadState*> byId;
+    std::vector<ThreadState*> ended;  // kept (and reachable) for late lookups
 };
 
 ThreadRegistry& Registry() {
@@ -69,6 +70,7 @@ struct ThreadPresence {
         }
         std::lock_guard lock(Registry().mutex);
         Registry().byId.erase(state.id);
+        Registry().ended.push_back(&state);
     }
 };
 
