@@ -150,7 +150,7 @@ TEST(AfxRegisterWndClassTest, SameArgumentsSameClass) {
     EXPECT_EQ(0, wcsncmp(a, L"Afx:", 4));
     WNDCLASSW wc = {};
     ASSERT_TRUE(::GetClassInfoW(AfxGetInstanceHandle(), a, &wc));
-    EXPECT_EQ(reinterpret_cast<void*>(&AfxWndProc), reinterpret_cast<void*>(wc.lpfnWndProc));
+    EXPECT_TRUE(wc.lpfnWndProc == &AfxWndProc);
     EXPECT_EQ(static_cast<UINT>(CS_DBLCLKS), wc.style);
     EXPECT_EQ(arrow, wc.hCursor);
 

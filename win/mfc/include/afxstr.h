@@ -14,6 +14,14 @@
 #include <cstdarg>
 #include <string>
 
+// MFC code often passes a CString itself to Format/TRACE, relying on MFC's
+// one-pointer layout. g++ passes such an object by hidden reference and %s
+// would print garbage, so that use is made a compile error: pass
+// (LPCTSTR)str or str.GetString().
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic error "-Wconditionally-supported"
+#endif
+
 class CString {
 public:
     typedef WCHAR XCHAR;
