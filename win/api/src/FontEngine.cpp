@@ -198,8 +198,17 @@ FontMatch FontEngine::Match(const LOGFONTW& logfont) {
             FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
             int matchedSlant = FC_SLANT_ROMAN;
             FcPatternGetInteger(match, FC_SLANT, 0, &matchedSlant);
-            result.syntheticBold = weight >= FW_SEMIBOLD && FcWeightToOpenType(matchedWeight) < FW_SEMIBOLD;
-            result.syntheticItalic = italic && matchedSlant == FC_SLANT_ROMAN;
+            // fontconfig's own synthesis rules rewrite the weight and slant of
+            // a face that lacks the style and mark it with FC_EMBOLDEN or an
+            // oblique FC_MATRIX; either way the style is then ours to make.
+            FcBool embolden = FcFalse;
+            FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+            FcMatrix* matrix = nullptr;
+            const bool obliqueMatrix = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch &&
+                                       matrix != nullptr && matrix->xy != 0;
+            result.syntheticBold = weight >= FW_SEMIBOLD &&
+                                   (embolden == FcTrue || FcWeightToOpenType(matchedWeight) < FW_SEMIBOLD);
+            result.syntheticItalic = italic && (obliqueMatrix || matchedSlant == FC_SLANT_ROMAN);
         }
         FcPatternDestroy(match);
     }
