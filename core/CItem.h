@@ -15,6 +15,7 @@
 //                                                                   CItemText.cpp
 //   input ......... OnBase... handlers the host window calls        CItemInput.cpp
 //   drawing ....... invalidation and recursive drawing            CItemDrawing.cpp
+//   messages ...... posting and sending item messages            CItemMessages.cpp
 //   stacking ...... z-order levels and popups                    CItemStacking.cpp
 //
 // Call flow of an event: the host window calls an OnBase... handler or a
@@ -419,6 +420,13 @@ public:
     // The visible part of the item, in base coordinates.
     bool GetValidateRect(CRect& rect) const;
     void UpdateItemAllPopupChildItem();
+
+    // ---- messages (CItemMessages.cpp) --------------------------------------
+    // nDelay -1: OnNotifyMessage now; 0: as soon as the window's thread reads
+    // its messages; more: after that many milliseconds.
+    void PostMessageW(const CItemsMsg& msg, int nDelay);
+    // OnNotifyMessage now.
+    void SendMessageW(const CItemsMsg& msg);
 
     // ---- stacking (CItemStacking.cpp) -------------------------------------
     enumZORDERLEVEL GetZOrderLevel() const;

@@ -12,6 +12,7 @@
 //                            SearchItem, GetParentOwner        CItemsWnd.cpp
 //   painting ............... off-screen bitmap, renewal rectangles,
 //                            WM_PAINT                     CItemsWndPaint.cpp
+//   item messages .......... queuing and delivery     CItemsWndMessages.cpp
 //   mouse, focus, sizing ... capture, focus item, mouse recheck, cursor,
 //                            base-item placement, the remaining handlers
 //                                                         CItemsWndInput.cpp
@@ -156,6 +157,10 @@ public:
     const CPoint& GetBasePosition() const;
     // The first window up the parent chain that is not a child window.
     CWnd* GetParentOwner() const;
+    // Whether the window still refers to the item anywhere: registry, name
+    // sets, popup list, modal stack, its item references or pending
+    // messages. A destroyed item must give false (an invariant tests check).
+    bool HoldsItem(const CItem* item) const;
 
     // ---- state read by items and modules --------------------------------------
     const CItemPtrArray& GetPopupItems() const { return m_popupItems; }
@@ -224,6 +229,10 @@ private:
     void ChangeItemName(CItem* item, const CString& newName, const CString& oldName);
     void DropPendingMessagesOf(const CItem* item);
 
+    // Item messages (CItemsWndMessages.cpp).
+    void PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay);
+    bool GetItemsMsgQue(CMsg& out, const CItem* target, int queueId, bool remove);
+
     // Painting (CItemsWndPaint.cpp).
     void CreateOffscreen(const CSize& size);
     void AddValidateRect(const CRect& rect);
@@ -265,5 +274,5 @@ private:
     CDeferDraw* m_activeDeferDraw = nullptr;
     CScaleSetting m_scaleSetting;
     bool m_focusRightOnLButtonDown = true;
-    CCriticalSection m_messageLock;
+    mutable CCriticalSection m_messageLock;
 };

@@ -106,6 +106,5 @@ void CItemsWnd::OnSetFocus(CWnd* pOldWnd) { CWnd::OnSetFocus(pOldWnd); }
 void CItemsWnd::OnKillFocus(CWnd* pNewWnd) { CWnd::OnKillFocus(pNewWnd); }
 BOOL CItemsWnd::OnHelpInfo(HELPINFO* pHelpInfo) { return CWnd::OnHelpInfo(pHelpInfo); }
 void CItemsWnd::OnShowWindow(BOOL bShow, UINT nStatus) { CWnd::OnShowWindow(bShow, nStatus); }
-LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM, LPARAM) { return 0; }
 LRESULT CItemsWnd::OnOnSizePost(WPARAM, LPARAM) { return 0; }
 LRESULT CItemsWnd::OnShowPopupMenu(WPARAM, LPARAM) { return 0; }
