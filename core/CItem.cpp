@@ -19,8 +19,6 @@ namespace {
 // 65535 to 0.
 std::atomic<WORD> g_nextSerial{0};
 
-thread_local CItem::CLifeWatch* t_innermostWatch = nullptr;
-
 CItemsPerThread<bool>& DefaultDefaultDrawEnable() {
     static CItemsPerThread<bool> value(true);
     return value;
@@ -30,17 +28,21 @@ CItemsPerThread<bool>& DefaultDefaultDrawEnable() {
 
 // ---- life watch --------------------------------------------------------------
 
+thread_local CItem::CLifeWatch* CItem::CLifeWatch::s_innermost = nullptr;
+
 CItem::CLifeWatch::CLifeWatch(const CItem* item, CItemHookModule** pass, int passCount)
     : m_item(item),
       m_itemsWnd(item->m_itemsWnd),
       m_serial(item->m_serial),
       m_pass(pass),
       m_passCount(passCount),
-      m_outer(t_innermostWatch) {
-    t_innermostWatch = this;
+      m_outer(s_innermost) {
+    s_innermost = this;
 }
 
-CItem::CLifeWatch::~CLifeWatch() { t_innermostWatch = m_outer; }
+CItem::CLifeWatch::~CLifeWatch() {
+    s_innermost = m_outer;
+}
 
 bool CItem::CLifeWatch::IsAlive() const {
     if (m_deleted) return false;
@@ -48,13 +50,13 @@ bool CItem::CLifeWatch::IsAlive() const {
 }
 
 void CItem::CLifeWatch::OnItemDeleted(const CItem* item) {
-    for (CLifeWatch* watch = t_innermostWatch; watch; watch = watch->m_outer) {
+    for (CLifeWatch* watch = s_innermost; watch; watch = watch->m_outer) {
         if (watch->m_item == item) watch->m_deleted = true;
     }
 }
 
 void CItem::CLifeWatch::OnHookModuleReleased(const CItem* item, const CItemHookModule* module) {
-    for (CLifeWatch* watch = t_innermostWatch; watch; watch = watch->m_outer) {
+    for (CLifeWatch* watch = s_innermost; watch; watch = watch->m_outer) {
         if (watch->m_item != item) continue;
         for (int i = 0; i < watch->m_passCount; ++i) {
             if (watch->m_pass[i] == module) watch->m_pass[i] = nullptr;
@@ -70,7 +72,8 @@ bool CItem::IsLiveChild(const CChildRef& child) const {
 
 CItem::CItem()
     : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)),
-      m_flags(FLAG_VISIBLE | FLAG_ENABLED | (GetDefaultDefaultDrawEnable() ? FLAG_DEFAULT_DRAW : 0) |
+      m_flags(FLAG_VISIBLE | FLAG_ENABLED |
+              (GetDefaultDefaultDrawEnable() ? DWORD{FLAG_DEFAULT_DRAW} : DWORD{0}) |
               (DWORD{ZORDERLEVEL_NORMAL} << FLAG_ZORDER_SHIFT) | FLAG_MOVE_ENABLE) {}
 
 CItem::~CItem() {
@@ -87,9 +90,13 @@ CItem::~CItem() {
     DeleteHookModuleAll();
 }
 
-void CItem::SetDefaultDefaultDrawEnable(bool enable) { DefaultDefaultDrawEnable().Set(enable); }
+void CItem::SetDefaultDefaultDrawEnable(bool enable) {
+    DefaultDefaultDrawEnable().Set(enable);
+}
 
-bool CItem::GetDefaultDefaultDrawEnable() { return DefaultDefaultDrawEnable().Get(); }
+bool CItem::GetDefaultDefaultDrawEnable() {
+    return DefaultDefaultDrawEnable().Get();
+}
 
 // ---- lifecycle -------------------------------------------------------------------
 
@@ -158,7 +165,9 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
     return all;
 }
 
-void CItem::NotifyCreateEnd() { CallModulesThenItem(&CItemInterface::OnCreateEnd); }
+void CItem::NotifyCreateEnd() {
+    CallModulesThenItem(&CItemInterface::OnCreateEnd);
+}
 
 void CItem::Destroy() {
     // Without bit 15 the destruction has begun further up the stack.
@@ -260,7 +269,9 @@ void CItem::RemoveChild(CItem* child) {
     if (index >= 0) m_children.RemoveAt(index);
 }
 
-CItem* CItem::GetBaseItem() const { return m_itemsWnd ? m_itemsWnd->GetpCItemBase() : nullptr; }
+CItem* CItem::GetBaseItem() const {
+    return m_itemsWnd ? m_itemsWnd->GetpCItemBase() : nullptr;
+}
 
 // ---- names and search ------------------------------------------------------------
 
@@ -270,9 +281,13 @@ void CItem::SetName(const CString& name) {
     m_name = name;
 }
 
-bool CItem::ExtraSearchChildCItem(CItem*&, const CString&, const CString&, bool) const { return false; }
+bool CItem::ExtraSearchChildCItem(CItem*&, const CString&, const CString&, bool) const {
+    return false;
+}
 
-bool CItem::ExtraSearchChildCItem(CItemPtrArray&, const CString&, const CString&, bool) const { return false; }
+bool CItem::ExtraSearchChildCItem(CItemPtrArray&, const CString&, const CString&, bool) const {
+    return false;
+}
 
 void CItem::SearchChildCItem(CItemPtrArray& found, const CString& name, const CString& className,
                              bool recursive) const {
@@ -350,15 +365,23 @@ void CItem::GetClassNames(CStringArray* names) const {
     names->Add(GetClassNameW());
 }
 
-bool CItem::ExistClassName(const CString& name) const { return name == GetClassNameW(); }
+bool CItem::ExistClassName(const CString& name) const {
+    return name == GetClassNameW();
+}
 
-const char* CItem::GetTypeidName() const { return CItemsTypeName::Of(typeid(*this)); }
+const char* CItem::GetTypeidName() const {
+    return CItemsTypeName::Of(typeid(*this));
+}
 
-CString CItem::GetTypeidNameBody() const { return CItemsTypeName::BodyOf(GetTypeidName()); }
+CString CItem::GetTypeidNameBody() const {
+    return CItemsTypeName::BodyOf(GetTypeidName());
+}
 
 // ---- module registry ---------------------------------------------------------------
 
-void CItem::RegistHookModule(CItemHookModule* module) { m_hookModules.Add(module); }
+void CItem::RegistHookModule(CItemHookModule* module) {
+    m_hookModules.Add(module);
+}
 
 void CItem::ReleaseHookModule(CItemHookModule* module) {
     for (INT_PTR i = m_hookModules.GetSize() - 1; i >= 0; --i) {
@@ -382,7 +405,9 @@ void CItem::MoveHookModule(CItemHookModule* module, bool toFirst) {
     }
 }
 
-void CItem::RegistAttachModule(CItemsAttachModule* module) { m_attachModules.Add(module); }
+void CItem::RegistAttachModule(CItemsAttachModule* module) {
+    m_attachModules.Add(module);
+}
 
 void CItem::ReleaseAttachModule(CItemsAttachModule* module) {
     for (INT_PTR i = m_attachModules.GetSize() - 1; i >= 0; --i) {

@@ -49,6 +49,7 @@ class CItem : public CItemInterface {
     friend class CItemsWnd;
     friend class CItemHookModule;
     friend class CItemsAttachModule;
+    friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
 
 public:
     // Stacking class among siblings; the children array runs from level 3
@@ -489,6 +490,8 @@ private:
         CItemHookModule** m_pass;
         int m_passCount;
         CLifeWatch* m_outer;
+
+        static thread_local CLifeWatch* s_innermost;
     };
 
     // A child noted with its serial before application code runs.

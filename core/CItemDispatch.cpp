@@ -12,50 +12,102 @@
 #include "messaging/CItemsMsg.h"
 #include "platform/CRDibMonoAPI.h"
 
-void CItem::OnRegistedChildItem(CItem* child) { CallHookModules(&CItemInterface::OnRegistedChildItem, child); }
-void CItem::OnChangeEnabledInherit() { CallHookModules(&CItemInterface::OnChangeEnabledInherit); }
-void CItem::OnChangedPosition(bool b) { CallHookModules(&CItemInterface::OnChangedPosition, b); }
-void CItem::OnChangedSize(bool b) { CallHookModules(&CItemInterface::OnChangedSize, b); }
-void CItem::OnChangedRectFinished() { CallHookModules(&CItemInterface::OnChangedRectFinished); }
-void CItem::OnSetFocus() { CallHookModules(&CItemInterface::OnSetFocus); }
-void CItem::OnKillFocus() { CallHookModules(&CItemInterface::OnKillFocus); }
-void CItem::OnShowItem() { CallHookModules(&CItemInterface::OnShowItem); }
-void CItem::OnDrawableChanged() { CallHookModules(&CItemInterface::OnDrawableChanged); }
-void CItem::OnColorDepthChanged(int depth) { CallHookModules(&CItemInterface::OnColorDepthChanged, depth); }
-void CItem::OnMouseHover() { CallHookModules(&CItemInterface::OnMouseHover); }
+void CItem::OnRegistedChildItem(CItem* child) {
+    CallHookModules(&CItemInterface::OnRegistedChildItem, child);
+}
+void CItem::OnChangeEnabledInherit() {
+    CallHookModules(&CItemInterface::OnChangeEnabledInherit);
+}
+void CItem::OnChangedPosition(bool b) {
+    CallHookModules(&CItemInterface::OnChangedPosition, b);
+}
+void CItem::OnChangedSize(bool b) {
+    CallHookModules(&CItemInterface::OnChangedSize, b);
+}
+void CItem::OnChangedRectFinished() {
+    CallHookModules(&CItemInterface::OnChangedRectFinished);
+}
+void CItem::OnSetFocus() {
+    CallHookModules(&CItemInterface::OnSetFocus);
+}
+void CItem::OnKillFocus() {
+    CallHookModules(&CItemInterface::OnKillFocus);
+}
+void CItem::OnShowItem() {
+    CallHookModules(&CItemInterface::OnShowItem);
+}
+void CItem::OnDrawableChanged() {
+    CallHookModules(&CItemInterface::OnDrawableChanged);
+}
+void CItem::OnColorDepthChanged(int depth) {
+    CallHookModules(&CItemInterface::OnColorDepthChanged, depth);
+}
+void CItem::OnMouseHover() {
+    CallHookModules(&CItemInterface::OnMouseHover);
+}
 void CItem::OnMouseIn(CPoint point, CItem* captured) {
     CallHookModules(&CItemInterface::OnMouseIn, point, captured);
 }
-void CItem::OnMouseOut(CItem* captured) { CallHookModules(&CItemInterface::OnMouseOut, captured); }
+void CItem::OnMouseOut(CItem* captured) {
+    CallHookModules(&CItemInterface::OnMouseOut, captured);
+}
 void CItem::OnDrawAfterChildDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) {
     CallHookModules(&CItemInterface::OnDrawAfterChildDraw, dib, itemRect, clip);
 }
-void CItem::OnCaptureChanged() { CallHookModules(&CItemInterface::OnCaptureChanged); }
-void CItem::OnContextMenu(CPoint point) { CallHookModules(&CItemInterface::OnContextMenu, point); }
+void CItem::OnCaptureChanged() {
+    CallHookModules(&CItemInterface::OnCaptureChanged);
+}
+void CItem::OnContextMenu(CPoint point) {
+    CallHookModules(&CItemInterface::OnContextMenu, point);
+}
 void CItem::OnToolTipProc(const CPoint& point, CToolTipInfo& info) {
     CallHookModules(&CItemInterface::OnToolTipProc, point, info);
 }
-void CItem::OnDragPeriodic(COleDataObject* data) { CallHookModules(&CItemInterface::OnDragPeriodic, data); }
-void CItem::OnTimer(int id) { CallHookModules(&CItemInterface::OnTimer, id); }
-void CItem::OnTextBoxChangeText() { CallHookModules(&CItemInterface::OnTextBoxChangeText); }
+void CItem::OnDragPeriodic(COleDataObject* data) {
+    CallHookModules(&CItemInterface::OnDragPeriodic, data);
+}
+void CItem::OnTimer(int id) {
+    CallHookModules(&CItemInterface::OnTimer, id);
+}
+void CItem::OnTextBoxChangeText() {
+    CallHookModules(&CItemInterface::OnTextBoxChangeText);
+}
 void CItem::OnEditBoxGetStringCandidate(CStringArray& candidates) {
     CallHookModules(&CItemInterface::OnEditBoxGetStringCandidate, candidates);
 }
-void CItem::OnEditBoxShowEditBox(bool show) { CallHookModules(&CItemInterface::OnEditBoxShowEditBox, show); }
-void CItem::OnEditBoxEndEditBox(bool ok) { CallHookModules(&CItemInterface::OnEditBoxEndEditBox, ok); }
+void CItem::OnEditBoxShowEditBox(bool show) {
+    CallHookModules(&CItemInterface::OnEditBoxShowEditBox, show);
+}
+void CItem::OnEditBoxEndEditBox(bool ok) {
+    CallHookModules(&CItemInterface::OnEditBoxEndEditBox, ok);
+}
 void CItem::OnEditBoxEndRequest(CEditBoxEndRequest& request) {
     CallHookModules(&CItemInterface::OnEditBoxEndRequest, request);
 }
-void CItem::OnClick(UINT nFlags, CPoint point) { CallHookModules(&CItemInterface::OnClick, nFlags, point); }
-void CItem::OnLButtonPeriodicBegin() { CallHookModules(&CItemInterface::OnLButtonPeriodicBegin); }
-void CItem::OnLButtonPeriodic() { CallHookModules(&CItemInterface::OnLButtonPeriodic); }
-void CItem::OnChangeState() { CallHookModules(&CItemInterface::OnChangeState); }
-void CItem::OnCheckBoxClick() { CallHookModules(&CItemInterface::OnCheckBoxClick); }
-void CItem::OnChangeCheck() { CallHookModules(&CItemInterface::OnChangeCheck); }
+void CItem::OnClick(UINT nFlags, CPoint point) {
+    CallHookModules(&CItemInterface::OnClick, nFlags, point);
+}
+void CItem::OnLButtonPeriodicBegin() {
+    CallHookModules(&CItemInterface::OnLButtonPeriodicBegin);
+}
+void CItem::OnLButtonPeriodic() {
+    CallHookModules(&CItemInterface::OnLButtonPeriodic);
+}
+void CItem::OnChangeState() {
+    CallHookModules(&CItemInterface::OnChangeState);
+}
+void CItem::OnCheckBoxClick() {
+    CallHookModules(&CItemInterface::OnCheckBoxClick);
+}
+void CItem::OnChangeCheck() {
+    CallHookModules(&CItemInterface::OnChangeCheck);
+}
 void CItem::OnColumnHeaderColumnAdded(CItem* column) {
     CallHookModules(&CItemInterface::OnColumnHeaderColumnAdded, column);
 }
-void CItem::OnColumnHeaderChangedColumnRect() { CallHookModules(&CItemInterface::OnColumnHeaderChangedColumnRect); }
+void CItem::OnColumnHeaderChangedColumnRect() {
+    CallHookModules(&CItemInterface::OnColumnHeaderChangedColumnRect);
+}
 void CItem::OnColumnHeaderChangedStatus(const CStringArray& status) {
     CallHookModules(&CItemInterface::OnColumnHeaderChangedStatus, status);
 }
@@ -81,11 +133,15 @@ void CItem::OnColumnHeaderChevronMenu(CPopupMenuInfo& menu, bool& show) {
 void CItem::OnListViewElementsCreated(const CItemPtrArray& elements) {
     CallHookModules(&CItemInterface::OnListViewElementsCreated, elements);
 }
-void CItem::OnListViewNeedMapSizeChanged() { CallHookModules(&CItemInterface::OnListViewNeedMapSizeChanged); }
+void CItem::OnListViewNeedMapSizeChanged() {
+    CallHookModules(&CItemInterface::OnListViewNeedMapSizeChanged);
+}
 void CItem::OnListViewEditOperation(int element, const CPoint& point) {
     CallHookModules(&CItemInterface::OnListViewEditOperation, element, point);
 }
-void CItem::OnListViewChangedViewMode() { CallHookModules(&CItemInterface::OnListViewChangedViewMode); }
+void CItem::OnListViewChangedViewMode() {
+    CallHookModules(&CItemInterface::OnListViewChangedViewMode);
+}
 void CItem::OnListViewElementDrawBegin(CRDib* dib, const CRect& itemRect, const CRect& clip) {
     CallHookModules(&CItemInterface::OnListViewElementDrawBegin, dib, itemRect, clip);
 }
@@ -102,23 +158,39 @@ void CItem::OnListBoxAddString(int index, const CString& text, const CString& ke
 void CItem::OnComboBoxAddString(int index, const CString& text, const CString& key) {
     CallHookModules(&CItemInterface::OnComboBoxAddString, index, text, key);
 }
-void CItem::OnChangedMoveEnable() { CallHookModules(&CItemInterface::OnChangedMoveEnable); }
-void CItem::OnMoveBegin() { CallHookModules(&CItemInterface::OnMoveBegin); }
-void CItem::OnMoveEnd(bool stopped) { CallHookModules(&CItemInterface::OnMoveEnd, stopped); }
-void CItem::OnScrollViewMapSizeChanged() { CallHookModules(&CItemInterface::OnScrollViewMapSizeChanged); }
+void CItem::OnChangedMoveEnable() {
+    CallHookModules(&CItemInterface::OnChangedMoveEnable);
+}
+void CItem::OnMoveBegin() {
+    CallHookModules(&CItemInterface::OnMoveBegin);
+}
+void CItem::OnMoveEnd(bool stopped) {
+    CallHookModules(&CItemInterface::OnMoveEnd, stopped);
+}
+void CItem::OnScrollViewMapSizeChanged() {
+    CallHookModules(&CItemInterface::OnScrollViewMapSizeChanged);
+}
 void CItem::OnScrollViewChangedView(bool byUser) {
     CallHookModules(&CItemInterface::OnScrollViewChangedView, byUser);
 }
-void CItem::OnScrollViewExtentSelectChanged() { CallHookModules(&CItemInterface::OnScrollViewExtentSelectChanged); }
-void CItem::OnListBoxSelectChanged(bool byUser) { CallHookModules(&CItemInterface::OnListBoxSelectChanged, byUser); }
+void CItem::OnScrollViewExtentSelectChanged() {
+    CallHookModules(&CItemInterface::OnScrollViewExtentSelectChanged);
+}
+void CItem::OnListBoxSelectChanged(bool byUser) {
+    CallHookModules(&CItemInterface::OnListBoxSelectChanged, byUser);
+}
 void CItem::OnSliderPositionChanged(bool byUser) {
     CallHookModules(&CItemInterface::OnSliderPositionChanged, byUser);
 }
-void CItem::OnSliderUserOperationEnd() { CallHookModules(&CItemInterface::OnSliderUserOperationEnd); }
+void CItem::OnSliderUserOperationEnd() {
+    CallHookModules(&CItemInterface::OnSliderUserOperationEnd);
+}
 void CItem::OnScrollBarPositionChanged(bool byUser) {
     CallHookModules(&CItemInterface::OnScrollBarPositionChanged, byUser);
 }
-void CItem::OnScrollBarUserOperationEnd() { CallHookModules(&CItemInterface::OnScrollBarUserOperationEnd); }
+void CItem::OnScrollBarUserOperationEnd() {
+    CallHookModules(&CItemInterface::OnScrollBarUserOperationEnd);
+}
 void CItem::OnComboBoxSelectChanged(bool byUser) {
     CallHookModules(&CItemInterface::OnComboBoxSelectChanged, byUser);
 }
@@ -225,9 +297,13 @@ void CItem::OnChangedFont() {
     });
 }
 
-bool CItem::HasOwnFont() const { return FindAttachModule<CIIFont>() != nullptr; }
+bool CItem::HasOwnFont() const {
+    return FindAttachModule<CIIFont>() != nullptr;
+}
 
-bool CItem::HasOwnFontColor() const { return FindAttachModule<CIIFontColor>() != nullptr; }
+bool CItem::HasOwnFontColor() const {
+    return FindAttachModule<CIIFontColor>() != nullptr;
+}
 
 // ---- operations CItem adds ---------------------------------------------------------
 
@@ -242,11 +318,15 @@ CString CItem::GetItemStateText() {
     return ItemState2Text(GetItemState());
 }
 
-bool CItem::OnCheckEffectiveMousePoint(const CPoint& point) { return m_rect.PtInRect(point) != FALSE; }
+bool CItem::OnCheckEffectiveMousePoint(const CPoint& point) {
+    return m_rect.PtInRect(point) != FALSE;
+}
 
 void CItem::OnMouseWheel(UINT, short) {}
 
-bool CItem::OnMouseWheel(UINT, short, CPoint) { return false; }
+bool CItem::OnMouseWheel(UINT, short, CPoint) {
+    return false;
+}
 
 void CItem::OnDropOut(UINT, CPoint, CItem*) {}
 

@@ -32,7 +32,9 @@ bool CItem::GetValidateRect(CRect& rect) const {
     return true;
 }
 
-void CItem::UpdateItem(bool immediate) { UpdateItemRect(GetRectMyScale(), immediate); }
+void CItem::UpdateItem(bool immediate) {
+    UpdateItemRect(GetRectMyScale(), immediate);
+}
 
 void CItem::UpdateItemRect(const CRect& rect, bool immediate) const {
     if (!IsDrawn() || !IsCreated()) return;

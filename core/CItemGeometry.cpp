@@ -72,9 +72,13 @@ void CItem::SetRect(const CRect& requested) {
     OnChangedRect();
 }
 
-void CItem::SetSize(const CSize& size) { SetRect(CRect(m_rect.TopLeft(), size)); }
+void CItem::SetSize(const CSize& size) {
+    SetRect(CRect(m_rect.TopLeft(), size));
+}
 
-void CItem::SetPosition(const CPoint& point) { SetRect(CRect(point, m_rect.Size())); }
+void CItem::SetPosition(const CPoint& point) {
+    SetRect(CRect(point, m_rect.Size()));
+}
 
 CPoint CItem::GetPositionBaseScale() const {
     // The base item sits at (0, 0) in base coordinates, whatever its rectangle says.
@@ -147,7 +151,9 @@ void CItem::GetMinMaxSize(CSize& minimum, CSize& maximum) const {
     maximum = CSize(INT_MAX, INT_MAX);
 }
 
-void CItem::SetNotifyOnChangeParentRect(bool notify) { SetFlag(FLAG_NOTIFY_PARENT_RECT, notify); }
+void CItem::SetNotifyOnChangeParentRect(bool notify) {
+    SetFlag(FLAG_NOTIFY_PARENT_RECT, notify);
+}
 
 CItem* CItem::MousePoint2pChildCItem(CPoint point, CPoint* childPoint) {
     for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
@@ -161,11 +167,15 @@ CItem* CItem::MousePoint2pChildCItem(CPoint point, CPoint* childPoint) {
     return nullptr;
 }
 
-bool CItem::IsMouseIn() const { return m_itemsWnd && m_itemsWnd->GetOnMouseItem() == this; }
+bool CItem::IsMouseIn() const {
+    return m_itemsWnd && m_itemsWnd->GetOnMouseItem() == this;
+}
 
 bool CItem::IsMouseInRect() const {
     if (!m_itemsWnd) return false;
     return GetRectBaseScale().PtInRect(m_itemsWnd->GetMouseState().m_point) != FALSE;
 }
 
-CItem* CItem::GetMouseFocusItem() const { return m_itemsWnd ? m_itemsWnd->GetMouseFocusItem() : nullptr; }
+CItem* CItem::GetMouseFocusItem() const {
+    return m_itemsWnd ? m_itemsWnd->GetMouseFocusItem() : nullptr;
+}

@@ -10,7 +10,9 @@ CItemHookModule::~CItemHookModule() {
     if (m_item) m_item->ReleaseHookModule(this);
 }
 
-CItemsWnd* CItemHookModule::GetItemsWnd() const { return m_item ? m_item->GetItemsWnd() : nullptr; }
+CItemsWnd* CItemHookModule::GetItemsWnd() const {
+    return m_item ? m_item->GetItemsWnd() : nullptr;
+}
 
 void CItemHookModule::OrderToFirst() {
     if (m_item) m_item->MoveHookModule(this, true);

@@ -116,7 +116,8 @@ bool CItem::OnBaseKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         if (handled || !watch.IsAlive()) return true;
         // Every such child is asked, even after one has taken the key.
         ForEachChild(false, [&](CItem* child) {
-            if (child->IsKeyRoutedToChild()) handled = child->OnBaseKeyDown(nChar, nRepCnt, nFlags) || handled;
+            if (child->IsKeyRoutedToChild())
+                handled = child->OnBaseKeyDown(nChar, nRepCnt, nFlags) || handled;
         });
         return true;
     });
@@ -152,11 +153,17 @@ bool CItem::OnBaseChildKeyDownNotify(UINT nChar, UINT nRepCnt, UINT nFlags) {
     return handled;
 }
 
-void CItem::OnBaseSetFocus() { OnSetFocus(); }
+void CItem::OnBaseSetFocus() {
+    OnSetFocus();
+}
 
-void CItem::OnBaseKillFocus() { OnKillFocus(); }
+void CItem::OnBaseKillFocus() {
+    OnKillFocus();
+}
 
-CMouseState CItem::GetNowCMouseState() const { return m_itemsWnd ? m_itemsWnd->GetMouseState() : CMouseState(); }
+CMouseState CItem::GetNowCMouseState() const {
+    return m_itemsWnd ? m_itemsWnd->GetMouseState() : CMouseState();
+}
 
 CPoint CItem::GetLastLButtonDownPoint() const {
     return GetNowCMouseState().m_lastLButtonDownPoint - GetRectBaseScale().TopLeft();

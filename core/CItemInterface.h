@@ -50,8 +50,8 @@ public:
         bool bCmdUpdate = false;
         UINT nTrackFlags = 2;  // TPM_RIGHTBUTTON
         HWND hWndOwner = nullptr;
-        int nMenuKind = -1;      // -1 none, 0 nMenuID is a menu handle, 1 a menu resource id
-        UINT_PTR nMenuID = 0;    // the HMENU or the resource id, after nMenuKind
+        int nMenuKind = -1;    // -1 none, 0 nMenuID is a menu handle, 1 a menu resource id
+        UINT_PTR nMenuID = 0;  // the HMENU or the resource id, after nMenuKind
         int nSubMenu = 0;
     };
 
@@ -150,7 +150,8 @@ public:
     virtual void OnColumnHeaderResizeAreaDoubleClick(const CString&) {}
     virtual void OnColumnHeaderIsPermitOrderChangeDrag(const CString&, bool&) {}
     virtual void OnColumnHeaderIsPermitOrderChange(int, const CStringArray&, bool&) {}
-    virtual void OnColumnHeaderOrderChanged(int, const CStringArray&, const CRRange<int>&, const CUIntArray&) {}
+    virtual void OnColumnHeaderOrderChanged(int, const CStringArray&, const CRRange<int>&,
+                                            const CUIntArray&) {}
     virtual void OnColumnHeaderContextMenu(CPopupMenuInfo&, bool&) {}
     virtual void OnColumnHeaderChevronMenu(CPopupMenuInfo&, bool&) {}
     // List views, list box, combo box.

@@ -13,4 +13,6 @@ void CItem::PostMessageW(const CItemsMsg& msg, int nDelay) {
     if (m_itemsWnd) m_itemsWnd->PostItemsMsg(this, msg, nDelay);
 }
 
-void CItem::SendMessageW(const CItemsMsg& msg) { OnNotifyMessage(msg); }
+void CItem::SendMessageW(const CItemsMsg& msg) {
+    OnNotifyMessage(msg);
+}

@@ -110,19 +110,24 @@ bool CItem::IsFocusedInherit() const {
     return focus && focus->IsChildCItem(this, true);
 }
 
-CItem* CItem::GetFocusItem() const { return m_itemsWnd ? m_itemsWnd->GetFocusItem() : nullptr; }
+CItem* CItem::GetFocusItem() const {
+    return m_itemsWnd ? m_itemsWnd->GetFocusItem() : nullptr;
+}
 
 // ---- mouse participation ---------------------------------------------------------
 
 void CItem::SetAcceptMouse(enumACCEPTMOUSE mode) {
-    m_flags = (m_flags & ~FLAG_ACCEPT_MOUSE_MASK) | ((DWORD(mode) << FLAG_ACCEPT_MOUSE_SHIFT) & FLAG_ACCEPT_MOUSE_MASK);
+    m_flags = (m_flags & ~FLAG_ACCEPT_MOUSE_MASK) |
+              ((DWORD(mode) << FLAG_ACCEPT_MOUSE_SHIFT) & FLAG_ACCEPT_MOUSE_MASK);
 }
 
 CItem::enumACCEPTMOUSE CItem::GetAcceptMouse() const {
     return static_cast<enumACCEPTMOUSE>((m_flags & FLAG_ACCEPT_MOUSE_MASK) >> FLAG_ACCEPT_MOUSE_SHIFT);
 }
 
-void CItem::SetAcceptMouseEvent(bool accept) { SetAcceptMouse(accept ? ACCEPTMOUSE_INHERIT : ACCEPTMOUSE_REJECT); }
+void CItem::SetAcceptMouseEvent(bool accept) {
+    SetAcceptMouse(accept ? ACCEPTMOUSE_INHERIT : ACCEPTMOUSE_REJECT);
+}
 
 bool CItem::IsAcceptMouseEvent() const {
     const enumACCEPTMOUSE mode = GetAcceptMouse();
@@ -139,7 +144,8 @@ CItem::enumSTATE CItem::GetItemState() const {
         state = IsMouseIn() ? STATE_PUSHED : STATE_NORMAL;
     else if (IsMouseIn())
         state = STATE_HOT;
-    if (state == STATE_NORMAL && IsItemStateHotOutExist() && HasFlag(FLAG_BEEN_UNDER_MOUSE)) return STATE_HOTOUT;
+    if (state == STATE_NORMAL && IsItemStateHotOutExist() && HasFlag(FLAG_BEEN_UNDER_MOUSE))
+        return STATE_HOTOUT;
     return state;
 }
 
@@ -157,7 +163,9 @@ CString CItem::ItemState2Text(enumSTATE state) {
     return CString();
 }
 
-CString CItem::GetItemStateDefaultText() { return ItemState2Text(STATE_NORMAL); }
+CString CItem::GetItemStateDefaultText() {
+    return ItemState2Text(STATE_NORMAL);
+}
 
 // ---- colour depth --------------------------------------------------------------------
 
@@ -180,7 +188,9 @@ int CItem::GetColorDepth() const {
     return GetColorDepthMax();
 }
 
-float CItem::GetColorDepth_f() const { return static_cast<float>(GetColorDepth()) / GetColorDepthMax(); }
+float CItem::GetColorDepth_f() const {
+    return static_cast<float>(GetColorDepth()) / GetColorDepthMax();
+}
 
 // ---- switches ------------------------------------------------------------------------
 
@@ -222,7 +232,9 @@ void CItem::SetCursor(HICON cursor) {
     if (m_itemsWnd) m_itemsWnd->RefreshMouseCursor();
 }
 
-void CItem::ReleaseCursor() { delete FindHookModule<CItemsLocalModules::CIIMouseCursor>(); }
+void CItem::ReleaseCursor() {
+    delete FindHookModule<CItemsLocalModules::CIIMouseCursor>();
+}
 
 void CItem::SetMouseHover(UINT hoverTime) {
     if (hoverTime > 0) {
@@ -247,10 +259,18 @@ void CItem::CaptureOff() {
     if (IsCaptured()) m_itemsWnd->SetCaptureItem(nullptr);
 }
 
-bool CItem::IsCaptured() const { return m_itemsWnd && m_itemsWnd->GetCapturedItem() == this; }
+bool CItem::IsCaptured() const {
+    return m_itemsWnd && m_itemsWnd->GetCapturedItem() == this;
+}
 
-CItem* CItem::GetCapturedItem() const { return m_itemsWnd ? m_itemsWnd->GetCapturedItem() : nullptr; }
+CItem* CItem::GetCapturedItem() const {
+    return m_itemsWnd ? m_itemsWnd->GetCapturedItem() : nullptr;
+}
 
-bool CItem::IsDragging() const { return m_itemsWnd && m_itemsWnd->GetDraggingItem() == this; }
+bool CItem::IsDragging() const {
+    return m_itemsWnd && m_itemsWnd->GetDraggingItem() == this;
+}
 
-bool CItem::IsDragOver() const { return m_itemsWnd && m_itemsWnd->GetOnDragOver() == this; }
+bool CItem::IsDragOver() const {
+    return m_itemsWnd && m_itemsWnd->GetOnDragOver() == this;
+}

@@ -30,7 +30,9 @@ void CItem::SetZOrderLevel(enumZORDERLEVEL level, bool top) {
     m_parent->RefreshPopupChildFlagOfAncestors();
 }
 
-void CItem::SetPopup(bool popup) { SetZOrderLevel(popup ? ZORDERLEVEL_POPUP : ZORDERLEVEL_NORMAL, true); }
+void CItem::SetPopup(bool popup) {
+    SetZOrderLevel(popup ? ZORDERLEVEL_POPUP : ZORDERLEVEL_NORMAL, true);
+}
 
 void CItem::RefreshPopupChildFlag() {
     CItemPtrArray popups;

@@ -34,14 +34,30 @@ CItemsPerThread<CRect>& DefaultTextDrawBlank() {
 
 }  // namespace
 
-void CItem::SetDefaultTextColor(COLORREF color) { DefaultTextColor().Set(color); }
-COLORREF CItem::GetDefaultTextColor() { return DefaultTextColor().Get(); }
-void CItem::SetDefaultTextShadowColor(COLORREF color) { DefaultTextShadowColor().Set(color); }
-COLORREF CItem::GetDefaultTextShadowColor() { return DefaultTextShadowColor().Get(); }
-void CItem::SetDefaultTextDrawFormat(UINT format) { DefaultTextDrawFormat().Set(format); }
-UINT CItem::GetDefaultTextDrawFormat() { return DefaultTextDrawFormat().Get(); }
-void CItem::SetDefaultTextDrawBlank(const CRect& blank) { DefaultTextDrawBlank().Set(blank); }
-CRect CItem::GetDefaultTextDrawBlank() { return DefaultTextDrawBlank().Get(); }
+void CItem::SetDefaultTextColor(COLORREF color) {
+    DefaultTextColor().Set(color);
+}
+COLORREF CItem::GetDefaultTextColor() {
+    return DefaultTextColor().Get();
+}
+void CItem::SetDefaultTextShadowColor(COLORREF color) {
+    DefaultTextShadowColor().Set(color);
+}
+COLORREF CItem::GetDefaultTextShadowColor() {
+    return DefaultTextShadowColor().Get();
+}
+void CItem::SetDefaultTextDrawFormat(UINT format) {
+    DefaultTextDrawFormat().Set(format);
+}
+UINT CItem::GetDefaultTextDrawFormat() {
+    return DefaultTextDrawFormat().Get();
+}
+void CItem::SetDefaultTextDrawBlank(const CRect& blank) {
+    DefaultTextDrawBlank().Set(blank);
+}
+CRect CItem::GetDefaultTextDrawBlank() {
+    return DefaultTextDrawBlank().Get();
+}
 
 // ---- reading ---------------------------------------------------------------------
 
@@ -56,7 +72,8 @@ const CItemsFontInfo& CItem::GetFontInfo() const {
 
 const CItemsFontColor& CItem::GetFontColor() const {
     for (const CItem* item = this; item; item = item->m_parent) {
-        if (const CIIFontColor* colors = item->FindAttachModule<CIIFontColor>()) return colors->GetFontColor();
+        if (const CIIFontColor* colors = item->FindAttachModule<CIIFontColor>())
+            return colors->GetFontColor();
     }
     static const CItemsFontColor fallback;
     return fallback;
@@ -115,9 +132,13 @@ void CItem::SetFontColor(const CItemsFontColor& fontColor) {
     if (TakeAttachModule<CIIFontColor>()->SetFontColor(fontColor)) NotifyTextChanged(true);
 }
 
-void CItem::SetTextColor(COLORREF color) { SetFontColor(CItemsFontColor(color, GetTextShadowColor())); }
+void CItem::SetTextColor(COLORREF color) {
+    SetFontColor(CItemsFontColor(color, GetTextShadowColor()));
+}
 
-void CItem::SetTextShadowColor(COLORREF color) { SetFontColor(CItemsFontColor(GetTextColor(), color)); }
+void CItem::SetTextShadowColor(COLORREF color) {
+    SetFontColor(CItemsFontColor(GetTextColor(), color));
+}
 
 void CItem::UpdateInheritingPopups(bool colourChanged) {
     // Popup descendants are drawn outside this item's area, so repainting the

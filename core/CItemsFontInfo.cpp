@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
-CItemsFontInfo::CItemsFontInfo() { std::memset(&m_font, 0, sizeof(m_font)); }
+CItemsFontInfo::CItemsFontInfo() {
+    std::memset(&m_font, 0, sizeof(m_font));
+}
 
 bool CItemsFontInfo::operator==(const CItemsFontInfo& other) const {
     return std::memcmp(&m_font, &other.m_font, sizeof(m_font)) == 0 &&
@@ -21,7 +24,7 @@ CRect CItemsFontInfo::GetTextDrawBlank() const {
 }
 
 void CItemsFontInfo::SetFontFaceName(const CString& faceName) {
-    constexpr int capacity = static_cast<int>(std::size(m_font.lfFaceName));
+    constexpr int capacity = static_cast<int>(std::extent_v<decltype(LOGFONTW::lfFaceName)>);
     const int length = std::min(faceName.GetLength(), capacity - 1);
     std::fill(std::begin(m_font.lfFaceName), std::end(m_font.lfFaceName), L'\0');
     std::copy_n(static_cast<LPCWSTR>(faceName), length, m_font.lfFaceName);

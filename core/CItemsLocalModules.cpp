@@ -7,7 +7,9 @@
 
 namespace {
 
-std::wstring KeyOf(const CString& key) { return std::wstring(static_cast<LPCWSTR>(key), key.GetLength()); }
+std::wstring KeyOf(const CString& key) {
+    return std::wstring(static_cast<LPCWSTR>(key), key.GetLength());
+}
 
 }  // namespace
 

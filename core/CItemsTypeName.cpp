@@ -1,6 +1,8 @@
 #include "core/CItemsTypeName.h"
 
-const char* CItemsTypeName::Of(const std::type_info& type) { return AfxGetTypeName(type); }
+const char* CItemsTypeName::Of(const std::type_info& type) {
+    return AfxGetTypeName(type);
+}
 
 CString CItemsTypeName::BodyOf(const char* typeName) {
     CString body(typeName);

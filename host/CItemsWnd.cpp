@@ -18,37 +18,37 @@ const UINT CItemsWnd::WM_ITEMSWND_POSTPROCMOUSE = ::RegisterWindowMessageW(L"CIt
 const UINT CItemsWnd::WM_ITEMSWND_SHOWPOPUPMENU = ::RegisterWindowMessageW(L"CItemsWnd ShowPopupMenu");
 
 BEGIN_MESSAGE_MAP(CItemsWnd, CWnd)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-    ON_WM_SIZE()
-    ON_WM_HSCROLL()
-    ON_WM_VSCROLL()
-    ON_WM_TIMER()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_RBUTTONDOWN()
-    ON_WM_RBUTTONUP()
-    ON_WM_MOUSEWHEEL()
-    ON_WM_MOUSEHOVER()
-    ON_WM_MOUSELEAVE()
-    ON_WM_CAPTURECHANGED()
-    ON_WM_SETCURSOR()
-    ON_WM_CONTEXTMENU()
-    ON_WM_KEYDOWN()
-    ON_WM_SYSKEYDOWN()
-    ON_WM_GETDLGCODE()
-    ON_WM_SETFOCUS()
-    ON_WM_KILLFOCUS()
-    ON_WM_HELPINFO()
-    ON_WM_SHOWWINDOW()
-    ON_REGISTERED_MESSAGE(WM_CITEMNOTIFYMSG, OnCItemNotifyMsg)
-    ON_REGISTERED_MESSAGE(WM_ITEMSWND_ONSIZE, OnOnSizePost)
-    ON_REGISTERED_MESSAGE(WM_ITEMSWND_POSTPROCMOUSE, OnPostProcMouse)
-    ON_REGISTERED_MESSAGE(WM_ITEMSWND_SHOWPOPUPMENU, OnShowPopupMenu)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_TIMER()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEWHEEL()
+ON_WM_MOUSEHOVER()
+ON_WM_MOUSELEAVE()
+ON_WM_CAPTURECHANGED()
+ON_WM_SETCURSOR()
+ON_WM_CONTEXTMENU()
+ON_WM_KEYDOWN()
+ON_WM_SYSKEYDOWN()
+ON_WM_GETDLGCODE()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_WM_HELPINFO()
+ON_WM_SHOWWINDOW()
+ON_REGISTERED_MESSAGE(WM_CITEMNOTIFYMSG, OnCItemNotifyMsg)
+ON_REGISTERED_MESSAGE(WM_ITEMSWND_ONSIZE, OnOnSizePost)
+ON_REGISTERED_MESSAGE(WM_ITEMSWND_POSTPROCMOUSE, OnPostProcMouse)
+ON_REGISTERED_MESSAGE(WM_ITEMSWND_SHOWPOPUPMENU, OnShowPopupMenu)
 END_MESSAGE_MAP()
 
 // ---- registry ----------------------------------------------------------------------
@@ -57,7 +57,9 @@ CItemsWnd::CMapItem::CMapItem(UINT hashSize) : CTypedPtrMap<CMapPtrToWord, CItem
     InitHashTable(hashSize);
 }
 
-CItemsWnd::CMapItem::CMapItem(const CMapItem& other) : CMapItem() { *this = other; }
+CItemsWnd::CMapItem::CMapItem(const CMapItem& other) : CMapItem() {
+    *this = other;
+}
 
 CItemsWnd::CMapItem& CItemsWnd::CMapItem::operator=(const CMapItem& other) {
     if (this == &other) return *this;
@@ -90,7 +92,9 @@ bool CItemsWnd::CMapItem::IsExistItem(const CItem* item, WORD serial) const {
 // set grows with its items.
 constexpr UINT kNameSetHashSize = 17;
 
-CItemsWnd::CItemManager::CItemManager() : m_itemsByName(10) { m_itemsByName.InitHashTable(97); }
+CItemsWnd::CItemManager::CItemManager() : m_itemsByName(10) {
+    m_itemsByName.InitHashTable(97);
+}
 
 CItemsWnd::CItemManager::~CItemManager() {
     POSITION position = m_itemsByName.GetStartPosition();
@@ -186,9 +190,13 @@ void CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwE
     _TrackMouseEvent(&track);
 }
 
-BOOL CItemsWnd::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow(cs); }
+BOOL CItemsWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    return CWnd::PreCreateWindow(cs);
+}
 
-BOOL CItemsWnd::PreTranslateMessage(MSG* pMsg) { return CWnd::PreTranslateMessage(pMsg); }
+BOOL CItemsWnd::PreTranslateMessage(MSG* pMsg) {
+    return CWnd::PreTranslateMessage(pMsg);
+}
 
 int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
@@ -197,11 +205,15 @@ int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
-void CItemsWnd::OnDestroy() { CWnd::OnDestroy(); }
+void CItemsWnd::OnDestroy() {
+    CWnd::OnDestroy();
+}
 
 // ---- registry operations ----------------------------------------------------------
 
-bool CItemsWnd::IsCreatedCItem(const CItem* item) const { return m_itemManager.m_allItems.IsExistItem(item); }
+bool CItemsWnd::IsCreatedCItem(const CItem* item) const {
+    return m_itemManager.m_allItems.IsExistItem(item);
+}
 
 bool CItemsWnd::IsCreatedCItem(const CItem* item, WORD serial) const {
     return m_itemManager.m_allItems.IsExistItem(item, serial);

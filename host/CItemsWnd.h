@@ -40,6 +40,7 @@ class CItemHelpNotifyInterface;
 class CItemsWnd : public CWnd {
     DECLARE_DYNCREATE(CItemsWnd)
     friend class CItem;
+    friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
 
 public:
     // ---- nested types -------------------------------------------------------
@@ -125,10 +126,10 @@ public:
     class CDeferDraw;            // a scope that suspends painting
 
     // ---- the four registered window messages, obtained at load time --------
-    static const UINT WM_CITEMNOTIFYMSG;           // "CItemNotifyMsg"
-    static const UINT WM_ITEMSWND_ONSIZE;          // "CItemsWnd WM_ITEMSWND_ONSIZE"
-    static const UINT WM_ITEMSWND_POSTPROCMOUSE;   // "CItemsWnd PostProcMouse"
-    static const UINT WM_ITEMSWND_SHOWPOPUPMENU;   // "CItemsWnd ShowPopupMenu"
+    static const UINT WM_CITEMNOTIFYMSG;          // "CItemNotifyMsg"
+    static const UINT WM_ITEMSWND_ONSIZE;         // "CItemsWnd WM_ITEMSWND_ONSIZE"
+    static const UINT WM_ITEMSWND_POSTPROCMOUSE;  // "CItemsWnd PostProcMouse"
+    static const UINT WM_ITEMSWND_SHOWPOPUPMENU;  // "CItemsWnd ShowPopupMenu"
 
     // ---- lifecycle and registry (CItemsWnd.cpp) -----------------------------
     CItemsWnd();
@@ -251,9 +252,9 @@ private:
     COleDropTargetCustom* m_dropTarget = nullptr;
     CToolTipManager* m_toolTipManager = nullptr;
     CItemManager m_itemManager;
-    CItemPtrArray m_popupItems;  // in painting order
-    CItemPtrArray m_modalItems;  // a stack: the last entry is the innermost
-    CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;                       // not owned
+    CItemPtrArray m_popupItems;                               // in painting order
+    CItemPtrArray m_modalItems;                               // a stack: the last entry is the innermost
+    CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;  // not owned
     CTypedPtrArray<CPtrArray, CItemHelpNotifyInterface*> m_helpNotifyInterfaces;  // not owned
     CItem* m_baseItem = nullptr;
     CArray<CRect, CRect> m_renewalRects;  // base coordinates

@@ -71,21 +71,39 @@ void CItemsWnd::ProcSetRectBaseItem(const CSize& size, const CSize&, CRect& rect
     m_processingBaseRect = false;
 }
 
-void CItemsWnd::OnSize(UINT nType, int cx, int cy) { CWnd::OnSize(nType, cx, cy); }
+void CItemsWnd::OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+}
 void CItemsWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     CWnd::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 void CItemsWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     CWnd::OnVScroll(nSBCode, nPos, pScrollBar);
 }
-void CItemsWnd::OnTimer(UINT_PTR nIDEvent) { CWnd::OnTimer(nIDEvent); }
-void CItemsWnd::OnMouseMove(UINT nFlags, CPoint point) { CWnd::OnMouseMove(nFlags, point); }
-void CItemsWnd::OnLButtonDown(UINT nFlags, CPoint point) { CWnd::OnLButtonDown(nFlags, point); }
-void CItemsWnd::OnLButtonUp(UINT nFlags, CPoint point) { CWnd::OnLButtonUp(nFlags, point); }
-void CItemsWnd::OnLButtonDblClk(UINT nFlags, CPoint point) { CWnd::OnLButtonDblClk(nFlags, point); }
-void CItemsWnd::OnRButtonDown(UINT nFlags, CPoint point) { CWnd::OnRButtonDown(nFlags, point); }
-void CItemsWnd::OnRButtonUp(UINT nFlags, CPoint point) { CWnd::OnRButtonUp(nFlags, point); }
-BOOL CItemsWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) { return CWnd::OnMouseWheel(nFlags, zDelta, pt); }
+void CItemsWnd::OnTimer(UINT_PTR nIDEvent) {
+    CWnd::OnTimer(nIDEvent);
+}
+void CItemsWnd::OnMouseMove(UINT nFlags, CPoint point) {
+    CWnd::OnMouseMove(nFlags, point);
+}
+void CItemsWnd::OnLButtonDown(UINT nFlags, CPoint point) {
+    CWnd::OnLButtonDown(nFlags, point);
+}
+void CItemsWnd::OnLButtonUp(UINT nFlags, CPoint point) {
+    CWnd::OnLButtonUp(nFlags, point);
+}
+void CItemsWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    CWnd::OnLButtonDblClk(nFlags, point);
+}
+void CItemsWnd::OnRButtonDown(UINT nFlags, CPoint point) {
+    CWnd::OnRButtonDown(nFlags, point);
+}
+void CItemsWnd::OnRButtonUp(UINT nFlags, CPoint point) {
+    CWnd::OnRButtonUp(nFlags, point);
+}
+BOOL CItemsWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+    return CWnd::OnMouseWheel(nFlags, zDelta, pt);
+}
 
 void CItemsWnd::OnMouseHover(UINT, CPoint) {
     CItem* item = GetMouseFocusItem();
@@ -93,18 +111,40 @@ void CItemsWnd::OnMouseHover(UINT, CPoint) {
     if (auto* hover = item->FindHookModule<CItemsLocalModules::CIIMouseHover>()) hover->OnHover();
 }
 
-void CItemsWnd::OnMouseLeave() { CWnd::OnMouseLeave(); }
-void CItemsWnd::OnCaptureChanged(CWnd* pWnd) { CWnd::OnCaptureChanged(pWnd); }
+void CItemsWnd::OnMouseLeave() {
+    CWnd::OnMouseLeave();
+}
+void CItemsWnd::OnCaptureChanged(CWnd* pWnd) {
+    CWnd::OnCaptureChanged(pWnd);
+}
 BOOL CItemsWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     return CWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 void CItemsWnd::OnContextMenu(CWnd*, CPoint) {}
-void CItemsWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) { CWnd::OnKeyDown(nChar, nRepCnt, nFlags); }
-void CItemsWnd::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) { CWnd::OnSysKeyDown(nChar, nRepCnt, nFlags); }
-UINT CItemsWnd::OnGetDlgCode() { return DLGC_WANTALLKEYS; }  // dialog navigation never takes keys from items
-void CItemsWnd::OnSetFocus(CWnd* pOldWnd) { CWnd::OnSetFocus(pOldWnd); }
-void CItemsWnd::OnKillFocus(CWnd* pNewWnd) { CWnd::OnKillFocus(pNewWnd); }
-BOOL CItemsWnd::OnHelpInfo(HELPINFO* pHelpInfo) { return CWnd::OnHelpInfo(pHelpInfo); }
-void CItemsWnd::OnShowWindow(BOOL bShow, UINT nStatus) { CWnd::OnShowWindow(bShow, nStatus); }
-LRESULT CItemsWnd::OnOnSizePost(WPARAM, LPARAM) { return 0; }
-LRESULT CItemsWnd::OnShowPopupMenu(WPARAM, LPARAM) { return 0; }
+void CItemsWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+void CItemsWnd::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    CWnd::OnSysKeyDown(nChar, nRepCnt, nFlags);
+}
+UINT CItemsWnd::OnGetDlgCode() {
+    return DLGC_WANTALLKEYS;
+}  // dialog navigation never takes keys from items
+void CItemsWnd::OnSetFocus(CWnd* pOldWnd) {
+    CWnd::OnSetFocus(pOldWnd);
+}
+void CItemsWnd::OnKillFocus(CWnd* pNewWnd) {
+    CWnd::OnKillFocus(pNewWnd);
+}
+BOOL CItemsWnd::OnHelpInfo(HELPINFO* pHelpInfo) {
+    return CWnd::OnHelpInfo(pHelpInfo);
+}
+void CItemsWnd::OnShowWindow(BOOL bShow, UINT nStatus) {
+    CWnd::OnShowWindow(bShow, nStatus);
+}
+LRESULT CItemsWnd::OnOnSizePost(WPARAM, LPARAM) {
+    return 0;
+}
+LRESULT CItemsWnd::OnShowPopupMenu(WPARAM, LPARAM) {
+    return 0;
+}

@@ -13,7 +13,9 @@ void CItemsWnd::CreateOffscreen(const CSize& size) {
     m_dibOffscreen = nullptr;
 }
 
-CRDib* CItemsWnd::GetDibOffscreen() const { return m_dibOffscreen; }
+CRDib* CItemsWnd::GetDibOffscreen() const {
+    return m_dibOffscreen;
+}
 
 void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algorithm) {
     if (!algorithm) return;
@@ -38,6 +40,10 @@ void CItemsWnd::AddValidateRect(const CRect& rect) {
     m_renewalRects[0].UnionRect(CRect(m_renewalRects[0]), rect);
 }
 
-void CItemsWnd::OnPaint() { CPaintDC dc(this); }
+void CItemsWnd::OnPaint() {
+    CPaintDC dc(this);
+}
 
-BOOL CItemsWnd::OnEraseBkgnd(CDC*) { return TRUE; }  // the bitmap covers everything
+BOOL CItemsWnd::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}  // the bitmap covers everything
