@@ -8,6 +8,7 @@
 #include "host/CItemsWnd.h"
 #include "messaging/CItemsMsg.h"
 
+#include <HeadlessHarnessGTest.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -259,6 +260,9 @@ public:
     }
     static void ClearRenewalRects(CItemsWnd& wnd) { wnd.m_renewalRects.RemoveAll(); }
     static void HandlePostProcMouse(CItemsWnd& wnd) { wnd.OnPostProcMouse(0, 0); }
+    static void PostItemsMsg(CItemsWnd& wnd, CItem* target, const CItemsMsg& msg, int delay) {
+        wnd.PostItemsMsg(target, msg, delay);
+    }
     static void DeliverMouseHover(CItemsWnd& wnd) { wnd.OnMouseHover(0, CPoint()); }
 };
 
@@ -271,8 +275,9 @@ inline void PumpMessages() {
     }
 }
 
-// A host window of 400 by 300 with its base item at the same size.
-class ItemWindowTest : public ::testing::Test {
+// A host window of 400 by 300 with its base item at the same size, on the
+// headless harness (virtual clock).
+class ItemWindowTest : public winapi::harness::HeadlessTest {
 protected:
     void SetUp() override {
         m_wnd.Create(nullptr, CRect(0, 0, 400, 300), WS_POPUP, 0);
