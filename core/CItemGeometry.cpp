@@ -9,6 +9,15 @@
 
 using CIISizeLimit = CItemsLocalModules::CIISizeLimit;
 
+namespace {
+
+// Exact equality: two empty rectangles at different places differ.
+bool SameRect(const CRect& a, const CRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
 void CItem::SetRect(const CRect& requested) {
     CRect rect = requested;
     CSize minimum, maximum;
@@ -25,11 +34,11 @@ void CItem::SetRect(const CRect& requested) {
     });
 
     if (m_parent) {
-        if (rect == m_rect) return;
+        if (SameRect(rect, m_rect)) return;
     } else if (m_itemsWnd) {
         m_itemsWnd->ProcSetRectBaseItem(rect.Size(), minimum, rect);
-        if (rect == m_rect) return;
-    } else if (rect == m_rect) {
+        if (SameRect(rect, m_rect)) return;
+    } else if (SameRect(rect, m_rect)) {
         return;  // an item that is not created reaches no window
     }
     // Measured against the rectangle the item gets, after the window placed

@@ -132,12 +132,17 @@ void CItem::SetFontColor(const CItemsFontColor& fontColor) {
     if (TakeAttachModule<CIIFontColor>()->SetFontColor(fontColor)) NotifyTextChanged(true);
 }
 
+// The colour that is not set is the one the item has once it has colours of
+// its own: its parent's, or at a root the thread's default (an item without
+// colours reports the fallback, which would lose the default).
 void CItem::SetTextColor(COLORREF color) {
-    SetFontColor(CItemsFontColor(color, GetTextShadowColor()));
+    const CItemsFontColor& own = TakeAttachModule<CIIFontColor>()->GetFontColor();
+    SetFontColor(CItemsFontColor(color, own.GetTextShadowColor()));
 }
 
 void CItem::SetTextShadowColor(COLORREF color) {
-    SetFontColor(CItemsFontColor(GetTextColor(), color));
+    const CItemsFontColor& own = TakeAttachModule<CIIFontColor>()->GetFontColor();
+    SetFontColor(CItemsFontColor(own.GetTextColor(), color));
 }
 
 void CItem::UpdateInheritingPopups(bool colourChanged) {

@@ -58,6 +58,7 @@ LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM) {
 }
 
 bool CItemsWnd::HoldsItem(const CItem* item) const {
+    if (!item) return false;
     if (m_itemManager.m_allItems.IsExistItem(item)) return true;
     POSITION position = m_itemManager.m_itemsByName.GetStartPosition();
     while (position) {

@@ -179,7 +179,8 @@ public:
 #undef ITEMS_TEST_RECORD
 };
 
-// An item that records its own events and then behaves as CItem does, or,
+// An item that records its own events and then behaves as CItem does (unless
+// its action destroyed it), or,
 // with m_forward false, as the interface's defaults do (so that a test sees
 // only what CItem's qualified call, item.CItem::OnChangedRect(), does).
 class CRecordingItem : public CItem, public CEventRecorder {
@@ -191,7 +192,10 @@ public:
 
 #define ITEMS_TEST_RECORD(ret, name, params, args)                       \
     ret name params override {                                           \
+        const bool created = IsCreated();                                \
         if (!Record(#name)) return ret();                                \
+        /* an item that destroyed itself does not pass the event on */   \
+        if (created && !IsCreated()) return ret();                       \
         return m_forward ? CItem::name args : CItemInterface::name args; \
     }
     ITEMS_TEST_EVENTS(ITEMS_TEST_RECORD)
@@ -263,6 +267,8 @@ public:
     static void PostItemsMsg(CItemsWnd& wnd, CItem* target, const CItemsMsg& msg, int delay) {
         wnd.PostItemsMsg(target, msg, delay);
     }
+    static INT_PTR PendingMessageCount(const CItemsWnd& wnd) { return wnd.m_pendingMessages.GetCount(); }
+    static INT_PTR DelayedMessageCount(const CItemsWnd& wnd) { return wnd.m_delayedMessages.GetSize(); }
     static void DeliverMouseHover(CItemsWnd& wnd) { wnd.OnMouseHover(0, CPoint()); }
 };
 

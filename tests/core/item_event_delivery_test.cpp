@@ -5,6 +5,9 @@
 
 #include "platform/CRRange.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 enum class Delivery {
@@ -237,9 +240,11 @@ TEST_P(EventDeliveryTest, ReachesModulesAndItemInTheOrderOfItsDeliveryKind) {
 // A module that deletes its item while the event is delivered: the modules
 // that would come later and the item itself hear nothing more, and nothing
 // touches the deleted item (the sanitizer build checks that).
-TEST_P(EventDeliveryTest, EndsAtOnceWhenTheFirstModuleDeletesTheItem) {
+class ItemDeletedDuringDeliveryTest : public ItemWindowTest,
+                                      public ::testing::WithParamInterface<CDeliveryCase> {};
+
+TEST_P(ItemDeletedDuringDeliveryTest, EndsTheDeliveryAtOnce) {
     const CDeliveryCase& c = GetParam();
-    if (c.delivery == Delivery::ItemOnly) GTEST_SKIP() << "no module receives it";
     CEventLog log;
     auto* item = new CRecordingItem("item", &log);
     item->m_forward = false;
@@ -255,8 +260,14 @@ TEST_P(EventDeliveryTest, EndsAtOnceWhenTheFirstModuleDeletesTheItem) {
 
     c.raise(*item, m_base, args, log);
 
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "M2:" + event);
+    // After M2's turn only the destruction of the item is heard (its OnDestroy
+    // to the modules, unless the event was OnDestroy itself).
+    const auto turn = std::find(log.begin(), log.end(), "M2:" + event);
+    ASSERT_NE(turn, log.end());
+    for (auto entry = std::next(turn); entry != log.end(); ++entry) {
+        EXPECT_NE(event, "OnDestroy") << *entry;
+        EXPECT_TRUE(*entry == "M2:OnDestroy" || *entry == "M1:OnDestroy") << *entry;
+    }
     EXPECT_EQ(m_base.GetChildItems().GetSize(), 0);
 }
 
@@ -265,6 +276,17 @@ std::string CaseName(const ::testing::TestParamInfo<CDeliveryCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEvent, EventDeliveryTest, ::testing::ValuesIn(DeliveryCases()), CaseName);
+
+std::vector<CDeliveryCase> CasesThatReachModules() {
+    std::vector<CDeliveryCase> cases;
+    for (const CDeliveryCase& c : DeliveryCases()) {
+        if (c.delivery != Delivery::ItemOnly) cases.push_back(c);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEventModulesHear, ItemDeletedDuringDeliveryTest,
+                         ::testing::ValuesIn(CasesThatReachModules()), CaseName);
 
 // The table covers the interface.
 TEST(EventDeliveryTable, HasOneRowPerEvent) {

@@ -1,7 +1,8 @@
 // An item destroyed or deleted from inside each kind of handler: the path
 // that called the handler touches nothing of the dead item afterwards (the
 // sanitizer build catches any touch), the window keeps no reference to it,
-// and the dead item hears nothing more but its own OnDestroy.
+// and the dead item hears nothing more than its destruction tells it
+// (OnDestroy, and OnCaptureChanged when it held the capture).
 //
 // The tree of every case, each with one hook module tagged "m" + its name:
 //   base
@@ -44,6 +45,7 @@ struct CTrigger {
     const char* name;
     const char* event;  // the victim dies the first time anybody receives it
     std::function<void(CTree& tree, CItemsWnd& wnd, CItem& base)> run;
+    std::function<void(CTree& tree)> prepare = [](CTree&) {};  // before anybody acts
 };
 
 std::vector<CTrigger> Triggers() {
@@ -140,11 +142,8 @@ std::vector<CTrigger> Triggers() {
          }},
         {"Destroyed", "OnDestroy", [](CTree& t, CItemsWnd&, CItem&) { t.item->Destroy(); }},
         {"ParentDestroyed", "OnDestroy", [](CTree& t, CItemsWnd&, CItem&) { t.parent->Destroy(); }},
-        {"Reparented", "OnDrawableChanged",
-         [](CTree& t, CItemsWnd&, CItem&) {
-             t.sibling->SetVisible(false);
-             t.item->SetParentItem(t.sibling);
-         }},
+        {"Reparented", "OnDrawableChanged", [](CTree& t, CItemsWnd&, CItem&) { t.item->SetParentItem(t.sibling); },
+         [](CTree& t) { t.sibling->SetVisible(false); }},
         {"Hover", "OnMouseHover",
          [](CTree& t, CItemsWnd& wnd, CItem&) {
              t.item->SetMouseHover(400);
@@ -187,6 +186,12 @@ std::vector<CLivenessCase> LivenessCases() {
 class ItemLivenessTest : public ItemWindowTest, public ::testing::WithParamInterface<CLivenessCase> {
 protected:
     void TearDown() override {
+        // The actions refer to the test body's locals.
+        for (CRecordingItem* item : {m_tree.child, m_tree.item, m_tree.sibling, m_tree.parent}) {
+            if (!item) continue;
+            item->m_action = nullptr;
+            CRecordingModule::GetModule(item)->m_action = nullptr;
+        }
         for (CRecordingItem* item : {m_tree.child, m_tree.item, m_tree.sibling, m_tree.parent}) delete item;
         ItemWindowTest::TearDown();
     }
@@ -230,6 +235,7 @@ TEST_P(ItemLivenessTest, NothingTouchesTheDeadItemAfterItsHandler) {
     m_tree.sibling->SetRect(CRect(50, 50, 60, 60));
     m_tree.child->SetNotifyOnChangeParentRect(true);
 
+    c.trigger.prepare(m_tree);
     CRecordingItem* victim = m_tree.Slot(c.victim);
     const WORD victimSerial = victim->GetSerial();
     bool acted = false;
@@ -265,7 +271,9 @@ TEST_P(ItemLivenessTest, NothingTouchesTheDeadItemAfterItsHandler) {
         for (const std::string& tag : TagsDyingWith(c.victim)) {
             for (const std::string& who : {tag, "m" + tag}) {
                 if (entry->rfind(who + ":", 0) != 0) continue;
-                EXPECT_EQ(*entry, who + ":OnDestroy") << "heard after its death";
+                // Destruction itself tells the item, and a captured item loses the capture.
+                EXPECT_TRUE(*entry == who + ":OnDestroy" || *entry == who + ":OnCaptureChanged")
+                    << *entry << " heard after its death";
             }
         }
     }

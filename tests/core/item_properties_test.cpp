@@ -503,6 +503,7 @@ TEST_F(ItemPropertiesTest, CaptureOnAndOffTellTheItemOnce) {
     CEventLog log;
     CRecordingItem first("first", &log), second("second", &log);
     CreateChildren(m_base, {&first, &second});
+    log.clear();
     first.CaptureOn();
     first.CaptureOn();
     EXPECT_TRUE(first.IsCaptured());

@@ -222,7 +222,7 @@ TEST_F(ItemsWndTest, QueuedMessagesReachLiveTargetsInPostingOrder) {
     msg.nParam1 = 4;
     item.SendMessageW(msg);
     EXPECT_EQ(received.back(), 4);
-    EXPECT_FALSE(m_wnd.HoldsItem(nullptr));
+    EXPECT_EQ(CItemsTestPeer::PendingMessageCount(m_wnd), 0) << "delivered messages leave the queue";
 }
 
 TEST_F(ItemsWndTest, MessagesOfADestroyedItemAreNeverDelivered) {
@@ -240,6 +240,8 @@ TEST_F(ItemsWndTest, MessagesOfADestroyedItemAreNeverDelivered) {
         ASSERT_TRUE(m_wnd.HoldsItem(item));
         delete item;
         EXPECT_FALSE(m_wnd.HoldsItem(item));
+        EXPECT_EQ(CItemsTestPeer::PendingMessageCount(m_wnd), 0);
+        EXPECT_EQ(CItemsTestPeer::DelayedMessageCount(m_wnd), 0);
         harness.Advance(1100);
         harness.PumpUntilIdle();
         EXPECT_EQ(std::count(log.begin(), log.end(), "item:OnNotifyMessage"), 0);
@@ -254,7 +256,7 @@ TEST_F(ItemsWndTest, PostingThroughAnItemWithoutWindowDropsTheMessage) {
     CItem base;
     ASSERT_TRUE(base.Create(&noHandle));
     base.PostMessageW(msg, 0);
-    EXPECT_FALSE(noHandle.HoldsItem(nullptr));
+    EXPECT_EQ(CItemsTestPeer::PendingMessageCount(noHandle), 0);
     base.Destroy();
 }
 
