@@ -16,6 +16,7 @@
 //   input ......... OnBase... handlers the host window calls        CItemInput.cpp
 //   drawing ....... invalidation and recursive drawing            CItemDrawing.cpp
 //   messages ...... posting and sending item messages            CItemMessages.cpp
+//   drag and drop . drop targets and the drag events              CItemDragDrop.cpp
 //   stacking ...... z-order levels and popups                    CItemStacking.cpp
 //
 // Call flow of an event: the host window calls an OnBase... handler or a
@@ -422,6 +423,14 @@ public:
     bool GetValidateRect(CRect& rect) const;
     void UpdateItemAllPopupChildItem();
 
+    // ---- drag and drop (CItemDragDrop.cpp) ---------------------------------
+    // A drop target receives the drag events of the window's drop target.
+    void SetDropTarget(bool dropTarget);
+    bool IsDropTarget() const { return HasFlag(FLAG_DROP_TARGET); }
+    // The item also hears the drag events of its descendants that are drop targets.
+    void SetReceiveChildDragDropEvent(bool receive);
+    bool IsReceiveChildDragDropEvent() const { return HasFlag(FLAG_RECEIVE_CHILD_DRAG); }
+
     // ---- messages (CItemMessages.cpp) --------------------------------------
     // nDelay -1: OnNotifyMessage now; 0: as soon as the window's thread reads
     // its messages; more: after that many milliseconds.
@@ -602,6 +611,19 @@ private:
     void OnBaseKillFocus();
     void MoveFocusOnButtonDown();
     bool IsKeyRoutedToChild() const;
+
+    // Drag events, called by the host window's drop target on the drop-target
+    // item under the point, in base coordinates (CItemDragDrop.cpp).
+    DWORD OnBaseDragEnter(COleDataObject* data, DWORD keyState, const CPoint& point);
+    DWORD OnBaseDragOver(COleDataObject* data, DWORD keyState, const CPoint& point);
+    int OnBaseDrop(COleDataObject* data, DWORD dropEffect, const CPoint& point);
+    void OnBaseDragLeave();
+    void OnBaseDragMove(COleDataObject* data, DWORD keyState, const CPoint& point);
+    void OnBaseDragPeriodic(COleDataObject* data);
+    // Calls event(receiver, point relative to it) for the item and each
+    // ancestor that receives its children's drag events, farthest first.
+    template <class Event>
+    void DispatchDragEvent(const CPoint& basePoint, Event&& event);
 
     // Drawing, called by the host window (CItemDrawing.cpp).
     void OnBaseDraw(const CRect& itemRect, const CRect& clip);

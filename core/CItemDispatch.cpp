@@ -63,9 +63,6 @@ void CItem::OnContextMenu(CPoint point) {
 void CItem::OnToolTipProc(const CPoint& point, CToolTipInfo& info) {
     CallHookModules(&CItemInterface::OnToolTipProc, point, info);
 }
-void CItem::OnDragPeriodic(COleDataObject* data) {
-    CallHookModules(&CItemInterface::OnDragPeriodic, data);
-}
 void CItem::OnTimer(int id) {
     CallHookModules(&CItemInterface::OnTimer, id);
 }

@@ -240,6 +240,16 @@ public:
     static void Draw(CItem& item, const CRect& itemRect, const CRect& clip) {
         item.OnBaseDraw(itemRect, clip);
     }
+    static DWORD DragEnter(CItem& item, CPoint point, DWORD keyState = 0) {
+        return item.OnBaseDragEnter(nullptr, keyState, point);
+    }
+    static DWORD DragOver(CItem& item, CPoint point, DWORD keyState = 0) {
+        return item.OnBaseDragOver(nullptr, keyState, point);
+    }
+    static int Drop(CItem& item, CPoint point, DWORD effect = 1) {
+        return item.OnBaseDrop(nullptr, effect, point);
+    }
+    static void DragLeave(CItem& item) { item.OnBaseDragLeave(); }
     static bool IsBeenUnderMouse(const CItem& item) { return item.HasFlag(CItem::FLAG_BEEN_UNDER_MOUSE); }
     static bool HasPopupDescendants(const CItem& item) { return item.HasFlag(CItem::FLAG_HAS_POPUP_CHILD); }
     static DWORD Flags(const CItem& item) { return item.m_flags; }

@@ -45,7 +45,9 @@ struct CTrigger {
     const char* name;
     const char* event;  // the victim dies the first time anybody receives it
     std::function<void(CTree& tree, CItemsWnd& wnd, CItem& base)> run;
-    std::function<void(CTree& tree)> prepare = [](CTree&) {};  // before anybody acts
+    // Before anybody acts.
+    std::function<void(CTree& tree, winapi::harness::HeadlessHarness& harness)> prepare =
+        [](CTree&, winapi::harness::HeadlessHarness&) {};
 };
 
 std::vector<CTrigger> Triggers() {
@@ -120,7 +122,7 @@ std::vector<CTrigger> Triggers() {
         {"MoveSwitch", "OnChangedMoveEnable",
          [](CTree& t, CItemsWnd&, CItem&) { t.item->SetMoveEnable(false); }},
         {"Timer", "OnTimer", [](CTree& t, CItemsWnd&, CItem&) { t.item->OnTimer(1); }},
-        {"DragPeriodic", "OnDragPeriodic",
+        {"DragPeriodicForwarded", "OnDragPeriodic",
          [](CTree& t, CItemsWnd&, CItem&) { t.item->OnDragPeriodic(nullptr); }},
         {"Click", "OnClick", [](CTree& t, CItemsWnd&, CItem&) { t.item->OnClick(0, CPoint(1, 1)); }},
         {"PostedMessage", "OnNotifyMessage",
@@ -142,8 +144,55 @@ std::vector<CTrigger> Triggers() {
          }},
         {"Destroyed", "OnDestroy", [](CTree& t, CItemsWnd&, CItem&) { t.item->Destroy(); }},
         {"ParentDestroyed", "OnDestroy", [](CTree& t, CItemsWnd&, CItem&) { t.parent->Destroy(); }},
-        {"Reparented", "OnDrawableChanged", [](CTree& t, CItemsWnd&, CItem&) { t.item->SetParentItem(t.sibling); },
-         [](CTree& t) { t.sibling->SetVisible(false); }},
+        {"Reparented", "OnDrawableChanged",
+         [](CTree& t, CItemsWnd&, CItem&) { t.item->SetParentItem(t.sibling); },
+         [](CTree& t, winapi::harness::HeadlessHarness&) { t.sibling->SetVisible(false); }},
+        {"DragEnter", "OnDragEnter",
+         [](CTree& t, CItemsWnd&, CItem&) {
+             CItemsTestPeer::DragEnter(*t.item, {3, 3});
+         },
+         [](CTree& t, winapi::harness::HeadlessHarness&) {
+             t.item->SetDropTarget(true);
+             t.parent->SetReceiveChildDragDropEvent(true);
+         }},
+        {"DragMove", "OnDragMove",
+         [](CTree& t, CItemsWnd&, CItem&) {
+             CItemsTestPeer::DragOver(*t.item, {3, 3});
+         },
+         [](CTree& t, winapi::harness::HeadlessHarness&) {
+             t.item->SetDropTarget(true);
+             t.parent->SetReceiveChildDragDropEvent(true);
+         }},
+        {"DragHoverPeriodic", "OnDragPeriodic",
+         [](CTree& t, CItemsWnd&, CItem&) {
+             CItemsTestPeer::DragOver(*t.item, {3, 3});
+         },
+         [](CTree& t, winapi::harness::HeadlessHarness& harness) {
+             t.item->SetDropTarget(true);
+             t.parent->SetReceiveChildDragDropEvent(true);
+             harness.Advance(250);  // a periodic event is due on the next drag-over
+         }},
+        {"DragOver", "OnDragOver",
+         [](CTree& t, CItemsWnd&, CItem&) {
+             CItemsTestPeer::DragOver(*t.item, {3, 3});
+         },
+         [](CTree& t, winapi::harness::HeadlessHarness&) {
+             t.item->SetDropTarget(true);
+             t.parent->SetReceiveChildDragDropEvent(true);
+         }},
+        {"Drop", "OnDrop",
+         [](CTree& t, CItemsWnd&, CItem&) {
+             CItemsTestPeer::Drop(*t.item, {3, 3});
+         },
+         [](CTree& t, winapi::harness::HeadlessHarness&) {
+             t.item->SetDropTarget(true);
+             t.parent->SetReceiveChildDragDropEvent(true);
+         }},
+        {"DragLeave", "OnDragLeave", [](CTree& t, CItemsWnd&, CItem&) { CItemsTestPeer::DragLeave(*t.item); },
+         [](CTree& t, winapi::harness::HeadlessHarness&) {
+             t.item->SetDropTarget(true);
+             t.parent->SetReceiveChildDragDropEvent(true);
+         }},
         {"Hover", "OnMouseHover",
          [](CTree& t, CItemsWnd& wnd, CItem&) {
              t.item->SetMouseHover(400);
@@ -235,7 +284,7 @@ TEST_P(ItemLivenessTest, NothingTouchesTheDeadItemAfterItsHandler) {
     m_tree.sibling->SetRect(CRect(50, 50, 60, 60));
     m_tree.child->SetNotifyOnChangeParentRect(true);
 
-    c.trigger.prepare(m_tree);
+    c.trigger.prepare(m_tree, harness);
     CRecordingItem* victim = m_tree.Slot(c.victim);
     const WORD victimSerial = victim->GetSerial();
     bool acted = false;
