@@ -148,7 +148,10 @@ public:
     const CItemManager& GetItemManager() const { return m_itemManager; }
     bool IsCreatedCItem(const CItem* item) const;
     // Registered, and with that serial: the item the caller held is still
-    // the same live item.
+    // the same live item. Serials are 16 bits and wrap after 65,536
+    // constructions, so a stale pair is mistaken for a live item only when a
+    // new item at the same address drew the same serial, 65,536 (or a
+    // multiple) constructions after the old one.
     bool IsCreatedCItem(const CItem* item, WORD serial) const;
     // Empties out, then lists the registered items of the name (every item
     // for an empty name) whose class chain holds the class name (any class
