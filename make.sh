@@ -3,13 +3,14 @@
 #   ./make.sh test      build (normal and sanitizer builds) and run every test
 #   ./make.sh build     the normal build only (build/)
 #   ./make.sh bench     build and run the benchmarks
+#   ./make.sh fuzz [s]  build the fuzz targets (clang, libFuzzer) and run each for s seconds (30)
 # Missing Debian packages are installed first when running as root.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ clang ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libpng-dev fonts-dejavu-core
-          libx11-dev libxext-dev xvfb)
+          libx11-dev libxext-dev xvfb libclang-rt-14-dev)
 JOBS=${JOBS:-$(nproc)}
 
 install_packages() {
@@ -49,6 +50,11 @@ case "$cmd" in
         run_tests build
         configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DITEMS_SANITIZE=ON -DITEMS_BUILD_BENCH=OFF
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+        fuzz/run.sh "${FUZZ_SECONDS:-30}"
+        ;;
+    fuzz)
+        install_packages
+        fuzz/run.sh "${2:-30}"
         ;;
     bench)
         install_packages
@@ -56,7 +62,7 @@ case "$cmd" in
         for b in build/bench/*_bench; do [ -x "$b" ] && "$b"; done
         ;;
     *)
-        echo "usage: $0 [test|build|bench]" >&2
+        echo "usage: $0 [test|build|bench|fuzz [seconds]]" >&2
         exit 2
         ;;
 esac

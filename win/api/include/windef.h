@@ -44,6 +44,9 @@ typedef BYTE* LPBYTE;
 typedef DWORD* LPDWORD;
 typedef LONG* LPLONG;
 typedef BOOL* LPBOOL;
+typedef int* LPINT;
+typedef int* PINT;
+typedef UINT* LPUINT;
 typedef WORD ATOM;
 
 typedef intptr_t INT_PTR;

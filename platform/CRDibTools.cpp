@@ -1,0 +1,199 @@
+#include "platform/CRDibTools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// The overlap of two rectangles; false when it is empty. An inverted
+// rectangle overlaps nothing.
+bool Overlap(const CRect& a, const CRect& b, CRect& out) {
+    const LONG left = std::max(a.left, b.left);
+    const LONG top = std::max(a.top, b.top);
+    const LONG right = std::min(a.right, b.right);
+    const LONG bottom = std::min(a.bottom, b.bottom);
+    if (left >= right || top >= bottom) return false;
+    out = CRect(left, top, right, bottom);
+    return true;
+}
+
+BYTE RedOf(COLORREF colour) {
+    return static_cast<BYTE>(colour & 0xFF);
+}
+BYTE GreenOf(COLORREF colour) {
+    return static_cast<BYTE>((colour >> 8) & 0xFF);
+}
+BYTE BlueOf(COLORREF colour) {
+    return static_cast<BYTE>((colour >> 16) & 0xFF);
+}
+
+int To5Bits(int channel) {
+    return (channel * 31 + 127) / 255;
+}
+int From5Bits(int value) {
+    return (value << 3) | (value >> 2);
+}
+
+BYTE BlendChannel(int src, int dst, double opacity) {
+    const double mixed = src * opacity + dst * (1.0 - opacity);
+    return static_cast<BYTE>(std::clamp(static_cast<int>(std::floor(mixed + 0.5)), 0, 255));
+}
+
+// Each byte through the table of its position in the pixel. The tables are
+// read through restrict pointers: without them every store into the bitmap
+// (bytes may alias anything) forces the next table read to wait for it.
+template <int BytesPixel>
+void BlendBytes(BYTE* __restrict pixel, int count, const std::array<std::array<BYTE, 256>, 4>& blend) {
+    const BYTE* __restrict table0 = blend[0].data();
+    const BYTE* __restrict table1 = blend[1].data();
+    const BYTE* __restrict table2 = blend[2].data();
+    const BYTE* __restrict table3 = blend[3].data();
+    for (int i = 0; i < count; ++i, pixel += BytesPixel) {
+        const BYTE b0 = table0[pixel[0]];
+        const BYTE b1 = table1[pixel[1]];
+        const BYTE b2 = table2[pixel[2]];
+        if constexpr (BytesPixel == 4) {
+            const BYTE b3 = table3[pixel[3]];
+            pixel[3] = b3;
+        }
+        pixel[0] = b0;
+        pixel[1] = b1;
+        pixel[2] = b2;
+    }
+}
+
+}  // namespace
+
+float CRDibTools::ClampOpacity(float opacity) {
+    if (!(opacity > 0.0f)) return 0.0f;  // NaN lands here too
+    return std::min(opacity, 1.0f);
+}
+
+void CRDibTools::DrawBoxFill(CRDib* dib, const CRect& rect, COLORREF colour, float opacity,
+                             const CRect& clip) {
+    CColorWriter writer(dib, colour, opacity, clip);
+    writer.FillRect(rect);
+}
+
+CRDibTools::CColorWriter::CColorWriter(CRDib* dib, COLORREF colour, float opacity, const CRect& clip)
+    : m_opacity(ClampOpacity(opacity)), m_colour(colour) {
+    if (dib == nullptr || !dib->IsCreated() || m_opacity <= 0.0f) return;
+    const int bitsPixel = dib->GetBitsPixel();
+    if (bitsPixel != 16 && bitsPixel != 24 && bitsPixel != 32) return;
+    const CSize size = dib->GetSize();
+    if (!Overlap(clip, CRect(0, 0, size.cx, size.cy), m_clip)) return;
+
+    m_bytesPixel = bitsPixel / 8;
+    m_lineBytes = dib->GetLineBytes();
+    m_height = size.cy;
+    if (bitsPixel == 16) {
+        const int packed =
+            (To5Bits(RedOf(colour)) << 10) | (To5Bits(GreenOf(colour)) << 5) | To5Bits(BlueOf(colour));
+        m_pixel = {static_cast<BYTE>(packed & 0xFF), static_cast<BYTE>(packed >> 8), 0, 0};
+    } else {
+        m_pixel = {BlueOf(colour), GreenOf(colour), RedOf(colour), CRDib::GetAlphaValue(colour)};
+    }
+    // Windows batches GDI drawing per thread; text drawn through the bitmap's
+    // DC must have landed before its pixels are blended. Our GDI draws at
+    // once and has no batch to flush.
+#ifdef _WIN32
+    ::GdiFlush();
+#endif
+    m_pBits = dib->GetpBits();
+}
+
+BYTE* CRDibTools::CColorWriter::GetpPixel(int x, int y) const {
+    const std::size_t row = static_cast<std::size_t>(m_height - 1 - y);
+    return m_pBits + row * m_lineBytes + static_cast<std::size_t>(x) * m_bytesPixel;
+}
+
+void CRDibTools::CColorWriter::FillRect(int left, int top, int right, int bottom) {
+    FillRect(CRect(left, top, right, bottom));
+}
+
+void CRDibTools::CColorWriter::FillRect(const CRect& rect) {
+    CRect area;
+    if (!IsDrawable() || !Overlap(rect, m_clip, area)) return;
+    const int count = area.Width();
+    if (m_opacity >= 1.0f) {
+        // One run is built in the top row; the other rows copy it, which
+        // stores 3-byte pixels about as fast as memset stores bytes.
+        BYTE* first = GetpPixel(area.left, area.top);
+        StoreRun(first, count);
+        const std::size_t runBytes = static_cast<std::size_t>(count) * m_bytesPixel;
+        for (LONG y = area.top + 1; y < area.bottom; ++y)
+            std::memcpy(GetpPixel(area.left, y), first, runBytes);
+        return;
+    }
+    for (LONG y = area.top; y < area.bottom; ++y) BlendRun(GetpPixel(area.left, y), count);
+}
+
+void CRDibTools::CColorWriter::SetPixel(int x, int y) {
+    if (!IsDrawable() || x < m_clip.left || x >= m_clip.right || y < m_clip.top || y >= m_clip.bottom) return;
+    if (m_opacity >= 1.0f) {
+        std::memcpy(GetpPixel(x, y), m_pixel.data(), m_bytesPixel);
+        return;
+    }
+    BlendRun(GetpPixel(x, y), 1);
+}
+
+void CRDibTools::CColorWriter::StoreRun(BYTE* first, int count) const {
+    // Doubling copies: one pixel, then two, four, ... of the run itself.
+    const std::size_t total = static_cast<std::size_t>(count) * m_bytesPixel;
+    std::memcpy(first, m_pixel.data(), m_bytesPixel);
+    std::size_t done = m_bytesPixel;
+    while (done < total) {
+        const std::size_t chunk = std::min(done, total - done);
+        std::memcpy(first + done, first, chunk);
+        done += chunk;
+    }
+}
+
+void CRDibTools::CColorWriter::BlendRun(BYTE* first, int count) {
+    if (!m_blendReady) PrepareBlendTables();
+    switch (m_bytesPixel) {
+        case 2:
+            Blend16Run(first, count);
+            break;
+        case 3:
+            BlendBytes<3>(first, count, m_blend);
+            break;
+        case 4:
+            BlendBytes<4>(first, count, m_blend);
+            break;
+        default:
+            break;
+    }
+}
+
+void CRDibTools::CColorWriter::Blend16Run(BYTE* first, int count) const {
+    for (int i = 0; i < count; ++i, first += 2) {
+        const int packed = first[0] | (first[1] << 8);
+        const int red = m_blend[2][(packed >> 10) & 0x1F];
+        const int green = m_blend[1][(packed >> 5) & 0x1F];
+        const int blue = m_blend[0][packed & 0x1F];
+        const int blended = (red << 10) | (green << 5) | blue;
+        first[0] = static_cast<BYTE>(blended & 0xFF);
+        first[1] = static_cast<BYTE>(blended >> 8);
+    }
+}
+
+void CRDibTools::CColorWriter::PrepareBlendTables() {
+    const double opacity = m_opacity;
+    if (m_bytesPixel == 2) {
+        const std::array<int, 3> channels = {BlueOf(m_colour), GreenOf(m_colour), RedOf(m_colour)};
+        for (int k = 0; k < 3; ++k) {
+            for (int value = 0; value < 32; ++value)
+                m_blend[k][value] =
+                    static_cast<BYTE>(To5Bits(BlendChannel(channels[k], From5Bits(value), opacity)));
+        }
+    } else {
+        for (int k = 0; k < m_bytesPixel; ++k) {
+            for (int value = 0; value < 256; ++value)
+                m_blend[k][value] = BlendChannel(m_pixel[k], value, opacity);
+        }
+    }
+    m_blendReady = true;
+}

@@ -1,0 +1,318 @@
+#include "internal/GdiStretch.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace winapi::internal {
+
+namespace {
+
+constexpr int kWeightBits = 14;
+constexpr uint32_t kWeightOne = 1u << kWeightBits;
+
+enum class Filter { Nearest, Box, And, Or };
+
+Filter FilterFor(int mode) {
+    switch (mode) {
+        case HALFTONE:
+            return Filter::Box;
+        case BLACKONWHITE:
+            return Filter::And;
+        case WHITEONBLACK:
+            return Filter::Or;
+        default:
+            return Filter::Nearest;
+    }
+}
+
+// For each destination index of one axis: the source indices it takes and
+// their weights (summing to kWeightOne); no entries when its source lies
+// outside the image.
+struct AxisTable {
+    int begin = 0;
+    std::vector<uint32_t> offset;  // per destination index, into index/weight; size + 1 entries
+    std::vector<int> index;
+    std::vector<uint32_t> weight;
+    bool allSingle = true;
+    int minSource = INT_MAX;
+    int maxSource = -1;
+
+    uint32_t CountAt(int i) const { return offset[i - begin + 1] - offset[i - begin]; }
+    const int* IndicesAt(int i) const { return index.data() + offset[i - begin]; }
+    const uint32_t* WeightsAt(int i) const { return weight.data() + offset[i - begin]; }
+};
+
+void AddContribution(AxisTable& table, int source, uint32_t w) {
+    table.index.push_back(source);
+    table.weight.push_back(w);
+    table.minSource = std::min(table.minSource, source);
+    table.maxSource = std::max(table.maxSource, source);
+}
+
+// Box weights of destination index k over the source, whose pixel j covers
+// [j * destLength, (j + 1) * destLength) in units of 1/destLength source pixel.
+void AddBoxContributions(AxisTable& table, int64_t k, int sourceStart, int sourceLength, int destLength,
+                         int sourceLimit) {
+    const int64_t lo = k * sourceLength;
+    const int64_t hi = lo + sourceLength;
+    const int64_t firstJ = lo / destLength;
+    const int64_t endJ = (hi + destLength - 1) / destLength;
+    const size_t start = table.weight.size();
+    uint32_t sum = 0;
+    size_t largest = start;
+    for (int64_t j = firstJ; j < endJ; ++j) {
+        const int64_t overlap = std::min(hi, (j + 1) * destLength) - std::max(lo, j * destLength);
+        if (overlap <= 0) continue;
+        const uint32_t w = static_cast<uint32_t>((overlap * kWeightOne + sourceLength / 2) / sourceLength);
+        const int source = static_cast<int>(std::clamp<int64_t>(sourceStart + j, 0, sourceLimit - 1));
+        AddContribution(table, source, w);
+        if (table.weight.back() > table.weight[largest]) largest = table.weight.size() - 1;
+        sum += w;
+    }
+    // Rounding must not change the brightness of a flat area.
+    if (table.weight.size() > start) table.weight[largest] += kWeightOne - sum;
+}
+
+AxisTable BuildAxis(int sourceStart, int sourceLength, int destLength, bool mirror, Filter filter, int begin,
+                    int end, int sourceLimit) {
+    AxisTable table;
+    table.begin = begin;
+    table.offset.reserve(static_cast<size_t>(end - begin) + 1);
+    table.offset.push_back(0);
+    for (int i = begin; i < end; ++i) {
+        const int64_t k = mirror ? int64_t{destLength} - 1 - i : i;
+        const int64_t nearest = sourceStart + ((2 * k + 1) * sourceLength) / (2 * int64_t{destLength});
+        if (nearest >= 0 && nearest < sourceLimit) {
+            if (filter == Filter::Nearest) {
+                AddContribution(table, static_cast<int>(nearest), kWeightOne);
+            } else {
+                AddBoxContributions(table, k, sourceStart, sourceLength, destLength, sourceLimit);
+            }
+        }
+        table.offset.push_back(static_cast<uint32_t>(table.index.size()));
+        const uint32_t count = table.offset.back() - table.offset[table.offset.size() - 2];
+        if (count > 1) table.allSingle = false;
+    }
+    return table;
+}
+
+// A destination area (one clip piece) and the tables of its two axes, with
+// coordinates relative to the destination rectangle.
+struct Piece {
+    RECT area;           // device coordinates
+    int x0, x1, y0, y1;  // relative to destRect
+};
+
+// Runs of consecutive valid destination columns, stored as they come.
+template <class PixelAt>
+void StoreValidRuns(const Canvas& canvas, const Piece& piece, int y, const AxisTable& cols, uint32_t* out,
+                    PixelAt pixelAt) {
+    int runStart = -1;
+    for (int i = piece.x0; i <= piece.x1; ++i) {
+        const bool valid = i < piece.x1 && cols.CountAt(i) > 0;
+        if (valid) {
+            if (runStart < 0) runStart = i;
+            out[i - piece.x0] = pixelAt(i);
+            continue;
+        }
+        if (runStart >= 0) {
+            StoreRow(canvas, piece.area.left + (runStart - piece.x0), y, out + (runStart - piece.x0),
+                     i - runStart);
+            runStart = -1;
+        }
+    }
+}
+
+void CopyNearest(const Canvas& canvas, const StretchRequest& request, const Piece& piece,
+                 const AxisTable& cols, const AxisTable& rows) {
+    if (cols.maxSource < 0 || rows.maxSource < 0) return;
+    const int width = piece.x1 - piece.x0;
+    const int sourceCount = cols.maxSource - cols.minSource + 1;
+    std::vector<uint32_t> sourceRow(static_cast<size_t>(sourceCount));
+    std::vector<uint32_t> out(static_cast<size_t>(width));
+    const size_t bytesPerPixel = static_cast<size_t>(canvas.bitsPerPixel / 8);
+    int cachedRow = -1;
+    int previousY = -1;
+    for (int j = piece.y0; j < piece.y1; ++j) {
+        if (rows.CountAt(j) == 0) continue;
+        const int sourceY = rows.IndicesAt(j)[0];
+        const int y = request.destRect.top + j;
+        // Rows repeated by a scale-up are copied from the row just written.
+        if (sourceY == cachedRow && previousY == y - 1) {
+            std::memcpy(canvas.Row(y) + piece.area.left * bytesPerPixel,
+                        canvas.Row(previousY) + piece.area.left * bytesPerPixel, width * bytesPerPixel);
+            previousY = y;
+            continue;
+        }
+        if (sourceY != cachedRow) {
+            ReadSourceRow(request.source, sourceY, cols.minSource, sourceCount, sourceRow.data());
+            cachedRow = sourceY;
+        }
+        StoreValidRuns(canvas, piece, y, cols, out.data(),
+                       [&](int i) { return sourceRow[cols.IndicesAt(i)[0] - cols.minSource]; });
+        previousY = y;
+    }
+}
+
+// Horizontally filtered source rows (three channels, weights still applied)
+// kept while the destination rows that need them are produced.
+class FilteredRows {
+public:
+    FilteredRows(const StretchRequest& request, const Piece& piece, const AxisTable& cols, size_t capacity)
+        : m_request(request), m_piece(piece), m_cols(cols), m_capacity(std::max<size_t>(capacity, 1)) {
+        m_sourceRow.resize(static_cast<size_t>(cols.maxSource - cols.minSource + 1));
+    }
+
+    const uint32_t* Row(int sourceY) {
+        for (Entry& e : m_entries) {
+            if (e.sourceY == sourceY) {
+                e.lastUse = ++m_clock;
+                return e.values.data();
+            }
+        }
+        Entry* slot = nullptr;
+        if (m_entries.size() < m_capacity) {
+            m_entries.emplace_back();
+            slot = &m_entries.back();
+        } else {
+            slot = &*std::min_element(m_entries.begin(), m_entries.end(),
+                                      [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+        }
+        slot->sourceY = sourceY;
+        slot->lastUse = ++m_clock;
+        Filter(sourceY, slot->values);
+        return slot->values.data();
+    }
+
+private:
+    struct Entry {
+        int sourceY = -1;
+        uint64_t lastUse = 0;
+        std::vector<uint32_t> values;
+    };
+
+    void Filter(int sourceY, std::vector<uint32_t>& values) {
+        const int width = m_piece.x1 - m_piece.x0;
+        values.assign(static_cast<size_t>(width) * 3, 0);
+        ReadSourceRow(m_request.source, sourceY, m_cols.minSource, static_cast<int>(m_sourceRow.size()),
+                      m_sourceRow.data());
+        for (int i = m_piece.x0; i < m_piece.x1; ++i) {
+            const uint32_t n = m_cols.CountAt(i);
+            const int* idx = m_cols.IndicesAt(i);
+            const uint32_t* w = m_cols.WeightsAt(i);
+            uint32_t r = 0, g = 0, b = 0;
+            for (uint32_t t = 0; t < n; ++t) {
+                const uint32_t p = m_sourceRow[idx[t] - m_cols.minSource];
+                r += ((p >> 16) & 255) * w[t];
+                g += ((p >> 8) & 255) * w[t];
+                b += (p & 255) * w[t];
+            }
+            uint32_t* v = values.data() + static_cast<size_t>(i - m_piece.x0) * 3;
+            v[0] = r;
+            v[1] = g;
+            v[2] = b;
+        }
+    }
+
+    const StretchRequest& m_request;
+    const Piece& m_piece;
+    const AxisTable& m_cols;
+    size_t m_capacity;
+    std::vector<uint32_t> m_sourceRow;
+    std::vector<Entry> m_entries;
+    uint64_t m_clock = 0;
+};
+
+void CopyBox(const Canvas& canvas, const StretchRequest& request, const Piece& piece, const AxisTable& cols,
+             const AxisTable& rows) {
+    if (cols.maxSource < 0 || rows.maxSource < 0) return;
+    const int width = piece.x1 - piece.x0;
+    uint32_t maxRowCount = 1;
+    for (int j = piece.y0; j < piece.y1; ++j) maxRowCount = std::max(maxRowCount, rows.CountAt(j));
+    FilteredRows filtered(request, piece, cols, maxRowCount + 1);
+    std::vector<uint64_t> sum(static_cast<size_t>(width) * 3);
+    std::vector<uint32_t> out(static_cast<size_t>(width));
+    constexpr int kShift = 2 * kWeightBits;
+    constexpr uint64_t kHalf = uint64_t{1} << (kShift - 1);
+    for (int j = piece.y0; j < piece.y1; ++j) {
+        const uint32_t n = rows.CountAt(j);
+        if (n == 0) continue;
+        std::fill(sum.begin(), sum.end(), 0);
+        for (uint32_t t = 0; t < n; ++t) {
+            const uint32_t* v = filtered.Row(rows.IndicesAt(j)[t]);
+            const uint64_t w = rows.WeightsAt(j)[t];
+            for (size_t c = 0; c < sum.size(); ++c) sum[c] += v[c] * w;
+        }
+        const int y = request.destRect.top + j;
+        StoreValidRuns(canvas, piece, y, cols, out.data(), [&](int i) {
+            const uint64_t* s = sum.data() + static_cast<size_t>(i - piece.x0) * 3;
+            return static_cast<uint32_t>(((s[0] + kHalf) >> kShift) << 16 | ((s[1] + kHalf) >> kShift) << 8 |
+                                         ((s[2] + kHalf) >> kShift));
+        });
+    }
+}
+
+void CopyCombined(const Canvas& canvas, const StretchRequest& request, const Piece& piece,
+                  const AxisTable& cols, const AxisTable& rows, Filter filter) {
+    if (cols.maxSource < 0 || rows.maxSource < 0) return;
+    const int width = piece.x1 - piece.x0;
+    const int sourceCount = cols.maxSource - cols.minSource + 1;
+    std::vector<uint32_t> sourceRow(static_cast<size_t>(sourceCount));
+    std::vector<uint32_t> combined(static_cast<size_t>(width));
+    std::vector<uint32_t> out(static_cast<size_t>(width));
+    const uint32_t start = filter == Filter::And ? 0x00FFFFFFu : 0u;
+    for (int j = piece.y0; j < piece.y1; ++j) {
+        const uint32_t n = rows.CountAt(j);
+        if (n == 0) continue;
+        std::fill(combined.begin(), combined.end(), start);
+        for (uint32_t t = 0; t < n; ++t) {
+            ReadSourceRow(request.source, rows.IndicesAt(j)[t], cols.minSource, sourceCount,
+                          sourceRow.data());
+            for (int i = piece.x0; i < piece.x1; ++i) {
+                uint32_t& c = combined[static_cast<size_t>(i - piece.x0)];
+                for (uint32_t u = 0; u < cols.CountAt(i); ++u) {
+                    const uint32_t p = sourceRow[cols.IndicesAt(i)[u] - cols.minSource];
+                    c = filter == Filter::And ? (c & p) : (c | p);
+                }
+            }
+        }
+        StoreValidRuns(canvas, piece, request.destRect.top + j, cols, out.data(),
+                       [&](int i) { return combined[static_cast<size_t>(i - piece.x0)]; });
+    }
+}
+
+}  // namespace
+
+void StretchImage(const Canvas& canvas, const ClipRects& clip, const StretchRequest& request) {
+    if (!canvas.IsDrawable() || !request.source.IsValid()) return;
+    const RECT& dest = request.destRect;
+    const RECT& src = request.sourceRect;
+    const int destWidth = dest.right - dest.left;
+    const int destHeight = dest.bottom - dest.top;
+    const int sourceWidth = src.right - src.left;
+    const int sourceHeight = src.bottom - src.top;
+    if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
+    Filter filter = FilterFor(request.mode);
+    for (const RECT& clipRect : clip) {
+        const RECT area = IntersectRects(IntersectRects(clipRect, dest), canvas.Bounds());
+        if (IsRectEmptyOf(area)) continue;
+        const Piece piece{area, area.left - dest.left, area.right - dest.left, area.top - dest.top,
+                          area.bottom - dest.top};
+        const AxisTable cols = BuildAxis(src.left, sourceWidth, destWidth, request.mirrorX, filter, piece.x0,
+                                         piece.x1, request.source.width);
+        const AxisTable rows = BuildAxis(src.top, sourceHeight, destHeight, request.mirrorY, filter, piece.y0,
+                                         piece.y1, request.source.height);
+        // Where every destination pixel takes a single source pixel, all the
+        // filters agree with the nearest one.
+        if (filter == Filter::Nearest || (cols.allSingle && rows.allSingle)) {
+            CopyNearest(canvas, request, piece, cols, rows);
+        } else if (filter == Filter::Box) {
+            CopyBox(canvas, request, piece, cols, rows);
+        } else {
+            CopyCombined(canvas, request, piece, cols, rows, filter);
+        }
+    }
+}
+
+}  // namespace winapi::internal

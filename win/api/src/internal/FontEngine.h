@@ -1,0 +1,135 @@
+// Fonts for GDI text: fontconfig finds the face of a LOGFONTW, FreeType
+// loads and renders it, HarfBuzz (through hb-ft) shapes strings with it.
+//
+// Map of the pieces:
+// - FontMatch: the face file fontconfig picked for a face name, weight and
+//   slant, and whether bold or italic must be synthesised. Cached per
+//   request.
+// - FontRealization: one face at one pixel size (x and y, so a scale
+//   transform is honoured) in one rendering mode, with its own FT_Face,
+//   hb_font, metrics and glyph cache. Shared by every LOGFONTW that resolves
+//   to the same face, size and mode.
+// - FontEngine: the process-wide owner of the caches. FreeType faces are not
+//   thread-safe, so every use of a realization happens under the engine's
+//   one lock (FontEngine::Lock).
+//
+// Sizes follow Windows: a negative lfHeight is the em height in pixels, a
+// positive one the cell height (ascent + descent of the OS/2 table), 0 the
+// size of the default GUI font. lfWidth, lfEscapement and lfOrientation are
+// ignored.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace winapi::internal {
+
+class FontObject;
+
+// Metrics of a realization, in its own pixels.
+struct FontMetrics {
+    int ascent = 0;
+    int descent = 0;
+    int height = 0;
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    // Below the baseline (positive downwards), rounded to pixels.
+    int underlineOffset = 0;
+    int underlineThickness = 1;
+    // Above the baseline (positive upwards).
+    int strikeoutOffset = 0;
+    int strikeoutThickness = 1;
+    bool fixedPitch = false;
+};
+
+struct GlyphBitmap {
+    int left = 0;  // from the pen position to the first column
+    int top = 0;   // from the baseline up to the first row
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> coverage;  // 0..255, width * height
+};
+
+// One shaped glyph; positions in 1/64 pixel.
+struct ShapedGlyph {
+    uint32_t glyph = 0;
+    uint32_t cluster = 0;  // index of the first character it belongs to
+    int32_t xAdvance = 0;
+    int32_t xOffset = 0;
+    int32_t yOffset = 0;
+};
+
+struct FontMatch {
+    std::string file;
+    int faceIndex = 0;
+    std::string family;
+    bool syntheticBold = false;
+    bool syntheticItalic = false;
+};
+
+class FontRealization;
+
+class FontEngine {
+public:
+    static FontEngine& Instance();
+
+    FontEngine(const FontEngine&) = delete;
+    FontEngine& operator=(const FontEngine&) = delete;
+
+    // Every other call needs this lock held.
+    std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(m_mutex); }
+
+    // The realization of a font at a scale (1.0 for logical measurement);
+    // null only when no face at all can be loaded.
+    std::shared_ptr<FontRealization> Realize(const FontObject& font, double scaleX, double scaleY);
+    std::shared_ptr<FontRealization> Realize(const LOGFONTW& logfont, double scaleX, double scaleY);
+
+    // The match for a LOGFONTW (what fontconfig chose, after fallback).
+    FontMatch Match(const LOGFONTW& logfont);
+
+private:
+    FontEngine();
+    ~FontEngine();
+
+    struct Library;
+    std::mutex m_mutex;
+    std::unique_ptr<Library> m_library;
+};
+
+class FontRealization {
+public:
+    ~FontRealization();
+    FontRealization(const FontRealization&) = delete;
+    FontRealization& operator=(const FontRealization&) = delete;
+
+    const FontMetrics& Metrics() const { return m_metrics; }
+    const FontMatch& Match() const { return m_match; }
+    bool IsMonochrome() const { return m_monochrome; }
+
+    // Shapes UTF-32 text (control characters must already be replaced).
+    void Shape(const wchar_t* text, size_t length, std::vector<ShapedGlyph>& glyphs);
+    // The rendered glyph, cached.
+    const GlyphBitmap& Glyph(uint32_t glyph);
+
+private:
+    friend class FontEngine;
+    FontRealization() = default;
+
+    struct Handles;
+    std::unique_ptr<Handles> m_handles;
+    FontMatch m_match;
+    FontMetrics m_metrics;
+    bool m_monochrome = false;
+    int32_t m_boldAdvance = 0;  // extra advance of synthetic bold, 1/64 pixel
+    std::unordered_map<uint32_t, GlyphBitmap> m_glyphs;
+    size_t m_glyphBytes = 0;
+};
+
+}  // namespace winapi::internal

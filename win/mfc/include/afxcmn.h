@@ -1,0 +1,4 @@
+// The common-control classes (none used yet).
+#pragma once
+
+#include "afxwin.h"

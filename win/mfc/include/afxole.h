@@ -1,0 +1,4 @@
+// OLE classes (drag and drop arrives later).
+#pragma once
+
+#include "afxwin.h"

@@ -1,1 +1,0 @@
-// Removed once the MFC subset has sources of its own.

@@ -1,0 +1,452 @@
+#include "HeadlessHarness.h"
+
+#include "display/HeadlessDisplay.h"
+#include "internal/Clock.h"
+#include "internal/Input.h"
+#include "internal/WindowManager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace winapi::harness {
+
+namespace wm = winapi::internal;
+using display::DisplayEvent;
+
+struct HeadlessHarness::Scripted {
+    DisplayEvent event;
+    DWORD delayMs = 0;
+};
+
+class HeadlessHarness::Clock : public wm::ClockSource {
+public:
+    explicit Clock(uint64_t start) : m_now(start) {}
+    uint64_t NowMs() override { return m_now.load(); }
+    void SleepMs(uint32_t ms) override { m_now.fetch_add(ms); }
+    void Set(uint64_t value) { m_now.store(value); }
+
+private:
+    std::atomic<uint64_t> m_now;
+};
+
+namespace {
+
+constexpr int kMaxMessagesPerPump = 200000;
+constexpr int kMaxFailuresInRow = 3;
+constexpr DWORD kRealSliceWithTimerMs = 20;
+constexpr DWORD kGraceWaitMs = 100;
+
+UINT ButtonVk(HeadlessHarness::Button button) {
+    switch (button) {
+        case HeadlessHarness::Button::Right:
+            return VK_RBUTTON;
+        case HeadlessHarness::Button::Middle:
+            return VK_MBUTTON;
+        default:
+            return VK_LBUTTON;
+    }
+}
+
+DisplayEvent PointerEvent(DisplayEvent::Kind kind, POINT pt, UINT button = 0) {
+    DisplayEvent e;
+    e.kind = kind;
+    e.pt = pt;
+    e.button = button;
+    return e;
+}
+
+DisplayEvent KeyEvent(DisplayEvent::Kind kind, UINT vk, WCHAR ch) {
+    DisplayEvent e;
+    e.kind = kind;
+    e.vk = vk;
+    e.ch = ch;
+    return e;
+}
+
+display::HeadlessDisplay* Headless() {
+    return display::GetHeadlessDisplay();
+}
+
+void Deliver(const DisplayEvent& e) {
+    if (auto* headless = Headless()) {
+        headless->Inject(e);
+    } else {
+        wm::DeliverDisplayEvent(e);
+    }
+}
+
+Picture CopyOf(const wm::Surface& surface) {
+    Picture picture;
+    picture.width = surface.width;
+    picture.height = surface.height;
+    picture.pixels = surface.pixels;
+    return picture;
+}
+
+}  // namespace
+
+HeadlessHarness::HeadlessHarness() : HeadlessHarness(Options{}) {}
+
+HeadlessHarness::HeadlessHarness(const Options& options)
+    : m_options(options),
+      m_clock(std::make_unique<Clock>(options.startTick)),
+      m_script(new std::deque<Scripted>),
+      m_ownerThread(GetCurrentThreadId()) {
+    m_onFailure = [](const std::string& message) {
+        std::fprintf(stderr, "headless harness: %s\n", message.c_str());
+        std::abort();
+    };
+    wm::SetClockSource(m_clock.get());
+    if (auto* headless = Headless()) {
+        headless->SetIdlePolicy(
+            [this](display::Waiter& waiter, DWORD timeoutMs) { GuardWait(&waiter, timeoutMs); });
+    }
+    Reset();
+}
+
+HeadlessHarness::~HeadlessHarness() {
+    Reset();
+    if (auto* headless = Headless()) headless->SetIdlePolicy(nullptr);
+    wm::SetClockSource(nullptr);
+    delete m_script;
+}
+
+void HeadlessHarness::Reset() {
+    wm::ResetThreadState(wm::CurrentThread());
+    wm::ResetGlobalInputState();
+    m_clock->Set(m_options.startTick);
+    m_script->clear();
+    m_scriptBase = 0;
+    m_idle = 0;
+    m_failuresInRow = 0;
+    m_quitReceived = false;
+    m_quitCode = 0;
+}
+
+DWORD HeadlessHarness::Now() const {
+    return static_cast<DWORD>(m_clock->NowMs());
+}
+
+void HeadlessHarness::SetNow(DWORD tick) {
+    // Keeps the 64-bit clock monotonic across a requested wrap.
+    const uint64_t now = m_clock->NowMs();
+    uint64_t next = (now & ~static_cast<uint64_t>(0xFFFFFFFF)) | tick;
+    if (next < now) next += 0x100000000ull;
+    m_clock->Set(next);
+}
+
+void HeadlessHarness::Advance(DWORD ms) {
+    const uint64_t target = m_clock->NowMs() + ms;
+    wm::ThreadState& thread = wm::CurrentThread();
+    for (;;) {
+        PumpUntilIdle();
+        uint64_t next;
+        {
+            wm::WmLock lock;
+            next = std::min(wm::NextTimerDeadline(thread), wm::NextTrackingDeadline(thread));
+        }
+        if (next > target) break;
+        m_clock->Set(std::max(next, m_clock->NowMs()));
+    }
+    m_clock->Set(target);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::SetIdleLimit(DWORD ms) {
+    m_options.idleLimitMs = ms;
+}
+
+void HeadlessHarness::SetFailureHandler(FailureHandler handler) {
+    m_onFailure = std::move(handler);
+}
+
+void HeadlessHarness::PumpUntilIdle() {
+    m_idle = 0;
+    MSG msg;
+    for (int count = 0;; ++count) {
+        if (count >= kMaxMessagesPerPump) {
+            Fail("PumpUntilIdle: still busy after " + std::to_string(kMaxMessagesPerPump) +
+                 " messages (a window that never validates its update region, or a message that re-posts "
+                 "itself)");
+            return;
+        }
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
+        if (msg.message == WM_QUIT) {
+            m_quitReceived = true;
+            m_quitCode = static_cast<int>(msg.wParam);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    wm::FlushPresents(wm::CurrentThread());
+}
+
+POINT HeadlessHarness::ScreenPoint(HWND hwnd, int clientX, int clientY) {
+    POINT pt{clientX, clientY};
+    ClientToScreen(hwnd, &pt);
+    return pt;
+}
+
+void HeadlessHarness::Inject(RawKind kind, POINT screen, UINT buttonOrVk, int wheelDelta, WCHAR ch) {
+    m_idle = 0;
+    switch (kind) {
+        case RawKind::Move:
+            Deliver(PointerEvent(DisplayEvent::Kind::PointerMove, screen));
+            break;
+        case RawKind::Press:
+            Deliver(PointerEvent(DisplayEvent::Kind::ButtonDown, screen, buttonOrVk));
+            break;
+        case RawKind::Release:
+            Deliver(PointerEvent(DisplayEvent::Kind::ButtonUp, screen, buttonOrVk));
+            break;
+        case RawKind::Wheel: {
+            DisplayEvent e = PointerEvent(DisplayEvent::Kind::Wheel, screen);
+            e.wheelDelta = wheelDelta;
+            Deliver(e);
+            break;
+        }
+        case RawKind::KeyDown:
+            Deliver(KeyEvent(DisplayEvent::Kind::KeyDown, buttonOrVk, ch));
+            break;
+        case RawKind::KeyUp:
+            Deliver(KeyEvent(DisplayEvent::Kind::KeyUp, buttonOrVk, 0));
+            break;
+    }
+}
+
+void HeadlessHarness::MoveTo(POINT screen) {
+    Inject(RawKind::Move, screen);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Press(Button button, POINT screen) {
+    Inject(RawKind::Move, screen);
+    Inject(RawKind::Press, screen, ButtonVk(button));
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Release(Button button, POINT screen) {
+    Inject(RawKind::Move, screen);
+    Inject(RawKind::Release, screen, ButtonVk(button));
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Click(Button button, POINT screen) {
+    Inject(RawKind::Move, screen);
+    Inject(RawKind::Press, screen, ButtonVk(button));
+    Inject(RawKind::Release, screen, ButtonVk(button));
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Wheel(int delta, POINT screen) {
+    Inject(RawKind::Wheel, screen, 0, delta);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::KeyDown(UINT vk, WCHAR ch) {
+    Inject(RawKind::KeyDown, POINT{0, 0}, vk, 0, ch);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::KeyUp(UINT vk) {
+    Inject(RawKind::KeyUp, POINT{0, 0}, vk);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Key(UINT vk, WCHAR ch) {
+    Inject(RawKind::KeyDown, POINT{0, 0}, vk, 0, ch);
+    Inject(RawKind::KeyUp, POINT{0, 0}, vk);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Char(WCHAR ch) {
+    Key(VK_PACKET, ch);
+}
+
+void HeadlessHarness::Type(const std::wstring& text) {
+    for (WCHAR ch : text) {
+        Inject(RawKind::KeyDown, POINT{0, 0}, VK_PACKET, 0, ch);
+        Inject(RawKind::KeyUp, POINT{0, 0}, VK_PACKET);
+    }
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::NativeClose(HWND topLevel) {
+    DisplayEvent e;
+    e.kind = DisplayEvent::Kind::Close;
+    e.window = topLevel;
+    Deliver(e);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::NativeDeactivate() {
+    DisplayEvent e;
+    e.kind = DisplayEvent::Kind::Deactivate;
+    Deliver(e);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Script(const Scripted& event) {
+    m_script->push_back(event);
+}
+
+void HeadlessHarness::ScriptMoveTo(POINT screen, DWORD delayMs) {
+    Script(Scripted{PointerEvent(DisplayEvent::Kind::PointerMove, screen), delayMs});
+}
+
+void HeadlessHarness::ScriptPress(Button button, POINT screen, DWORD delayMs) {
+    ScriptMoveTo(screen, delayMs);
+    Script(Scripted{PointerEvent(DisplayEvent::Kind::ButtonDown, screen, ButtonVk(button)), 0});
+}
+
+void HeadlessHarness::ScriptRelease(Button button, POINT screen, DWORD delayMs) {
+    ScriptMoveTo(screen, delayMs);
+    Script(Scripted{PointerEvent(DisplayEvent::Kind::ButtonUp, screen, ButtonVk(button)), 0});
+}
+
+void HeadlessHarness::ScriptClick(Button button, POINT screen, DWORD delayMs) {
+    ScriptPress(button, screen, delayMs);
+    Script(Scripted{PointerEvent(DisplayEvent::Kind::ButtonUp, screen, ButtonVk(button)), 0});
+}
+
+void HeadlessHarness::ScriptKey(UINT vk, WCHAR ch, DWORD delayMs) {
+    Script(Scripted{KeyEvent(DisplayEvent::Kind::KeyDown, vk, ch), delayMs});
+    Script(Scripted{KeyEvent(DisplayEvent::Kind::KeyUp, vk, 0), 0});
+}
+
+size_t HeadlessHarness::ScriptedEventsLeft() const {
+    return m_script->size();
+}
+
+void HeadlessHarness::Fail(const std::string& message) {
+    if (++m_failuresInRow > kMaxFailuresInRow) {
+        std::fprintf(stderr, "headless harness: %s (and the loop did not end on WM_QUIT)\n", message.c_str());
+        std::abort();
+    }
+    m_onFailure(message);
+    PostQuitMessage(0);
+}
+
+void HeadlessHarness::GuardWait(void* opaqueWaiter, DWORD timeoutMs) {
+    auto& waiter = *static_cast<display::Waiter*>(opaqueWaiter);
+    auto* headless = Headless();
+    auto takeWake = [&] {
+        std::lock_guard lock(waiter.mutex);
+        const bool woken = waiter.woken;
+        waiter.woken = false;
+        return woken;
+    };
+    auto waitReal = [&](DWORD ms) {
+        std::unique_lock lock(waiter.mutex);
+        const bool woken =
+            waiter.wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return waiter.woken; });
+        waiter.woken = false;
+        return woken;
+    };
+    if (GetCurrentThreadId() != m_ownerThread) {
+        headless->WaitRealTime(waiter, timeoutMs);
+        return;
+    }
+    if (takeWake()) return;
+
+    const uint64_t now = m_clock->NowMs();
+    if (!m_script->empty()) {
+        const Scripted next = m_script->front();
+        if (m_scriptBase == 0) m_scriptBase = now;
+        const uint64_t due = std::max(now, m_scriptBase + next.delayMs);
+        if (timeoutMs != INFINITE && now + timeoutMs < due) {
+            m_clock->Set(now + timeoutMs);  // a timer comes first
+            return;
+        }
+        m_clock->Set(due);
+        m_script->pop_front();
+        m_scriptBase = due;
+        m_idle = 0;
+        m_failuresInRow = 0;
+        Deliver(next.event);
+        return;
+    }
+    if (wm::LiveThreadCount() > 1) {
+        const DWORD slice =
+            timeoutMs == INFINITE ? m_options.realWaitMs : std::min(timeoutMs, kRealSliceWithTimerMs);
+        if (waitReal(slice)) {
+            m_idle = 0;
+            m_failuresInRow = 0;
+            return;
+        }
+        if (timeoutMs == INFINITE) {
+            Fail("a message loop waited " + std::to_string(m_options.realWaitMs) +
+                 " ms of real time for other threads, with no scripted input left and no timer");
+            return;
+        }
+    }
+    if (timeoutMs != INFINITE) {
+        if (m_idle + timeoutMs > m_options.idleLimitMs) {
+            Fail("a message loop idled for more than " + std::to_string(m_options.idleLimitMs) +
+                 " ms of virtual time with no input (no scripted input left; only timers)");
+            return;
+        }
+        m_idle += timeoutMs;
+        m_clock->Set(now + timeoutMs);
+        return;
+    }
+    // A thread that was just started may not have called into the layer yet.
+    if (waitReal(kGraceWaitMs)) {
+        m_failuresInRow = 0;
+        return;
+    }
+    Fail("a message loop would wait forever: no scripted input left, no timer and no other thread");
+}
+
+uint32_t HeadlessHarness::SurfacePixel(HWND hwnd, int x, int y) {
+    wm::WmLock lock;
+    wm::Window* w = wm::FindWindowRecord(hwnd);
+    if (!w || !w->surface || x < 0 || y < 0 || x >= w->surface->width || y >= w->surface->height)
+        return 0xFFFFFFFFu;
+    return w->surface->Row(y)[x];
+}
+
+Picture HeadlessHarness::SurfacePicture(HWND hwnd) {
+    wm::WmLock lock;
+    wm::Window* w = wm::FindWindowRecord(hwnd);
+    if (!w || !w->surface) return Picture{};
+    return CopyOf(*w->surface);
+}
+
+Picture HeadlessHarness::ComposedPicture(HWND hwnd) {
+    wm::WmLock lock;
+    wm::Window* w = wm::FindWindowRecord(hwnd);
+    if (!w) return Picture{};
+    wm::Surface out;
+    out.Resize(w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
+    wm::ComposeArea(*w, RECT{0, 0, out.width, out.height}, out);
+    return CopyOf(out);
+}
+
+HCURSOR HeadlessHarness::DisplayCursor() {
+    auto* headless = Headless();
+    return headless ? headless->GetCurrentCursor() : nullptr;
+}
+
+HWND HeadlessHarness::PointerGrab() {
+    auto* headless = Headless();
+    return headless ? headless->GetGrabWindow() : nullptr;
+}
+
+bool HeadlessHarness::NativeWindowShown(HWND hwnd) {
+    display::HeadlessDisplay::NativeWindow native;
+    auto* headless = Headless();
+    return headless && headless->GetNativeWindow(hwnd, native) && native.shown;
+}
+
+int HeadlessHarness::PresentCount(HWND hwnd) {
+    display::HeadlessDisplay::NativeWindow native;
+    auto* headless = Headless();
+    return headless && headless->GetNativeWindow(hwnd, native) ? native.presentCount : 0;
+}
+
+}  // namespace winapi::harness
