@@ -133,6 +133,7 @@ private:
 
 struct CResult {
     std::vector<std::pair<std::string, double>> metrics;
+    const char* memory = nullptr;  // how memory metrics were measured: "heap" or "rss"
 };
 
 CResult ScenarioTree() {
@@ -153,8 +154,11 @@ CResult ScenarioTree() {
         destroy.push_back(Milliseconds(destroyed - built));
         bytes.push_back(static_cast<double>(heapBuilt - heapBefore) / CGrid::kItems);
     }
-    return {
-        {{"build_ms", Median(build)}, {"destroy_ms", Median(destroy)}, {"bytes_per_item", Median(bytes)}}};
+    CResult result;
+    result.metrics = {
+        {"build_ms", Median(build)}, {"destroy_ms", Median(destroy)}, {"bytes_per_item", Median(bytes)}};
+    result.memory = "heap";
+    return result;
 }
 
 // The scenarios in the order "all" runs them; later ones join this table.
@@ -168,6 +172,7 @@ const std::vector<std::pair<std::string, std::function<CResult()>>>& Scenarios()
 void Print(const std::string& name, const CResult& result) {
     std::printf("scenario=%s", name.c_str());
     for (const auto& [metric, value] : result.metrics) std::printf(" %s=%.3f", metric.c_str(), value);
+    if (result.memory) std::printf(" memory=%s", result.memory);
     std::printf("\n");
     std::fflush(stdout);
 }

@@ -18,7 +18,9 @@ void OnLibraryLoad(HINSTANCE instance) {
     new CDynLinkLibrary(g_itemsModule);  // owned by the module; deleted when it terminates
 }
 
-void OnLibraryUnload() { AfxTermExtensionModule(g_itemsModule); }
+void OnLibraryUnload() {
+    AfxTermExtensionModule(g_itemsModule);
+}
 
 }  // namespace
 
