@@ -111,7 +111,9 @@ public:
         double m_scaleRateY = 1.0;
     };
 
-    // The off-screen bitmap the tree is drawn into, 24 bits per pixel.
+    // The off-screen bitmap the tree is drawn into, 24 bits per pixel. It
+    // keeps the halftone settings; its copies to the screen still use the
+    // device context's current stretch mode (CRDib's own StretchDIBits).
     class CRDibOffscreen : public CRDib {
     public:
         bool m_useHalftone = false;
