@@ -205,6 +205,9 @@ void CItem::TearDown() {
     m_itemsWnd = nullptr;
     if (m_parent) m_parent->RemoveChild(this);
     SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT | FLAG_HAS_POPUP_CHILD | FLAG_BEEN_UNDER_MOUSE, false);
+    // An item that lost its parent before it could leave its level (see the
+    // children loop above) is normal again too: it is in no popup list now.
+    m_flags = (m_flags & ~FLAG_ZORDER_MASK) | (DWORD{ZORDERLEVEL_NORMAL} << FLAG_ZORDER_SHIFT);
     m_parent = nullptr;
 }
 

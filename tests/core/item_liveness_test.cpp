@@ -358,6 +358,26 @@ TEST_F(NestedDestructionTest, ParentDeletedFromItsChildsOnDestroy) {
     delete child;
 }
 
+TEST_F(NestedDestructionTest, PopupChildLeftWithoutParentIsAPlainItemAgain) {
+    CEventLog log;
+    auto* parent = new CRecordingItem("parent", &log);
+    CRecordingItem child("child", &log);
+    CreateChildren(m_base, {parent});
+    CreateChildren(*parent, {&child});
+    child.SetPopup(true);
+    child.m_action = [&](const std::string& event) {
+        if (event == "OnDestroy") delete parent;
+    };
+    parent->Destroy();
+    child.m_action = nullptr;
+    EXPECT_FALSE(child.IsPopup());
+    EXPECT_EQ(m_wnd.GetPopupItems().GetSize(), 0);
+    EXPECT_FALSE(m_wnd.HoldsItem(&child));
+    ASSERT_TRUE(child.Create(&m_base));
+    EXPECT_FALSE(child.IsPopup());
+    EXPECT_EQ(m_wnd.GetPopupItems().GetSize(), 0);
+}
+
 TEST_F(NestedDestructionTest, ItemDeletedFromItsOwnOnDestroy) {
     CEventLog log;
     auto* item = new CRecordingItem("item", &log);
