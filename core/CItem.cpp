@@ -20,8 +20,8 @@ namespace {
 std::atomic<WORD> g_nextSerial{0};
 
 CItemsPerThread<bool>& DefaultDefaultDrawEnable() {
-    static CItemsPerThread<bool> value(true);
-    return value;
+    static auto* value = new CItemsPerThread<bool>(true);
+    return *value;
 }
 
 }  // namespace

@@ -12,24 +12,24 @@
 namespace {
 
 CItemsPerThread<COLORREF>& DefaultTextColor() {
-    static CItemsPerThread<COLORREF> value(COLORREF{0xFFFFFFFF});
-    return value;
+    static auto* value = new CItemsPerThread<COLORREF>(COLORREF{0xFFFFFFFF});
+    return *value;
 }
 
 CItemsPerThread<COLORREF>& DefaultTextShadowColor() {
-    static CItemsPerThread<COLORREF> value(COLORREF{0});
-    return value;
+    static auto* value = new CItemsPerThread<COLORREF>(COLORREF{0});
+    return *value;
 }
 
 CItemsPerThread<UINT>& DefaultTextDrawFormat() {
     // DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX | DT_END_ELLIPSIS
-    static CItemsPerThread<UINT> value(UINT{0x8935});
-    return value;
+    static auto* value = new CItemsPerThread<UINT>(UINT{0x8935});
+    return *value;
 }
 
 CItemsPerThread<CRect>& DefaultTextDrawBlank() {
-    static CItemsPerThread<CRect> value(CRect(2, 0, 2, 0));
-    return value;
+    static auto* value = new CItemsPerThread<CRect>(CRect(2, 0, 2, 0));
+    return *value;
 }
 
 }  // namespace

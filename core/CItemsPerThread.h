@@ -1,7 +1,9 @@
 // A value kept per user-interface thread: one process-wide table from thread id
 // to the value, guarded by its own lock, with an entry made for a thread on its
 // first use. The per-thread defaults of items and fonts and the per-thread list
-// of host windows live in such tables.
+// of host windows live in such tables. The tables are made on first use and
+// never destroyed, so that windows and items that outlive static destruction
+// (a static window of an application) still find them.
 #pragma once
 
 #include <windows.h>

@@ -134,8 +134,8 @@ void CItemsWnd::CItemManager::RemoveName(CItem* item, const CString& name) {
 namespace {
 
 CItemsPerThread<CItemsWnd::CArrayItemsWnd>& ThreadWindowLists() {
-    static CItemsPerThread<CItemsWnd::CArrayItemsWnd> lists;
-    return lists;
+    static auto* lists = new CItemsPerThread<CItemsWnd::CArrayItemsWnd>;
+    return *lists;
 }
 
 }  // namespace
