@@ -43,6 +43,8 @@ void CItemsWnd::PostProcMouse() {
     m_postProcMousePending = true;
 }
 
+// The request is answered; the item under the mouse is recomputed here once
+// mouse routing finds it.
 LRESULT CItemsWnd::OnPostProcMouse(WPARAM, LPARAM) {
     m_postProcMousePending = false;
     return 0;
