@@ -355,7 +355,7 @@ void HeadlessHarness::GuardWait(void* opaqueWaiter, DWORD timeoutMs) {
 
     const uint64_t now = m_clock->NowMs();
     if (!m_script->empty()) {
-        const Scripted next = m_script->front();
+        const Scripted& next = m_script->front();
         if (m_scriptBase == 0) m_scriptBase = now;
         const uint64_t due = std::max(now, m_scriptBase + next.delayMs);
         if (timeoutMs != INFINITE && now + timeoutMs < due) {
@@ -363,11 +363,15 @@ void HeadlessHarness::GuardWait(void* opaqueWaiter, DWORD timeoutMs) {
             return;
         }
         m_clock->Set(due);
-        m_script->pop_front();
         m_scriptBase = due;
         m_idle = 0;
         m_failuresInRow = 0;
-        Deliver(next.event);
+        // Events without a delay of their own come together (a click is a
+        // move, a press and a release at one moment).
+        do {
+            Deliver(m_script->front().event);
+            m_script->pop_front();
+        } while (!m_script->empty() && m_script->front().delayMs == 0);
         return;
     }
     if (wm::LiveThreadCount() > 1) {

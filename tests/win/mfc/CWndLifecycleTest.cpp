@@ -513,3 +513,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreTranslateChainTest, testing::ValuesIn(kChainC
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+class CThrowingWnd : public CWnd {
+public:
+    bool throwInCreate = false;
+    int postNcDestroy = 0;
+    void PostNcDestroy() override { ++postNcDestroy; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct) {
+        if (throwInCreate) AfxThrowMemoryException();
+        return CWnd::OnCreate(lpCreateStruct);
+    }
+    afx_msg LRESULT OnOutOfRange(WPARAM, LPARAM) {
+        CUIntArray empty;
+        return static_cast<LRESULT>(empty.GetAt(3));  // raises CInvalidArgException
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CThrowingWnd, CWnd)
+ON_WM_CREATE()
+ON_MESSAGE(WM_APP + 3, OnOutOfRange)
+END_MESSAGE_MAP()
+
+TEST_F(CWndLifecycleTest, ExceptionsInHandlersEndOnlyThatMessage) {
+    CThrowingWnd wnd;
+    ASSERT_TRUE(CreatePopup(wnd));
+    EXPECT_EQ(0, wnd.SendMessage(WM_APP + 3, 0, 0));
+    EXPECT_TRUE(::IsWindow(wnd.m_hWnd));
+    EXPECT_EQ(&wnd, CWnd::FromHandlePermanent(wnd.m_hWnd));
+    // Default() still sees the right message afterwards.
+    wnd.SetWindowText(L"still working");
+    CString text;
+    wnd.GetWindowText(text);
+    EXPECT_TRUE(text == L"still working");
+
+    CThrowingWnd refused;
+    refused.throwInCreate = true;
+    EXPECT_FALSE(CreatePopup(refused)) << "WM_CREATE fails";
+    EXPECT_EQ(nullptr, refused.m_hWnd);
+    EXPECT_EQ(1, refused.postNcDestroy);
+}
+
+}  // namespace

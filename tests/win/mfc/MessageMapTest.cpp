@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -461,5 +462,45 @@ TEST_F(MessageMapTest, UnmappedMessagesGoToTheDefaultProcedure) {
     EXPECT_EQ(3, base.SendMessage(WM_GETTEXTLENGTH));
     EXPECT_TRUE(base.log.empty());
 }
+
+}  // namespace
+
+namespace {
+
+// An entry binds its handler to a member pointer of the exact MFC signature
+// (copy-initialised, as here), so a handler of another signature does not
+// compile.
+template <template <class> class Shape, class T, class Handler>
+constexpr bool kBinds = std::is_convertible_v<Handler, typename Shape<T>::Pmf>;
+
+struct CSignatures : public CWnd {
+    void OnSizeRight(UINT, int, int) {}
+    void OnSizeWrongType(int, int, int) {}
+    int OnSizeWrongReturn(UINT, int, int) { return 0; }
+    void OnMouseMoveRight(UINT, CPoint) {}
+    void OnMouseMoveByReference(UINT, const CPoint&) {}
+    BOOL OnMouseWheelRight(UINT, short, CPoint) { return TRUE; }
+    BOOL OnMouseWheelIntDelta(UINT, int, CPoint) { return TRUE; }
+    void OnTimerRight(UINT_PTR) {}
+    void OnTimerNarrow(UINT) {}
+    LRESULT OnMessageRight(WPARAM, LPARAM) { return 0; }
+    void OnMessageVoid(WPARAM, LPARAM) {}
+};
+
+static_assert(kBinds<AfxSig_v_u_ii, CSignatures, decltype(&CSignatures::OnSizeRight)>);
+static_assert(!kBinds<AfxSig_v_u_ii, CSignatures, decltype(&CSignatures::OnSizeWrongType)>);
+static_assert(!kBinds<AfxSig_v_u_ii, CSignatures, decltype(&CSignatures::OnSizeWrongReturn)>);
+static_assert(kBinds<AfxSig_v_u_p, CSignatures, decltype(&CSignatures::OnMouseMoveRight)>);
+static_assert(!kBinds<AfxSig_v_u_p, CSignatures, decltype(&CSignatures::OnMouseMoveByReference)>);
+static_assert(kBinds<AfxSig_b_u_s_p, CSignatures, decltype(&CSignatures::OnMouseWheelRight)>);
+static_assert(!kBinds<AfxSig_b_u_s_p, CSignatures, decltype(&CSignatures::OnMouseWheelIntDelta)>);
+static_assert(kBinds<AfxSig_v_TIMER, CSignatures, decltype(&CSignatures::OnTimerRight)>);
+static_assert(sizeof(UINT) == sizeof(UINT_PTR) ||
+              !kBinds<AfxSig_v_TIMER, CSignatures, decltype(&CSignatures::OnTimerNarrow)>);
+static_assert(kBinds<AfxSig_l_w_l, CSignatures, decltype(&CSignatures::OnMessageRight)>);
+static_assert(!kBinds<AfxSig_l_w_l, CSignatures, decltype(&CSignatures::OnMessageVoid)>);
+// Handlers inherited from CWnd bind in a derived class's map.
+static_assert(kBinds<AfxSig_v_u_ii, CSignatures, decltype(&CWnd::OnSize)>);
+static_assert(kBinds<AfxSig_i_CREATE, CSignatures, decltype(&CWnd::OnCreate)>);
 
 }  // namespace

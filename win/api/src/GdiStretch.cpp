@@ -37,6 +37,7 @@ struct AxisTable {
     bool allSingle = true;
     int minSource = INT_MAX;
     int maxSource = -1;
+    std::vector<std::pair<int, int64_t>> scratch;  // reused while building
 
     uint32_t CountAt(int i) const { return offset[i - begin + 1] - offset[i - begin]; }
     const int* IndicesAt(int i) const { return index.data() + offset[i - begin]; }
@@ -51,21 +52,38 @@ void AddContribution(AxisTable& table, int source, uint32_t w) {
 }
 
 // Box weights of destination index k over the source, whose pixel j covers
-// [j * destLength, (j + 1) * destLength) in units of 1/destLength source pixel.
+// [j * destLength, (j + 1) * destLength) in units of 1/destLength source
+// pixel. Parts of the area outside the image count for its edge pixels, so
+// a destination pixel never takes more contributions than the image has.
 void AddBoxContributions(AxisTable& table, int64_t k, int sourceStart, int sourceLength, int destLength,
                          int sourceLimit) {
     const int64_t lo = k * sourceLength;
     const int64_t hi = lo + sourceLength;
-    const int64_t firstJ = lo / destLength;
-    const int64_t endJ = (hi + destLength - 1) / destLength;
+    const int64_t firstInside = -int64_t{sourceStart};             // j of source pixel 0
+    const int64_t endInside = int64_t{sourceLimit} - sourceStart;  // j past the last pixel
+    std::vector<std::pair<int, int64_t>>& parts = table.scratch;
+    parts.clear();
+    auto add = [&parts](int source, int64_t overlap) {
+        if (overlap <= 0) return;
+        if (!parts.empty() && parts.back().first == source) {
+            parts.back().second += overlap;
+        } else {
+            parts.emplace_back(source, overlap);
+        }
+    };
+    add(0, std::min(hi, firstInside * destLength) - lo);
+    const int64_t firstJ = std::max(lo / destLength, firstInside);
+    const int64_t endJ = std::min((hi + destLength - 1) / destLength, endInside);
+    for (int64_t j = firstJ; j < endJ; ++j)
+        add(static_cast<int>(sourceStart + j),
+            std::min(hi, (j + 1) * destLength) - std::max(lo, j * destLength));
+    add(sourceLimit - 1, hi - std::max(lo, endInside * destLength));
+
     const size_t start = table.weight.size();
     uint32_t sum = 0;
     size_t largest = start;
-    for (int64_t j = firstJ; j < endJ; ++j) {
-        const int64_t overlap = std::min(hi, (j + 1) * destLength) - std::max(lo, j * destLength);
-        if (overlap <= 0) continue;
+    for (const auto& [source, overlap] : parts) {
         const uint32_t w = static_cast<uint32_t>((overlap * kWeightOne + sourceLength / 2) / sourceLength);
-        const int source = static_cast<int>(std::clamp<int64_t>(sourceStart + j, 0, sourceLimit - 1));
         AddContribution(table, source, w);
         if (table.weight.back() > table.weight[largest]) largest = table.weight.size() - 1;
         sum += w;
@@ -253,6 +271,13 @@ void CopyBox(const Canvas& canvas, const StretchRequest& request, const Piece& p
     }
 }
 
+// AND / OR over at most kMaxCombined pixels per axis: beyond that a shrink
+// is so strong that which details survive no longer matters.
+constexpr uint32_t kMaxCombined = 32;
+uint32_t SampleStep(uint32_t count) {
+    return count <= kMaxCombined ? 1 : count / kMaxCombined;
+}
+
 void CopyCombined(const Canvas& canvas, const StretchRequest& request, const Piece& piece,
                   const AxisTable& cols, const AxisTable& rows, Filter filter) {
     if (cols.maxSource < 0 || rows.maxSource < 0) return;
@@ -266,12 +291,13 @@ void CopyCombined(const Canvas& canvas, const StretchRequest& request, const Pie
         const uint32_t n = rows.CountAt(j);
         if (n == 0) continue;
         std::fill(combined.begin(), combined.end(), start);
-        for (uint32_t t = 0; t < n; ++t) {
+        for (uint32_t t = 0; t < n; t += SampleStep(n)) {
             ReadSourceRow(request.source, rows.IndicesAt(j)[t], cols.minSource, sourceCount,
                           sourceRow.data());
             for (int i = piece.x0; i < piece.x1; ++i) {
                 uint32_t& c = combined[static_cast<size_t>(i - piece.x0)];
-                for (uint32_t u = 0; u < cols.CountAt(i); ++u) {
+                const uint32_t m = cols.CountAt(i);
+                for (uint32_t u = 0; u < m; u += SampleStep(m)) {
                     const uint32_t p = sourceRow[cols.IndicesAt(i)[u] - cols.minSource];
                     c = filter == Filter::And ? (c & p) : (c | p);
                 }

@@ -43,6 +43,7 @@ struct GlobalInput {
     LastClick lastClick;
     HCURSOR cursorHandle = nullptr;
     std::atomic<uint64_t> geometryEpoch{1};
+    ThreadState* lastPointerThread = nullptr;  // may track a window the pointer just left
 };
 
 GlobalInput& Global() {
@@ -290,7 +291,8 @@ void Enqueue(ThreadState& thread, const InputEntry& entry) {
         auto& input = thread.input;
         if (entry.raw.kind == Kind::PointerMove && !input.empty()) {
             InputEntry& last = input.back();
-            if (last.raw.kind == Kind::PointerMove && !last.cooked && !last.cooking) {
+            if (last.raw.kind == Kind::PointerMove && !last.cooked && !last.cooking &&
+                last.trackingOnly == entry.trackingOnly) {
                 last = entry;  // consecutive moves coalesce into the latest
                 return;
             }
@@ -412,6 +414,8 @@ bool CookMouse(ThreadState& thread, InputEntry& entry) {
     using Kind = display::DisplayEvent::Kind;
     const POINT pt = entry.raw.pt;
     const Kind kind = entry.raw.kind;
+    UpdateTracking(thread, pt);
+    if (entry.trackingOnly) return false;
     HWND target = nullptr;
     bool captured = false;
     {
@@ -432,7 +436,6 @@ bool CookMouse(ThreadState& thread, InputEntry& entry) {
             return false;
         }
     }
-    UpdateTracking(thread, pt);
     if (kind == Kind::Wheel) {
         const WPARAM wParam = MAKEWPARAM(MouseKeyFlags(entry.keys), static_cast<short>(entry.raw.wheelDelta));
         entry.msg = MSG{target, WM_MOUSEWHEEL, wParam, MAKELPARAM(pt.x, pt.y), entry.time, pt};
@@ -544,6 +547,19 @@ void DeliverDisplayEvent(const display::DisplayEvent& event) {
     entry.keys = g.asyncKeys;
     const HWND target = RawTarget(entry.raw);
     ThreadState* thread = ThreadOf(target);
+    const bool pointer = event.kind == Kind::PointerMove || event.kind == Kind::ButtonDown ||
+                         event.kind == Kind::ButtonUp || event.kind == Kind::Wheel;
+    if (pointer) {
+        // The thread whose window the pointer leaves must see the event too,
+        // for its WM_MOUSELEAVE.
+        ThreadState* previous = g.lastPointerThread;
+        if (previous && previous != thread && previous->alive) {
+            InputEntry tracking = entry;
+            tracking.trackingOnly = true;
+            Enqueue(*previous, tracking);
+        }
+        if (thread) g.lastPointerThread = thread;
+    }
     if (!thread) return;
     Enqueue(*thread, entry);
 }
@@ -555,6 +571,7 @@ void ResetGlobalInputState() {
     g.foreground = nullptr;
     g.lastClick = LastClick{};
     g.cursorHandle = nullptr;
+    g.lastPointerThread = nullptr;
     g.cursor.store(0);
     OnWindowGeometryChanged();
 }

@@ -200,13 +200,36 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
     return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
+namespace {
+
+// The message being handled, for Default(), and the lock that keeps the
+// temporary objects, for the length of one call of a window procedure;
+// restored however the call ends.
+class CurrentMessageScope {
+public:
+    CurrentMessageScope(afximpl::ThreadState& state, const MSG& message)
+        : m_state(state), m_previous(state.lastSentMsg) {
+        m_state.lastSentMsg = message;
+        ++m_state.tempMapLock;
+    }
+    ~CurrentMessageScope() {
+        --m_state.tempMapLock;
+        m_state.lastSentMsg = m_previous;
+    }
+    CurrentMessageScope(const CurrentMessageScope&) = delete;
+    CurrentMessageScope& operator=(const CurrentMessageScope&) = delete;
+
+private:
+    afximpl::ThreadState& m_state;
+    MSG m_previous;
+};
+
+}  // namespace
+
 // A CException thrown by a handler ends that message only (as in MFC):
 // WM_CREATE then fails, any other message returns 0.
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    afximpl::ThreadState& state = afximpl::GetThreadState();
-    const MSG previous = state.lastSentMsg;
-    state.lastSentMsg = MSG{hWnd, nMsg, wParam, lParam, 0, {0, 0}};
-    ++state.tempMapLock;
+    CurrentMessageScope scope(afximpl::GetThreadState(), MSG{hWnd, nMsg, wParam, lParam, 0, {0, 0}});
     LRESULT result = 0;
     try {
         result = pWnd->WindowProc(nMsg, wParam, lParam);
@@ -215,8 +238,6 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
         e->Delete();
     }
     if (nMsg == WM_NCDESTROY) FinishNcDestroy(hWnd, pWnd);
-    --state.tempMapLock;
-    state.lastSentMsg = previous;
     return result;
 }
 

@@ -1,6 +1,6 @@
-// Map: ParseSpec reads one conversion ("%-08.3I64d") into a Spec; Emit*
-// functions fetch the argument the Spec asks for and append it. Numbers are
-// printed by the C library's narrow snprintf from a rebuilt, portable spec
+// Map: ParseDirective reads one conversion ("%-08.3I64d") into a Directive; Emit*
+// functions fetch the argument the Directive asks for and append it. Numbers are
+// printed by the C library's narrow snprintf from a rebuilt, portable directive
 // (their output is ASCII); characters, strings and pointers are done here
 // so that their Windows meaning holds on every C library.
 #include "WindowsPrintf.h"
@@ -18,7 +18,7 @@ namespace {
 
 enum class ArgSize { Default, Char, Short, Int32, Int64, Pointer, IntMax, Wide, LongDouble };
 
-struct Spec {
+struct Directive {
     bool leftAlign = false;
     bool zeroPad = false;
     std::string numericFlags;  // the flags as they go to snprintf
@@ -40,55 +40,55 @@ public:
                 continue;
             }
             const wchar_t* start = p++;
-            Spec spec;
-            if (!ParseSpec(p, spec)) {
+            Directive directive;
+            if (!ParseDirective(p, directive)) {
                 // Unknown conversion: copy it through as written.
                 m_out.append(start, p);
                 continue;
             }
-            Emit(spec);
+            Emit(directive);
         }
     }
 
 private:
-    bool ParseSpec(const wchar_t*& p, Spec& spec) {
+    bool ParseDirective(const wchar_t*& p, Directive& directive) {
         for (;; ++p) {
             if (*p == L'-') {
-                spec.leftAlign = true;
+                directive.leftAlign = true;
             } else if (*p == L'0') {
-                spec.zeroPad = true;
+                directive.zeroPad = true;
             } else if (*p == L'+' || *p == L' ' || *p == L'#') {
             } else {
                 break;
             }
-            spec.numericFlags.push_back(static_cast<char>(*p));
+            directive.numericFlags.push_back(static_cast<char>(*p));
         }
         if (*p == L'*') {
             ++p;
-            spec.width = va_arg(*m_args, int);
-            if (spec.width < 0) {
-                spec.leftAlign = true;
-                spec.numericFlags.push_back('-');
-                spec.width = -spec.width;
+            directive.width = va_arg(*m_args, int);
+            if (directive.width < 0) {
+                directive.leftAlign = true;
+                directive.numericFlags.push_back('-');
+                directive.width = -directive.width;
             }
         } else {
-            spec.width = ReadNumber(p);
+            directive.width = ReadNumber(p);
         }
         if (*p == L'.') {
             ++p;
             if (*p == L'*') {
                 ++p;
-                spec.precision = va_arg(*m_args, int);
-                if (spec.precision < 0) spec.precision = -1;
+                directive.precision = va_arg(*m_args, int);
+                if (directive.precision < 0) directive.precision = -1;
             } else {
-                spec.precision = ReadNumber(p);
-                if (spec.precision < 0) spec.precision = 0;
+                directive.precision = ReadNumber(p);
+                if (directive.precision < 0) directive.precision = 0;
             }
         }
-        spec.size = ReadSize(p);
+        directive.size = ReadSize(p);
         if (!*p) return false;
-        spec.conversion = *p++;
-        return IsConversion(spec.conversion);
+        directive.conversion = *p++;
+        return IsConversion(directive.conversion);
     }
 
     static int ReadNumber(const wchar_t*& p) {
@@ -124,34 +124,34 @@ private:
 
     static bool IsConversion(wchar_t c) { return c && std::wcschr(L"diuoxXfFeEgGaAcCsSp%", c) != nullptr; }
 
-    void Emit(const Spec& spec) {
-        switch (spec.conversion) {
+    void Emit(const Directive& directive) {
+        switch (directive.conversion) {
             case L'%':
                 m_out.push_back(L'%');
                 return;
             case L'd':
             case L'i':
-                EmitSigned(spec);
+                EmitSigned(directive);
                 return;
             case L'u':
             case L'o':
             case L'x':
             case L'X':
-                EmitUnsigned(spec);
+                EmitUnsigned(directive);
                 return;
             case L'c':
             case L'C':
-                EmitChar(spec);
+                EmitChar(directive);
                 return;
             case L's':
             case L'S':
-                EmitString(spec);
+                EmitString(directive);
                 return;
             case L'p':
-                EmitPointer(spec);
+                EmitPointer(directive);
                 return;
             default:
-                EmitFloat(spec);
+                EmitFloat(directive);
                 return;
         }
     }
@@ -190,12 +190,12 @@ private:
         }
     }
 
-    std::string NumericFormat(const Spec& spec, const char* length) const {
-        std::string format = "%" + spec.numericFlags;
-        if (spec.width >= 0) format += std::to_string(spec.width);
-        if (spec.precision >= 0) format += "." + std::to_string(spec.precision);
+    std::string NumericFormat(const Directive& directive, const char* length) const {
+        std::string format = "%" + directive.numericFlags;
+        if (directive.width >= 0) format += std::to_string(directive.width);
+        if (directive.precision >= 0) format += "." + std::to_string(directive.precision);
         format += length;
-        format.push_back(static_cast<char>(spec.conversion));
+        format.push_back(static_cast<char>(directive.conversion));
         return format;
     }
 
@@ -208,73 +208,79 @@ private:
         m_out.append(text.begin(), text.begin() + length);
     }
 
-    void EmitSigned(const Spec& spec) { AppendPrinted(NumericFormat(spec, "ll"), FetchSigned(spec.size)); }
-    void EmitUnsigned(const Spec& spec) {
-        AppendPrinted(NumericFormat(spec, "ll"), FetchUnsigned(spec.size));
+    void EmitSigned(const Directive& directive) {
+        AppendPrinted(NumericFormat(directive, "ll"), FetchSigned(directive.size));
+    }
+    void EmitUnsigned(const Directive& directive) {
+        AppendPrinted(NumericFormat(directive, "ll"), FetchUnsigned(directive.size));
     }
     // Windows' long double is a double, so %Lf reads a double as well.
-    void EmitFloat(const Spec& spec) { AppendPrinted(NumericFormat(spec, ""), va_arg(*m_args, double)); }
+    void EmitFloat(const Directive& directive) {
+        AppendPrinted(NumericFormat(directive, ""), va_arg(*m_args, double));
+    }
 
-    void AppendPadded(const std::wstring& text, const Spec& spec) {
-        const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+    void AppendPadded(const std::wstring& text, const Directive& directive) {
+        const size_t width = directive.width > 0 ? static_cast<size_t>(directive.width) : 0;
         const size_t fill = width > text.size() ? width - text.size() : 0;
-        if (spec.leftAlign) {
+        if (directive.leftAlign) {
             m_out += text;
             m_out.append(fill, L' ');
             return;
         }
-        m_out.append(fill, spec.zeroPad ? L'0' : L' ');
+        m_out.append(fill, directive.zeroPad ? L'0' : L' ');
         m_out += text;
     }
 
     // Upper case: %C or an h; lower case: %c, or an l/w.
-    static bool IsNarrow(const Spec& spec) {
-        if (spec.size == ArgSize::Short) return true;
-        if (spec.size == ArgSize::Int32 || spec.size == ArgSize::Wide) return false;
-        return spec.conversion == L'C' || spec.conversion == L'S';
+    static bool IsNarrow(const Directive& directive) {
+        if (directive.size == ArgSize::Short) return true;
+        if (directive.size == ArgSize::Int32 || directive.size == ArgSize::Wide) return false;
+        return directive.conversion == L'C' || directive.conversion == L'S';
     }
 
-    void EmitChar(const Spec& spec) {
+    void EmitChar(const Directive& directive) {
         const int value = va_arg(*m_args, int);
         std::wstring text;
-        if (IsNarrow(spec)) {
+        if (IsNarrow(directive)) {
             const char narrow = static_cast<char>(value);
             text = Utf8ToWide(&narrow, 1);
         } else {
             text.push_back(static_cast<wchar_t>(value));
         }
-        AppendPadded(text, spec);
+        AppendPadded(text, directive);
     }
 
     // A precision bounds how far the argument is read: it need not be
     // terminated within that many characters.
-    void EmitString(const Spec& spec) {
+    void EmitString(const Directive& directive) {
         std::wstring text;
-        if (IsNarrow(spec)) {
+        if (IsNarrow(directive)) {
             const char* narrow = va_arg(*m_args, const char*);
             if (!narrow) narrow = "(null)";
             size_t length = 0;
-            while ((spec.precision < 0 || length < static_cast<size_t>(spec.precision)) && narrow[length])
+            while ((directive.precision < 0 || length < static_cast<size_t>(directive.precision)) &&
+                   narrow[length])
                 ++length;
             text = Utf8ToWide(narrow, length);
         } else {
             const wchar_t* wide = va_arg(*m_args, const wchar_t*);
             if (!wide) wide = L"(null)";
             size_t length = 0;
-            while ((spec.precision < 0 || length < static_cast<size_t>(spec.precision)) && wide[length])
+            while ((directive.precision < 0 || length < static_cast<size_t>(directive.precision)) &&
+                   wide[length])
                 ++length;
             text.assign(wide, length);
         }
-        AppendPadded(text, spec);
+        AppendPadded(text, directive);
     }
 
-    void EmitPointer(const Spec& spec) {
+    void EmitPointer(const Directive& directive) {
         const auto value = reinterpret_cast<uintptr_t>(va_arg(*m_args, void*));
         static const wchar_t kDigits[] = L"0123456789ABCDEF";
         std::wstring text(sizeof(void*) * 2, L'0');
         uintptr_t rest = value;
         for (size_t i = text.size(); i-- > 0; rest >>= 4) text[i] = kDigits[rest & 0xF];
-        Spec padding = spec;
+        Directive padding = directive;
         padding.zeroPad = false;
         AppendPadded(text, padding);
     }

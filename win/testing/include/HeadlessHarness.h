@@ -107,8 +107,10 @@ public:
     void NativeClose(HWND topLevel);  // the user closes a native window
     void NativeDeactivate();          // another application takes the focus
 
-    // Scripted input: handed out one event per wait of a modal loop, each
-    // `delayMs` of virtual time after the previous one was handed out.
+    // Scripted input: handed out when a loop of this thread waits, each event
+    // `delayMs` of virtual time after the previous one; events without a
+    // delay come together with the one before them (a click is a move, a
+    // press and a release at one moment).
     void ScriptMoveTo(POINT screen, DWORD delayMs = 0);
     void ScriptPress(Button button, POINT screen, DWORD delayMs = 0);
     void ScriptRelease(Button button, POINT screen, DWORD delayMs = 0);

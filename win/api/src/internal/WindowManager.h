@@ -171,6 +171,7 @@ struct InputEntry {
     std::array<BYTE, 256> keys{};  // the key state once this event is taken
     bool previouslyDown = false;   // keyboard: the key was down before
     bool cooking = false;          // being cooked: a nested retrieval must not take it
+    bool trackingOnly = false;     // only updates this thread's mouse tracking
     bool cooked = false;
     MSG msg{};
     WCHAR ch = 0;
