@@ -1,0 +1,121 @@
+// Micro-benchmarks of the item core: creating and destroying items, the
+// registry's liveness test at a million items, and event dispatch to hook
+// modules.
+#include "core/CItem.h"
+#include "host/CItemsWnd.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A host window with its base item.
+class CHost {
+public:
+    CHost() {
+        m_wnd.Create(nullptr, CRect(0, 0, 800, 600), WS_POPUP, 0);
+        m_base.Create(&m_wnd);
+        m_base.SetRect(CRect(0, 0, 800, 600));
+    }
+    ~CHost() {
+        m_base.Destroy();
+        m_wnd.DestroyWindow();
+    }
+    CItemsWnd& Window() { return m_wnd; }
+    CItem& Base() { return m_base; }
+
+private:
+    CItemsWnd m_wnd;
+    CItem m_base;
+};
+
+// 100,000 items constructed, created under the base item in one block, then
+// destroyed and deleted. Counters: time and heap bytes per item (the heap
+// growth while the items exist, registry entries included).
+void BM_CreateDestroyItems(benchmark::State& state) {
+    constexpr int kItems = 100000;
+    CHost host;
+    std::vector<std::unique_ptr<CItem>> items;
+    items.reserve(kItems);
+    double heapPerItem = 0;
+    for (auto _ : state) {
+        const size_t heapBefore = mallinfo2().uordblks;
+        CItemPtrArray block;
+        for (int i = 0; i < kItems; ++i) {
+            items.push_back(std::make_unique<CItem>());
+            block.Add(items.back().get());
+        }
+        host.Base().CreateChildItems(block);
+        block.RemoveAll();
+        block.FreeExtra();
+        heapPerItem = static_cast<double>(mallinfo2().uordblks - heapBefore) / kItems;
+        for (auto item = items.rbegin(); item != items.rend(); ++item) (*item)->Destroy();
+        items.clear();
+    }
+    // Seconds per item (printed with an SI prefix: 1.5u is 1.5 microseconds).
+    state.counters["time_per_item"] = benchmark::Counter(
+        kItems, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["heap_bytes_per_item"] = heapPerItem;
+}
+BENCHMARK(BM_CreateDestroyItems)->Unit(benchmark::kMillisecond);
+
+// IsCreatedCItem(pointer, serial) with 1,000,000 registered items, asked for
+// items spread over the whole registry.
+void BM_IsCreatedCItem(benchmark::State& state) {
+    constexpr int kItems = 1000000;
+    static CHost* host = new CHost;  // built once: a million items take a while
+    static std::vector<std::unique_ptr<CItem>>* items = [] {
+        auto* made = new std::vector<std::unique_ptr<CItem>>;
+        made->reserve(kItems);
+        CItemPtrArray block;
+        for (int i = 0; i < kItems; ++i) {
+            made->push_back(std::make_unique<CItem>());
+            block.Add(made->back().get());
+        }
+        host->Base().CreateChildItems(block);
+        return made;
+    }();
+    size_t next = 0;
+    for (auto _ : state) {
+        const CItem* item = (*items)[next].get();
+        benchmark::DoNotOptimize(host->Window().IsCreatedCItem(item, item->GetSerial()));
+        next = (next + 7919) % kItems;
+    }
+}
+BENCHMARK(BM_IsCreatedCItem);
+
+class CCountingModule : public CItemHookModule {
+public:
+    explicit CCountingModule(CItem* item) : CItemHookModule(item) {}
+    void OnShowItem() override { ++m_calls; }
+    void OnClick(UINT, CPoint) override { ++m_calls; }
+    long m_calls = 0;
+};
+
+// A forwarded event (CItem::OnShowItem) reaching 1, 5 or 20 modules.
+void BM_DispatchForward(benchmark::State& state) {
+    CHost host;
+    CItem item;
+    for (int i = 0; i < state.range(0); ++i) new CCountingModule(&item);
+    item.Create(&host.Base());
+    for (auto _ : state) item.CItem::OnShowItem();
+    state.counters["modules"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_DispatchForward)->Arg(1)->Arg(5)->Arg(20);
+
+// A forwarded event whose dispatch the registry guards (OnClick): the
+// liveness test runs after every module.
+void BM_DispatchGuarded(benchmark::State& state) {
+    CHost host;
+    CItem item;
+    for (int i = 0; i < state.range(0); ++i) new CCountingModule(&item);
+    item.Create(&host.Base());
+    for (auto _ : state) item.OnClick(0, CPoint(1, 1));
+    state.counters["modules"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_DispatchGuarded)->Arg(1)->Arg(5)->Arg(20);
+
+}  // namespace

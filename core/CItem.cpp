@@ -1,0 +1,472 @@
+// CItem: construction, the life watch, lifecycle, tree, names, search, class
+// names and the module registry. The other topics live in CItem*.cpp (see the
+// map in CItem.h).
+#include "core/CItem.h"
+
+#include "core/CIIFont.h"
+#include "core/CItemsLocalModules.h"
+#include "core/CItemsPerThread.h"
+#include "core/CItemsTypeName.h"
+#include "host/CItemsWnd.h"
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Items are constructed on several interface threads; the counter wraps from
+// 65535 to 0.
+std::atomic<WORD> g_nextSerial{0};
+
+CItemsPerThread<bool>& DefaultDefaultDrawEnable() {
+    static auto* value = new CItemsPerThread<bool>(true);
+    return *value;
+}
+
+}  // namespace
+
+// ---- life watch --------------------------------------------------------------
+
+thread_local CItem::CLifeWatch* CItem::CLifeWatch::s_innermost = nullptr;
+
+CItem::CLifeWatch::CLifeWatch(const CItem* item, CItemHookModule** pass, int passCount)
+    : m_item(item),
+      m_itemsWnd(item->m_itemsWnd),
+      m_serial(item->m_serial),
+      m_pass(pass),
+      m_passCount(passCount),
+      m_outer(s_innermost) {
+    s_innermost = this;
+}
+
+CItem::CLifeWatch::~CLifeWatch() {
+    s_innermost = m_outer;
+}
+
+bool CItem::CLifeWatch::IsAlive() const {
+    if (m_deleted) return false;
+    return m_itemsWnd == nullptr || m_itemsWnd->IsCreatedCItem(m_item, m_serial);
+}
+
+void CItem::CLifeWatch::OnItemDeleted(const CItem* item) {
+    for (CLifeWatch* watch = s_innermost; watch; watch = watch->m_outer) {
+        if (watch->m_item == item) watch->m_deleted = true;
+    }
+}
+
+void CItem::CLifeWatch::OnHookModuleReleased(const CItem* item, const CItemHookModule* module) {
+    for (CLifeWatch* watch = s_innermost; watch; watch = watch->m_outer) {
+        if (watch->m_item != item) continue;
+        for (int i = 0; i < watch->m_passCount; ++i) {
+            if (watch->m_pass[i] == module) watch->m_pass[i] = nullptr;
+        }
+    }
+}
+
+bool CItem::IsLiveChild(const CChildRef& child) const {
+    return m_itemsWnd && m_itemsWnd->IsCreatedCItem(child.item, child.serial) && child.item->m_parent == this;
+}
+
+// ---- construction --------------------------------------------------------------
+
+CItem::CItem()
+    : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)),
+      m_flags(FLAG_VISIBLE | FLAG_ENABLED |
+              (GetDefaultDefaultDrawEnable() ? DWORD{FLAG_DEFAULT_DRAW} : DWORD{0}) |
+              (DWORD{ZORDERLEVEL_NORMAL} << FLAG_ZORDER_SHIFT) | FLAG_MOVE_ENABLE) {}
+
+CItem::~CItem() {
+    CLifeWatch::OnItemDeleted(this);
+    if (IsCreated()) {
+        // Deleted from inside its own destruction: finish it here, the outer
+        // Destroy sees the deletion and returns.
+        if (IsCreatedExceptDestroy())
+            Destroy();
+        else
+            TearDown();
+    }
+    DeleteAttachModuleAll();
+    DeleteHookModuleAll();
+}
+
+void CItem::SetDefaultDefaultDrawEnable(bool enable) {
+    DefaultDefaultDrawEnable().Set(enable);
+}
+
+bool CItem::GetDefaultDefaultDrawEnable() {
+    return DefaultDefaultDrawEnable().Get();
+}
+
+// ---- lifecycle -------------------------------------------------------------------
+
+bool CItem::Create(CItemsWnd* itemsWnd) {
+    if (!itemsWnd || itemsWnd->GetpCItemBase() || IsCreated()) return false;
+    m_itemsWnd = itemsWnd;
+    itemsWnd->m_baseItem = this;
+    TakeAttachModule<CIIFont>();  // the base item is the root of font inheritance
+    SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT, true);
+    m_rect.SetRectEmpty();
+    CItemPtrArray self;
+    self.Add(this);
+    itemsWnd->RegistItems(self);
+    SetFlag(FLAG_CREATED_EXCEPT_DESTROY, true);
+
+    CLifeWatch watch(this);
+    NotifyCreateEnd();
+    if (watch.IsAlive()) SetRect(m_rect);  // lets the window size the base item
+    return true;
+}
+
+bool CItem::Create(CItem* parent) {
+    if (!parent) return false;
+    CItemPtrArray self;
+    self.Add(this);
+    return parent->CreateChildItems(self);
+}
+
+bool CItem::IsAcceptableNewChild(const CItem* child) const {
+    // A created entry (a duplicate becomes one as soon as its first occurrence
+    // is taken) would get a second parent; this item and its ancestors are
+    // created, so a cycle is refused by the same test.
+    return child && !child->IsCreated() && child != this;
+}
+
+bool CItem::CreateChildItems(const CItemPtrArray& children) {
+    if (!m_itemsWnd || !m_itemsWnd->GetpCItemBase()) return false;
+    CItemPtrArray accepted;
+    for (INT_PTR i = 0; i < children.GetSize(); ++i) {
+        CItem* child = children.GetAt(i);
+        if (!IsAcceptableNewChild(child)) continue;
+        child->m_parent = this;
+        child->m_itemsWnd = m_itemsWnd;
+        child->SetFlag(FLAG_DRAWN, child->IsVisible() && IsDrawn());
+        child->SetFlag(FLAG_ENABLED_INHERIT, child->IsEnabled() && IsEnabledInherit());
+        child->m_rect.SetRectEmpty();
+        child->SetFlag(FLAG_CREATED_EXCEPT_DESTROY, true);
+        accepted.Add(child);
+    }
+    const bool all = accepted.GetSize() == children.GetSize();
+    if (accepted.GetSize() == 0) return all;
+    InsertChildTable(accepted, true);
+    m_itemsWnd->RegistItems(accepted);
+
+    std::vector<CChildRef> created;
+    created.reserve(static_cast<size_t>(accepted.GetSize()));
+    for (INT_PTR i = 0; i < accepted.GetSize(); ++i) created.push_back({accepted[i], accepted[i]->m_serial});
+    CLifeWatch watch(this);
+    for (const CChildRef& child : created) {
+        if (!IsLiveChild(child)) continue;
+        OnRegistedChildItem(child.item);
+        if (!watch.IsAlive()) break;
+        if (IsLiveChild(child)) child.item->NotifyCreateEnd();
+        if (!watch.IsAlive()) break;
+    }
+    return all;
+}
+
+void CItem::NotifyCreateEnd() {
+    CallModulesThenItem(&CItemInterface::OnCreateEnd);
+}
+
+void CItem::Destroy() {
+    // Without bit 15 the destruction has begun further up the stack.
+    if (!IsCreated() || !IsCreatedExceptDestroy()) return;
+    SetFlag(FLAG_CREATED_EXCEPT_DESTROY, false);
+    CLifeWatch watch(this);
+    CallModulesThenItem(&CItemInterface::OnDestroy);
+    if (watch.IsDeleted()) return;  // the destructor finished the destruction
+    TearDown();
+}
+
+void CItem::TearDown() {
+    CLifeWatch watch(this);
+    while (m_children.GetSize() > 0) {
+        CItem* child = m_children.GetAt(m_children.GetSize() - 1);
+        if (!child->IsCreatedExceptDestroy()) {
+            // The child's own destruction is under way further up the stack
+            // (its handler deleted this item): let it go on without a parent.
+            RemoveChild(child);
+            child->m_parent = nullptr;
+            child->SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT, false);
+            continue;
+        }
+        child->Destroy();
+        if (watch.IsDeleted()) return;
+    }
+    UpdateItemRect(GetRectMyScale(), false);
+    SetZOrderLevel(ZORDERLEVEL_NORMAL, true);  // a popup leaves the window's popup list
+    CItemsWnd* itemsWnd = m_itemsWnd;
+    if (itemsWnd->GetCapturedItem() == this) {
+        itemsWnd->SetCaptureItem(nullptr);
+        if (watch.IsDeleted()) return;
+    }
+    itemsWnd->ReleaseCItem(this);
+    m_itemsWnd = nullptr;
+    if (m_parent) m_parent->RemoveChild(this);
+    SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT | FLAG_HAS_POPUP_CHILD | FLAG_BEEN_UNDER_MOUSE, false);
+    // An item that lost its parent before it could leave its level (see the
+    // children loop above) is normal again too: it is in no popup list now.
+    m_flags = (m_flags & ~FLAG_ZORDER_MASK) | (DWORD{ZORDERLEVEL_NORMAL} << FLAG_ZORDER_SHIFT);
+    m_parent = nullptr;
+}
+
+bool CItem::SetParentItem(CItem* parent) {
+    if (!parent || !m_parent || parent == m_parent) return false;
+    if (!IsCreatedExceptDestroy() || !parent->IsCreatedExceptDestroy()) return false;
+    if (parent->m_itemsWnd != m_itemsWnd || IsChildCItem(parent, true)) return false;
+
+    CItem* oldParent = m_parent;
+    UpdateItemAllPopupChildItem();
+    UpdateItem(false);
+    oldParent->RemoveChild(this);
+    m_parent = parent;
+    parent->InsertChildTable(this, true);
+    if (IsPopup() || HasFlag(FLAG_HAS_POPUP_CHILD)) {
+        oldParent->RefreshPopupChildFlagOfAncestors();
+        parent->RefreshPopupChildFlagOfAncestors();
+    }
+
+    // The inherited flags follow the new parent; their handlers may change the
+    // tree again, so each step starts from the item's parent as it then is.
+    if (!Update_PropertiesVisibleInherit(m_parent->IsDrawn()) || !m_parent) return true;
+    if (!Update_PropertiesEnabledInherit(m_parent->IsEnabledInherit()) || !m_parent) return true;
+    UpdateItem(false);
+    UpdateItemAllPopupChildItem();
+    return true;
+}
+
+void CItem::InsertChildTable(const CItemPtrArray& block, bool top) {
+    if (block.GetSize() == 0) return;
+    const int level = block.GetAt(0)->GetZOrderLevel();
+    INT_PTR at = -1;
+    if (top) {
+        at = 0;
+        for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
+            if (m_children.GetAt(i)->GetZOrderLevel() >= level) {
+                at = i + 1;
+                break;
+            }
+        }
+    } else {
+        at = m_children.GetSize();
+        for (INT_PTR i = 0; i < m_children.GetSize(); ++i) {
+            if (m_children.GetAt(i)->GetZOrderLevel() <= level) {
+                at = i;
+                break;
+            }
+        }
+    }
+    m_children.InsertAt(at, nullptr, block.GetSize());
+    for (INT_PTR i = 0; i < block.GetSize(); ++i) m_children.SetAt(at + i, block.GetAt(i));
+}
+
+void CItem::InsertChildTable(CItem* item, bool top) {
+    CItemPtrArray block;
+    block.Add(item);
+    InsertChildTable(block, top);
+}
+
+void CItem::RemoveChild(CItem* child) {
+    const int index = m_children.GetIndex(child);
+    if (index >= 0) m_children.RemoveAt(index);
+}
+
+CItem* CItem::GetBaseItem() const {
+    return m_itemsWnd ? m_itemsWnd->GetpCItemBase() : nullptr;
+}
+
+// ---- names and search ------------------------------------------------------------
+
+void CItem::SetName(const CString& name) {
+    if (name == m_name) return;
+    if (m_itemsWnd) m_itemsWnd->ChangeItemName(this, name, m_name);
+    m_name = name;
+}
+
+bool CItem::ExtraSearchChildCItem(CItem*&, const CString&, const CString&, bool) const {
+    return false;
+}
+
+bool CItem::ExtraSearchChildCItem(CItemPtrArray&, const CString&, const CString&, bool) const {
+    return false;
+}
+
+void CItem::SearchChildCItem(CItemPtrArray& found, const CString& name, const CString& className,
+                             bool recursive) const {
+    if (ExtraSearchChildCItem(found, name, className, recursive)) return;
+    if (name.IsEmpty() && className.IsEmpty()) {
+        found.Append(m_children);
+    } else {
+        for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
+            CItem* child = m_children.GetAt(i);
+            if (!name.IsEmpty() && child->m_name != name) continue;
+            if (!className.IsEmpty() && !child->ExistClassName(className)) continue;
+            found.Add(child);
+        }
+    }
+    if (!recursive) return;
+    for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i)
+        m_children.GetAt(i)->SearchChildCItem(found, name, className, true);
+}
+
+CItem* CItem::SearchChildCItem(const CString& name, const CString& className, bool recursive) const {
+    CItem* extra = nullptr;
+    if (ExtraSearchChildCItem(extra, name, className, recursive)) return extra;
+    for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
+        CItem* child = m_children.GetAt(i);
+        if (!name.IsEmpty() && child->m_name != name) continue;
+        if (className.IsEmpty() || child->ExistClassName(className)) return child;
+    }
+    if (!recursive) return nullptr;
+    for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
+        if (CItem* found = m_children.GetAt(i)->SearchChildCItem(name, className, true)) return found;
+    }
+    return nullptr;
+}
+
+CItem* CItem::SearchChildCItemCache(const CString& name, const CString& className) {
+    auto* cache = TakeAttachModule<CItemsLocalModules::CIISearchChildItemCache>();
+    const CString key = name + L"," + className;
+    if (CItem* cached = cache->Lookup(key)) return cached;
+    CItem* found = SearchChildCItem(name, className, true);
+    if (found) cache->Store(key, found);
+    return found;
+}
+
+void CItem::GetAllChildCItem(CItemPtrArray& found, bool recursive) const {
+    SearchChildCItem(found, CString(), CString(), recursive);
+}
+
+bool CItem::IsChildCItem(const CItem* item, bool orSelf) const {
+    if (!item) return false;
+    if (orSelf && item == this) return true;
+    for (const CItem* ancestor = item->m_parent; ancestor; ancestor = ancestor->m_parent) {
+        if (ancestor == this) return true;
+    }
+    return false;
+}
+
+void CItem::GetAllPopupChildCItem(CItemPtrArray& found) const {
+    found.RemoveAll();
+    if (!m_itemsWnd) return;
+    const CItemPtrArray& popups = m_itemsWnd->m_popupItems;
+    for (INT_PTR i = popups.GetSize() - 1; i >= 0; --i) {
+        if (IsChildCItem(popups.GetAt(i), false)) found.Add(popups.GetAt(i));
+    }
+}
+
+// ---- class names -----------------------------------------------------------------
+
+const CString& CItem::GetClassNameW() {
+    static const CString name(L"CItem");
+    return name;
+}
+
+void CItem::GetClassNames(CStringArray* names) const {
+    names->RemoveAll();
+    names->Add(GetClassNameW());
+}
+
+bool CItem::ExistClassName(const CString& name) const {
+    return name == GetClassNameW();
+}
+
+const char* CItem::GetTypeidName() const {
+    return CItemsTypeName::Of(typeid(*this));
+}
+
+CString CItem::GetTypeidNameBody() const {
+    return CItemsTypeName::BodyOf(GetTypeidName());
+}
+
+// ---- module registry ---------------------------------------------------------------
+
+void CItem::RegistHookModule(CItemHookModule* module) {
+    m_hookModules.Add(module);
+}
+
+void CItem::ReleaseHookModule(CItemHookModule* module) {
+    for (INT_PTR i = m_hookModules.GetSize() - 1; i >= 0; --i) {
+        if (m_hookModules.GetAt(i) == module) {
+            m_hookModules.RemoveAt(i);
+            break;
+        }
+    }
+    CLifeWatch::OnHookModuleReleased(this, module);
+}
+
+void CItem::MoveHookModule(CItemHookModule* module, bool toFirst) {
+    for (INT_PTR i = m_hookModules.GetSize() - 1; i >= 0; --i) {
+        if (m_hookModules.GetAt(i) != module) continue;
+        m_hookModules.RemoveAt(i);
+        if (toFirst)
+            m_hookModules.Add(module);  // the end of the array is called first
+        else
+            m_hookModules.InsertAt(0, module);
+        return;
+    }
+}
+
+void CItem::RegistAttachModule(CItemsAttachModule* module) {
+    m_attachModules.Add(module);
+}
+
+void CItem::ReleaseAttachModule(CItemsAttachModule* module) {
+    for (INT_PTR i = m_attachModules.GetSize() - 1; i >= 0; --i) {
+        if (m_attachModules.GetAt(i) == module) {
+            m_attachModules.RemoveAt(i);
+            return;
+        }
+    }
+}
+
+CItemHookModule* CItem::GetHookModule(const char* name) const {
+    if (!name) return nullptr;
+    for (INT_PTR i = m_hookModules.GetSize() - 1; i >= 0; --i) {
+        CItemHookModule* module = m_hookModules.GetAt(i);
+        if (std::strcmp(CItemsTypeName::Of(typeid(*module)), name) == 0) return module;
+    }
+    return nullptr;
+}
+
+CItemsAttachModule* CItem::GetAttachModule(const char* name) const {
+    if (!name) return nullptr;
+    for (INT_PTR i = m_attachModules.GetSize() - 1; i >= 0; --i) {
+        CItemsAttachModule* module = m_attachModules.GetAt(i);
+        if (std::strcmp(CItemsTypeName::Of(typeid(*module)), name) == 0) return module;
+    }
+    return nullptr;
+}
+
+void CItem::GetHookModuleAll(CTypedPtrArray<CPtrArray, CItemHookModule*>* modules) const {
+    modules->RemoveAll();
+    modules->Append(m_hookModules);
+}
+
+void CItem::GetAttachModuleAll(CTypedPtrArray<CPtrArray, CItemsAttachModule*>* modules) const {
+    modules->RemoveAll();
+    modules->Append(m_attachModules);
+}
+
+bool CItem::DeleteHookModule(const char* name) {
+    CItemHookModule* module = GetHookModule(name);
+    if (!module) return false;
+    delete module;  // its destructor unregisters it
+    return true;
+}
+
+bool CItem::DeleteAttachModule(const char* name) {
+    CItemsAttachModule* module = GetAttachModule(name);
+    if (!module) return false;
+    delete module;
+    return true;
+}
+
+void CItem::DeleteHookModuleAll() {
+    while (m_hookModules.GetSize() > 0) delete m_hookModules.GetAt(m_hookModules.GetSize() - 1);
+}
+
+void CItem::DeleteAttachModuleAll() {
+    while (m_attachModules.GetSize() > 0) delete m_attachModules.GetAt(m_attachModules.GetSize() - 1);
+}

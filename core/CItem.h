@@ -1,0 +1,715 @@
+// CItem: the windowless user-interface element. Items form one tree per host
+// window (CItemsWnd); the window's base item is the root.
+//
+// Map of this class (declarations below follow the same order):
+//   events ........ overrides of CItemInterface: how CItem hands each event to
+//                   its hook modules                          CItemDispatch.cpp
+//   lifecycle ..... Create, CreateChildItems, Destroy, SetParentItem   CItem.cpp
+//   names, search . SetName, SearchChildCItem..., class names          CItem.cpp
+//   modules ....... hook and attach module registry                    CItem.cpp
+//   geometry ...... rectangles, coordinate spaces, size limits  CItemGeometry.cpp
+//   properties .... visible/drawn, enabled, focus, mouse modes, state,
+//                   colour depth, switches, cursor, hover, capture
+//                                                             CItemProperties.cpp
+//   text .......... font and colours with inheritance, thread defaults
+//                                                                   CItemText.cpp
+//   input ......... OnBase... handlers the host window calls        CItemInput.cpp
+//   drawing ....... invalidation and recursive drawing            CItemDrawing.cpp
+//   messages ...... posting and sending item messages            CItemMessages.cpp
+//   drag and drop . drop targets and the drag events              CItemDragDrop.cpp
+//   stacking ...... z-order levels and popups                    CItemStacking.cpp
+//
+// Call flow of an event: the host window calls an OnBase... handler or a
+// virtual event; CItem's implementation hands it to the hook modules (the
+// newest first) through ForEachHookModule, the one loop that re-checks what
+// application code may have changed: modules deleted meanwhile are skipped,
+// modules added meanwhile wait for the next event, and the loop ends when the
+// item is destroyed or deleted. Every other path that calls application code
+// and then touches the item again watches it with a CLifeWatch.
+#pragma once
+
+#include "core/CItemHookModule.h"
+#include "core/CItemInterface.h"
+#include "core/CItemPtrArray.h"
+#include "core/CItemsAttachModule.h"
+#include "core/CItemsFontColor.h"
+#include "core/CItemsFontInfo.h"
+#include "core/CItemsPendingChange.h"
+
+#include <afxtempl.h>
+
+#include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+class CItemsWnd;
+class CMouseState;
+
+class CItem : public CItemInterface {
+    friend class CItemsWnd;
+    friend class CItemHookModule;
+    friend class CItemsAttachModule;
+    friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
+
+public:
+    // Stacking class among siblings; the children array runs from level 3
+    // (first, lowest) to level 0.
+    enum enumZORDERLEVEL {
+        ZORDERLEVEL_POPUP = 0,  // drawn and hit-tested by the host window above the whole tree
+        ZORDERLEVEL_TOP = 1,
+        ZORDERLEVEL_NORMAL = 2,
+        ZORDERLEVEL_BOTTOM = 3,
+    };
+    // The item's part in the host window's hit test.
+    enum enumACCEPTMOUSE {
+        ACCEPTMOUSE_INHERIT = 0,  // takes the mouse unless an ancestor decides otherwise
+        ACCEPTMOUSE_REJECT = 1,   // never, and neither do its mode-0 descendants
+        ACCEPTMOUSE_ACCEPT = 2,   // always, and so do its mode-0 descendants
+        ACCEPTMOUSE_THROUGH = 3,  // never itself; its descendants look past it
+    };
+    enum enumSTATE {
+        STATE_NORMAL = 0,
+        STATE_HOTOUT = 1,
+        STATE_HOT = 2,
+        STATE_PUSHED = 3,
+        STATE_DISABLED = 4,
+        STATE_DRAGGING = 5,
+    };
+
+    CItem();
+    CItem(const CItem&) = delete;
+    CItem& operator=(const CItem&) = delete;
+    // Destroys the item, then deletes its attach modules and its hook modules.
+    ~CItem() override;
+
+    // ---- events (CItemDispatch.cpp) ---------------------------------------
+    // Forwarded to every hook module, the newest first.
+    void OnRegistedChildItem(CItem* child) override;
+    void OnChangeEnabledInherit() override;
+    void OnChangedPosition(bool sizeChangedToo) override;
+    void OnChangedSize(bool positionChangedToo) override;
+    // Forwarded; then OnChangedParentRect(true) to each child that asked for it
+    // (SetNotifyOnChangeParentRect); then OnChangedRectFinished.
+    void OnChangedRect() override;
+    void OnChangedRectFinished() override;
+    // Forwarded; then passed on to each child that asked for it.
+    void OnChangedParentRect(bool b) override;
+    void OnSetFocus() override;
+    void OnKillFocus() override;
+    void OnShowItem() override;
+    void OnDrawableChanged() override;
+    void OnColorDepthChanged(int depth) override;
+    void OnMouseHover() override;
+    void OnMouseIn(CPoint point, CItem* captured) override;
+    void OnMouseOut(CItem* captured) override;
+    // The answer of the module nearest the start of the array that answers.
+    HICON OnGetMouseCursor() override;
+    // Forwarded; then the default frame when default drawing is on.
+    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
+    void OnDrawAfterChildDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
+    void OnCaptureChanged() override;
+    // Every module is asked; the answers are or'ed.
+    bool OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnContextMenu(CPoint point) override;
+    void OnNotifyMessage(const CItemsMsg& msg) override;
+    void OnToolTipProc(const CPoint& point, CToolTipInfo& info) override;
+    void OnDragPeriodic(COleDataObject* data) override;
+    void OnTimer(int id) override;
+    void OnTextBoxChangeText() override;
+    void OnEditBoxGetStringCandidate(CStringArray& candidates) override;
+    void OnEditBoxShowEditBox(bool show) override;
+    void OnEditBoxEndEditBox(bool ok) override;
+    void OnEditBoxEndRequest(CEditBoxEndRequest& request) override;
+    void OnClick(UINT nFlags, CPoint point) override;
+    void OnLButtonPeriodicBegin() override;
+    void OnLButtonPeriodic() override;
+    void OnChangeState() override;
+    void OnCheckBoxClick() override;
+    void OnChangeCheck() override;
+    void OnColumnHeaderColumnAdded(CItem* column) override;
+    void OnColumnHeaderChangedColumnRect() override;
+    void OnColumnHeaderChangedStatus(const CStringArray& status) override;
+    void OnColumnHeaderResizeAreaDoubleClick(const CString& column) override;
+    void OnColumnHeaderIsPermitOrderChangeDrag(const CString& column, bool& permit) override;
+    void OnColumnHeaderIsPermitOrderChange(int index, const CStringArray& order, bool& permit) override;
+    void OnColumnHeaderOrderChanged(int index, const CStringArray& order, const CRRange<int>& range,
+                                    const CUIntArray& moved) override;
+    void OnColumnHeaderContextMenu(CPopupMenuInfo& menu, bool& show) override;
+    void OnColumnHeaderChevronMenu(CPopupMenuInfo& menu, bool& show) override;
+    void OnListViewElementsCreated(const CItemPtrArray& elements) override;
+    void OnListViewNeedMapSizeChanged() override;
+    void OnListViewEditOperation(int element, const CPoint& point) override;
+    void OnListViewChangedViewMode() override;
+    void OnListViewElementDrawBegin(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
+    void OnListViewElementDraw(CRDib* dib, const CRect& itemRect, const CRect& clip,
+                               const CItemListViewColumnInfo& column) override;
+    void OnListViewElementDrawEnd(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
+    void OnListBoxAddString(int index, const CString& text, const CString& key) override;
+    void OnComboBoxAddString(int index, const CString& text, const CString& key) override;
+    // Forwarded; then passed on to each child that inherits what changed.
+    void OnChangedFont() override;
+    void OnChangedMoveEnable() override;
+    void OnMoveBegin() override;
+    void OnMoveEnd(bool stopped) override;
+    void OnScrollViewMapSizeChanged() override;
+    void OnScrollViewChangedView(bool byUser) override;
+    void OnScrollViewExtentSelectChanged() override;
+    void OnListBoxSelectChanged(bool byUser) override;
+    void OnSliderPositionChanged(bool byUser) override;
+    void OnSliderUserOperationEnd() override;
+    void OnScrollBarPositionChanged(bool byUser) override;
+    void OnScrollBarUserOperationEnd() override;
+    void OnComboBoxSelectChanged(bool byUser) override;
+    void OnGroupElementSelectChanged(bool byUser) override;
+    void OnGroupElementCursorChanged(bool byUser) override;
+    void OnGroupManagerSelectChanged(const CUIntArray& selected, bool byUser) override;
+    void OnGroupManagerCursorChanged(bool byUser) override;
+    void OnGroupManagerElementOrderChanged(int index, const CUIntArray& order, const CRRange<int>& range,
+                                           const CUIntArray& moved) override;
+    void OnTabOrderPreProcess(bool& process, UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+    // Virtual operations that CItem adds, in slot order.
+    // The state text: the first hook module that answers OnGetItemStateText,
+    // otherwise the text of GetItemState().
+    virtual CString GetItemStateText();
+    // Let a derived item answer a search itself; true stops the search.
+    virtual bool ExtraSearchChildCItem(CItem*& found, const CString& name, const CString& className,
+                                       bool recursive) const;
+    virtual bool ExtraSearchChildCItem(CItemPtrArray& found, const CString& name, const CString& className,
+                                       bool recursive) const;
+    // Hit test of this item; the point is in the parent's coordinates.
+    virtual bool OnCheckEffectiveMousePoint(const CPoint& point);
+    virtual void OnMouseWheel(UINT nFlags, short delta);  // nothing calls it
+    virtual bool OnMouseWheel(UINT nFlags, short delta, CPoint point);
+    virtual void OnDropOut(UINT nFlags, CPoint point, CItem* item);  // nothing calls it
+    // The class names of the class chain, "CItem" first.
+    virtual void GetClassNames(CStringArray* names) const;
+    virtual bool ExistClassName(const CString& name) const;
+    // Starts an OLE drag of the data source; returns the drop effect.
+    virtual DWORD OnDragDrop(int param, COleDataSource& source, DWORD allowedEffects,
+                             COleDropSource* dropSource);
+
+    // ---- lifecycle (CItem.cpp) --------------------------------------------
+    // Makes this item the base item of the window; false when the window has one.
+    bool Create(CItemsWnd* itemsWnd);
+    // Creates this item as a child of the parent (CreateChildItems with this item).
+    bool Create(CItem* parent);
+    // Creates the items as children of this item, in one block at the top of
+    // their z-order level. Entries that are null, repeated, already created, or
+    // this item or one of its ancestors are skipped; the result is true when
+    // every entry was created.
+    bool CreateChildItems(const CItemPtrArray& children);
+    // OnDestroy to the modules and the item, then the children are destroyed
+    // and the item leaves its window. Modules, rectangle, name and properties
+    // stay, so the item can be created again. Calls from inside the item's own
+    // destruction return at once.
+    void Destroy();
+    // Moves this created child under another item of the same window; refuses
+    // a parent that is not created, in another window, or this item or one of
+    // its descendants.
+    bool SetParentItem(CItem* parent);
+
+    bool IsCreated() const { return m_itemsWnd != nullptr; }
+    bool IsCreatedExceptDestroy() const { return HasFlag(FLAG_CREATED_EXCEPT_DESTROY); }
+    bool IsCItemBase() const { return m_parent == nullptr; }
+    CItem* GetBaseItem() const;
+    CItemsWnd* GetItemsWnd() const { return m_itemsWnd; }
+    CItem* GetParentItem() const { return m_parent; }
+    // Bottom to top: drawing runs first to last, hit testing last to first.
+    const CItemPtrArray& GetChildItems() const { return m_children; }
+    // Drawn from a process-wide 16-bit counter at construction. The counter
+    // wraps after 65,536 constructions, so the pair (pointer, serial) that
+    // CItemsWnd::IsCreatedCItem checks can mistake a new item for a stale
+    // one only when an item at the same address drew the same serial
+    // 65,536 constructions later.
+    WORD GetSerial() const { return m_serial; }
+
+    // ---- names and search (CItem.cpp) -------------------------------------
+    const CString& GetName() const { return m_name; }
+    void SetName(const CString& name);
+
+    // Appends the matches: this level topmost first, then each child's
+    // subtree, the topmost child first. Empty strings match anything.
+    void SearchChildCItem(CItemPtrArray& found, const CString& name, const CString& className,
+                          bool recursive) const;
+    // The first match; a direct child wins over a deeper match.
+    CItem* SearchChildCItem(const CString& name, const CString& className, bool recursive) const;
+    // SearchChildCItem(name, className, true) remembered per item: a cached
+    // result is used while it is still a live descendant of this item.
+    CItem* SearchChildCItemCache(const CString& name, const CString& className);
+    void GetAllChildCItem(CItemPtrArray& found, bool recursive) const;
+    // This item is an ancestor of the item (or the item itself, with orSelf).
+    bool IsChildCItem(const CItem* item, bool orSelf) const;
+    // The popup items below this item, from the window's popup list, last first.
+    void GetAllPopupChildCItem(CItemPtrArray& found) const;
+
+    static const CString& GetClassNameW();
+    // "class CItemButton" for an item of that most-derived class.
+    const char* GetTypeidName() const;
+    // The same without "class ": "CItemButton".
+    CString GetTypeidNameBody() const;
+
+    // ---- modules (CItem.cpp) ----------------------------------------------
+    // Found by run-time type name ("class CIIButton"), searching from the
+    // newest module.
+    CItemHookModule* GetHookModule(const char* name) const;
+    CItemsAttachModule* GetAttachModule(const char* name) const;
+    void GetHookModuleAll(CTypedPtrArray<CPtrArray, CItemHookModule*>* modules) const;
+    void GetAttachModuleAll(CTypedPtrArray<CPtrArray, CItemsAttachModule*>* modules) const;
+    bool DeleteHookModule(const char* name);
+    bool DeleteAttachModule(const char* name);
+    void DeleteHookModuleAll();
+    void DeleteAttachModuleAll();
+
+    // The newest module of exactly class X (what GetHookModule finds by X's name).
+    template <class X>
+    X* FindHookModule() const {
+        return static_cast<X*>(FindModuleOfType(m_hookModules, typeid(X)));
+    }
+    template <class X>
+    X* FindAttachModule() const {
+        return static_cast<X*>(FindModuleOfType(m_attachModules, typeid(X)));
+    }
+
+    // ---- geometry (CItemGeometry.cpp) -------------------------------------
+    // In the parent's coordinates.
+    const CRect& GetRect() const { return m_rect; }
+    CSize GetSize() const { return m_rect.Size(); }
+    CRect GetRectMyScale() const { return CRect(CPoint(0, 0), m_rect.Size()); }
+    // Clamps the size to the limits, invalidates the old and new areas and
+    // notifies OnChangedPosition, OnChangedSize and OnChangedRect.
+    void SetRect(const CRect& rect);
+    void SetSize(const CSize& size);
+    void SetPosition(const CPoint& point);
+    CPoint GetPositionBaseScale() const;
+    CRect GetRectBaseScale() const;
+    CRect GetRectWindowScale() const;
+    CRect GetRectScreenScale() const;
+    // The rectangle once the running move animation or move script has ended.
+    CRect GetRectResult() const;
+    CPoint GetPositionResultBaseScale() const;
+    CRect GetRectResultBaseScale() const;
+    void SetMaximumSize(const CSize& size);
+    void SetMinimumSize(const CSize& size);
+    void GetMinMaxSize(CSize& minimum, CSize& maximum) const;
+    // The item hears OnChangedParentRect(true) when its parent's rectangle changes.
+    void SetNotifyOnChangeParentRect(bool notify);
+    bool IsNotifyOnChangeParentRect() const { return HasFlag(FLAG_NOTIFY_PARENT_RECT); }
+    // The topmost drawn child that takes the mouse at the point (this item's
+    // coordinates); the point relative to it goes to childPoint.
+    CItem* MousePoint2pChildCItem(CPoint point, CPoint* childPoint);
+    bool IsMouseIn() const;
+    bool IsMouseInRect() const;
+    CItem* GetMouseFocusItem() const;
+
+    // ---- properties (CItemProperties.cpp) ---------------------------------
+    void SetVisible(bool visible);
+    bool IsVisible() const { return HasFlag(FLAG_VISIBLE); }
+    // Visible, and the parent drawn.
+    bool IsDrawn() const { return HasFlag(FLAG_DRAWN); }
+    void SetEnable(bool enable);
+    bool IsEnabled() const { return HasFlag(FLAG_ENABLED); }
+    // Enabled, and the parent enabled-inherited.
+    bool IsEnabledInherit() const { return HasFlag(FLAG_ENABLED_INHERIT); }
+    // Visible, or about to be once its fade animations settle.
+    bool IsVisibleRegard() const;
+
+    void SetFocusRight(bool focusRight) { SetFlag(FLAG_FOCUS_RIGHT, focusRight); }
+    bool IsFocusRight() const { return HasFlag(FLAG_FOCUS_RIGHT); }
+    // Gives the focus to this item or its nearest ancestor with the focus right.
+    bool SetFocus();
+    bool IsFocusedInherit() const;
+    CItem* GetFocusItem() const;
+
+    void SetAcceptMouse(enumACCEPTMOUSE mode);
+    enumACCEPTMOUSE GetAcceptMouse() const;
+    void SetAcceptMouseEvent(bool accept);
+    bool IsAcceptMouseEvent() const;
+    // Inside one of the item's input handlers.
+    bool IsUserEventing() const { return HasFlag(FLAG_USER_EVENTING); }
+
+    enumSTATE GetItemState() const;
+    static CString ItemState2Text(enumSTATE state);
+    static CString GetItemStateDefaultText();
+    void SetItemStateHotOutExist(bool exist) { SetFlag(FLAG_HOTOUT_EXIST, exist); }
+    bool IsItemStateHotOutExist() const { return HasFlag(FLAG_HOTOUT_EXIST); }
+
+    // Opacity 0 to 128, or -1 to inherit; values outside are clamped.
+    void SetColorDepth(int depth, bool update);
+    int GetColorDepthOwn() const { return m_colorDepth; }
+    int GetColorDepth() const;
+    float GetColorDepth_f() const;
+    static int GetColorDepthMax() { return 128; }
+
+    void SetDefaultDrawEnable(bool enable);
+    bool IsDefaultDrawEnable() const { return HasFlag(FLAG_DEFAULT_DRAW); }
+    // The calling thread's default for items constructed afterwards.
+    static void SetDefaultDefaultDrawEnable(bool enable);
+    static bool GetDefaultDefaultDrawEnable();
+    void SetAlwaysTransparent(bool transparent) { SetFlag(FLAG_ALWAYS_TRANSPARENT, transparent); }
+    bool IsAlwaysTransparent() const { return HasFlag(FLAG_ALWAYS_TRANSPARENT); }
+
+    // own: the item has its own setting (otherwise it inherits); enable: its value.
+    void SetAnimationEnable(bool own, bool enable);
+    bool IsAnimationEnable() const;
+    void GetAnimationEnableOwn(bool& own, bool& enable) const;
+    void SetMoveEnable(bool enable);
+    bool IsMoveEnable() const { return HasFlag(FLAG_MOVE_ENABLE); }
+
+    void SetCursor(HICON cursor);
+    void ReleaseCursor();
+    void SetMouseHover(UINT hoverTime);
+    DWORD GetMouseHover() const;
+
+    void CaptureOn();
+    void CaptureOff();
+    bool IsCaptured() const;
+    CItem* GetCapturedItem() const;
+    // The source of the window's running OLE drag; the item under a drag.
+    bool IsDragging() const;
+    bool IsDragOver() const;
+
+    // ---- text (CItemText.cpp) ---------------------------------------------
+    // Inherited: from the nearest item up the tree with its own font or colours.
+    const CItemsFontInfo& GetFontInfo() const;
+    const CItemsFontColor& GetFontColor() const;
+    const LOGFONTW& GetLogfont() const { return GetFontInfo().GetLogfont(); }
+    UINT GetTextDrawFormat() const { return GetFontInfo().GetTextDrawFormat(); }
+    CRect GetTextDrawBlank() const { return GetFontInfo().GetTextDrawBlank(); }
+    int GetAntiAliasQuality() const { return GetFontInfo().GetAntiAliasQuality(); }
+    COLORREF GetTextColor() const { return GetFontColor().GetTextColor(); }
+    COLORREF GetTextShadowColor() const { return GetFontColor().GetTextShadowColor(); }
+    // Each gives the item its own font, starting from what it inherited.
+    void SetFontInfo(const CItemsFontInfo& fontInfo);
+    void SetLogfont(const LOGFONTW& font);
+    void SetFontFaceName(const CString& faceName);
+    void SetFontHeight(long height);
+    void SetFontWidth(long width);
+    void SetFontWeight(long weight);
+    void SetFontItalic(int italic);
+    void SetFontCharSet(BYTE charSet);
+    void SetFontUnderline(int underline);
+    void SetAntiAliasQuality(int quality);
+    void SetTextDrawFormat(UINT format);
+    void SetTextDrawBlank(const CRect& blank);
+    // Each gives the item its own colours, starting from what it inherited.
+    void SetFontColor(const CItemsFontColor& fontColor);
+    void SetTextColor(COLORREF color);
+    void SetTextShadowColor(COLORREF color);
+
+    // The calling thread's defaults for root fonts and colours.
+    static void SetDefaultTextColor(COLORREF color);
+    static COLORREF GetDefaultTextColor();
+    static void SetDefaultTextShadowColor(COLORREF color);
+    static COLORREF GetDefaultTextShadowColor();
+    static void SetDefaultTextDrawFormat(UINT format);
+    static UINT GetDefaultTextDrawFormat();
+    static void SetDefaultTextDrawBlank(const CRect& blank);
+    static CRect GetDefaultTextDrawBlank();
+
+    // ---- input (CItemInput.cpp) -------------------------------------------
+    CMouseState GetNowCMouseState() const;
+    // The last left-button press, in this item's coordinates.
+    CPoint GetLastLButtonDownPoint() const;
+    void SetLButtonDownMouseCapture(bool capture) { SetFlag(FLAG_LBUTTON_CAPTURE, capture); }
+    bool IsButtonDownMouseCapture() const { return HasFlag(FLAG_LBUTTON_CAPTURE); }
+
+    // ---- drawing (CItemDrawing.cpp) ---------------------------------------
+    void UpdateItem(bool immediate);
+    // Invalidates an area in this item's coordinates, clipped by the ancestors.
+    void UpdateItemRect(const CRect& rect, bool immediate) const;
+    // The visible part of the item, in base coordinates.
+    bool GetValidateRect(CRect& rect) const;
+    void UpdateItemAllPopupChildItem();
+
+    // ---- drag and drop (CItemDragDrop.cpp) ---------------------------------
+    // A drop target receives the drag events of the window's drop target.
+    void SetDropTarget(bool dropTarget);
+    bool IsDropTarget() const { return HasFlag(FLAG_DROP_TARGET); }
+    // The item also hears the drag events of its descendants that are drop targets.
+    void SetReceiveChildDragDropEvent(bool receive);
+    bool IsReceiveChildDragDropEvent() const { return HasFlag(FLAG_RECEIVE_CHILD_DRAG); }
+
+    // ---- messages (CItemMessages.cpp) --------------------------------------
+    // nDelay -1: OnNotifyMessage now; 0: as soon as the window's thread reads
+    // its messages; more: after that many milliseconds.
+    void PostMessageW(const CItemsMsg& msg, int nDelay);
+    // OnNotifyMessage now.
+    void SendMessageW(const CItemsMsg& msg);
+
+    // ---- stacking (CItemStacking.cpp) -------------------------------------
+    enumZORDERLEVEL GetZOrderLevel() const;
+    void SetZOrderLevel(enumZORDERLEVEL level, bool top);
+    void SetPopup(bool popup);
+    bool IsPopup() const { return GetZOrderLevel() == ZORDERLEVEL_POPUP; }
+
+private:
+    // Bits of the flag word.
+    enum : DWORD {
+        FLAG_VISIBLE = 1u << 0,
+        FLAG_DRAWN = 1u << 1,
+        FLAG_ENABLED = 1u << 2,
+        FLAG_ENABLED_INHERIT = 1u << 3,
+        FLAG_FOCUS_RIGHT = 1u << 4,
+        FLAG_ACCEPT_MOUSE_SHIFT = 5,
+        FLAG_ACCEPT_MOUSE_MASK = 3u << FLAG_ACCEPT_MOUSE_SHIFT,
+        FLAG_NOTIFY_PARENT_RECT = 1u << 7,
+        FLAG_DEFAULT_DRAW = 1u << 8,
+        FLAG_HAS_POPUP_CHILD = 1u << 9,
+        FLAG_DROP_TARGET = 1u << 10,
+        FLAG_RECEIVE_CHILD_DRAG = 1u << 11,
+        FLAG_ZORDER_SHIFT = 12,
+        FLAG_ZORDER_MASK = 3u << FLAG_ZORDER_SHIFT,
+        FLAG_USER_EVENTING = 1u << 14,
+        FLAG_CREATED_EXCEPT_DESTROY = 1u << 15,
+        FLAG_ALWAYS_TRANSPARENT = 1u << 16,
+        FLAG_LBUTTON_CAPTURE = 1u << 17,
+        FLAG_MOVE_ENABLE = 1u << 18,
+        FLAG_HOTOUT_EXIST = 1u << 19,
+        FLAG_BEEN_UNDER_MOUSE = 1u << 20,
+        FLAG_ANIMATION_OWN = 1u << 21,
+        FLAG_ANIMATION_ENABLE = 1u << 22,
+    };
+
+    // Watches one item while code calls out to application code: IsAlive()
+    // turns false once the item is deleted, or destroyed when it was created
+    // as the watch began (the pair pointer and serial left the registry).
+    // Watches of one thread form a chain that ~CItem and the module
+    // registry walk; a pass over the hook modules keeps its snapshot here so
+    // that a module deleted meanwhile is never called.
+    class CLifeWatch {
+    public:
+        explicit CLifeWatch(const CItem* item, CItemHookModule** pass = nullptr, int passCount = 0);
+        CLifeWatch(const CLifeWatch&) = delete;
+        CLifeWatch& operator=(const CLifeWatch&) = delete;
+        ~CLifeWatch();
+
+        bool IsAlive() const;
+        bool IsDeleted() const { return m_deleted; }
+
+        static void OnItemDeleted(const CItem* item);
+        static void OnHookModuleReleased(const CItem* item, const CItemHookModule* module);
+
+    private:
+        const CItem* m_item;
+        CItemsWnd* m_itemsWnd;
+        WORD m_serial;
+        bool m_deleted = false;
+        CItemHookModule** m_pass;
+        int m_passCount;
+        CLifeWatch* m_outer;
+
+        static thread_local CLifeWatch* s_innermost;
+    };
+
+    // A child noted with its serial before application code runs.
+    struct CChildRef {
+        CItem* item;
+        WORD serial;
+    };
+
+    // The one loop over the hook modules, the newest first: fn(module) is
+    // called on each module present when the pass began that is still
+    // present; fn returns false to stop. Returns whether the item is alive.
+    template <class Fn>
+    bool ForEachHookModule(Fn&& fn);
+    // Forwards an event with its arguments to every hook module.
+    template <class... Params, class... Args>
+    bool CallHookModules(void (CItemInterface::*event)(Params...), Args&&... args) {
+        return ForEachHookModule([&](CItemHookModule* module) {
+            (module->*event)(args...);
+            return true;
+        });
+    }
+    // The modules, then the item's own virtual operation; false when the item
+    // died on the way.
+    template <class... Params, class... Args>
+    bool CallModulesThenItem(void (CItemInterface::*event)(Params...), Args&&... args) {
+        CLifeWatch watch(this);
+        if (!CallHookModules(event, args...)) return false;
+        (this->*event)(args...);
+        return watch.IsAlive();
+    }
+    // The one loop over children that calls out: each child present when the
+    // loop began that is still alive and still a child of this item, the
+    // topmost first or the lowest first; fn may return false to stop.
+    // Returns whether this item is alive.
+    template <class Fn>
+    bool ForEachChild(bool topmostFirst, Fn&& fn);
+    bool IsLiveChild(const CChildRef& child) const;
+
+    bool HasFlag(DWORD flag) const { return (m_flags & flag) != 0; }
+    void SetFlag(DWORD flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
+
+    // Module registry, called by the module base classes.
+    void RegistHookModule(CItemHookModule* module);
+    void ReleaseHookModule(CItemHookModule* module);
+    void MoveHookModule(CItemHookModule* module, bool toFirst);
+    void RegistAttachModule(CItemsAttachModule* module);
+    void ReleaseAttachModule(CItemsAttachModule* module);
+    template <class ARRAY>
+    static void* FindModuleOfType(const ARRAY& modules, const std::type_info& type);
+    // Visits the modules that carry out a change over time (CItemsPendingChange),
+    // the newest first: the hook modules, then the attach modules, as `which`
+    // selects. fn returns true to stop; the result tells whether it stopped.
+    enum { PENDING_IN_HOOKS = 1, PENDING_IN_ATTACHES = 2 };
+    template <class Fn>
+    bool TellPendingChanges(Fn&& fn, int which = PENDING_IN_HOOKS | PENDING_IN_ATTACHES) const;
+    template <class X>
+    X* TakeAttachModule() {
+        X* module = FindAttachModule<X>();
+        return module ? module : new X(this);
+    }
+    template <class X>
+    X* TakeHookModule() {
+        X* module = FindHookModule<X>();
+        return module ? module : new X(this);
+    }
+
+    // Lifecycle helpers (CItem.cpp).
+    bool IsAcceptableNewChild(const CItem* child) const;
+    void InsertChildTable(const CItemPtrArray& block, bool top);
+    void InsertChildTable(CItem* item, bool top);
+    void RemoveChild(CItem* child);
+    void NotifyCreateEnd();
+    void TearDown();
+    void RefreshPopupChildFlag();
+    void RefreshPopupChildFlagOfAncestors();
+
+    // Property helpers (CItemProperties.cpp).
+    bool Update_PropertiesVisibleInherit(bool parentDrawn);
+    bool Update_PropertiesEnabledInherit(bool parentEnabled);
+    void ReleaseCaptureOfSubtree();
+    void RequestMouseRecheck() const;
+
+    // Text helpers (CItemText.cpp).
+    template <class Change>
+    void ChangeOwnFont(Change&& change);
+    void NotifyTextChanged(bool colourChanged);
+    void UpdateInheritingPopups(bool colourChanged);
+    bool HasOwnFont() const;
+    bool HasOwnFontColor() const;
+
+    // Input handlers, called by the host window (CItemInput.cpp).
+    // Runs body(watch) with the user-eventing flag set; returns body's result.
+    template <class Body>
+    bool RunAsUserEvent(Body&& body);
+    bool SendMouseButtonEvent(enumMOUSEEVENT event);
+    void OnBaseLButtonDown(UINT nFlags, CPoint point);
+    void OnBaseLButtonUp(UINT nFlags, CPoint point);
+    void OnBaseLButtonDblClk(UINT nFlags, CPoint point);
+    void OnBaseRButtonDown(UINT nFlags, CPoint point);
+    void OnBaseRButtonUp(UINT nFlags, CPoint point);
+    void OnBaseMouseMove(UINT nFlags, CPoint point, CItem* captured);
+    bool OnBaseMouseWheel(UINT nFlags, short delta, CPoint point);
+    bool NotifyKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    bool OnBaseKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    bool NotifyParentOfKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    bool OnBaseChildKeyDownNotify(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnBaseSetFocus();
+    void OnBaseKillFocus();
+    void MoveFocusOnButtonDown();
+    bool IsKeyRoutedToChild() const;
+
+    // Drag events, called by the host window's drop target on the drop-target
+    // item under the point, in base coordinates (CItemDragDrop.cpp).
+    DWORD OnBaseDragEnter(COleDataObject* data, DWORD keyState, const CPoint& point);
+    DWORD OnBaseDragOver(COleDataObject* data, DWORD keyState, const CPoint& point);
+    int OnBaseDrop(COleDataObject* data, DWORD dropEffect, const CPoint& point);
+    void OnBaseDragLeave();
+    void OnBaseDragMove(COleDataObject* data, DWORD keyState, const CPoint& point);
+    void OnBaseDragPeriodic(COleDataObject* data);
+    // Calls event(receiver, point relative to it) for the item and each
+    // ancestor that receives its children's drag events, farthest first.
+    template <class Event>
+    void DispatchDragEvent(const CPoint& basePoint, Event&& event);
+
+    // Drawing, called by the host window (CItemDrawing.cpp).
+    void OnBaseDraw(const CRect& itemRect, const CRect& clip);
+    bool GetVisiblePart(CRect& rect) const;
+
+    WORD m_serial;
+    short m_colorDepth = -1;
+    CItemsWnd* m_itemsWnd = nullptr;
+    CItem* m_parent = nullptr;
+    CRect m_rect{0, 0, 0, 0};
+    CItemPtrArray m_children;
+    CString m_name;
+    CTypedPtrArray<CPtrArray, CItemHookModule*> m_hookModules;
+    CTypedPtrArray<CPtrArray, CItemsAttachModule*> m_attachModules;
+    DWORD m_flags;
+};
+
+template <class ARRAY>
+void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) {
+    for (INT_PTR i = modules.GetSize() - 1; i >= 0; --i) {
+        auto* module = modules.GetAt(i);
+        if (typeid(*module) == type) return module;
+    }
+    return nullptr;
+}
+
+template <class Fn>
+bool CItem::TellPendingChanges(Fn&& fn, int which) const {
+    if (which & PENDING_IN_HOOKS) {
+        for (INT_PTR i = m_hookModules.GetSize() - 1; i >= 0; --i) {
+            auto* change = dynamic_cast<CItemsPendingChange*>(m_hookModules.GetAt(i));
+            if (change && fn(change)) return true;
+        }
+    }
+    if (which & PENDING_IN_ATTACHES) {
+        for (INT_PTR i = m_attachModules.GetSize() - 1; i >= 0; --i) {
+            auto* change = dynamic_cast<CItemsPendingChange*>(m_attachModules.GetAt(i));
+            if (change && fn(change)) return true;
+        }
+    }
+    return false;
+}
+
+template <class Fn>
+bool CItem::ForEachHookModule(Fn&& fn) {
+    const int count = static_cast<int>(m_hookModules.GetSize());
+    if (count == 0) return true;
+    // The snapshot keeps the order of the pass; the watch nulls the entry of
+    // a module that is deleted meanwhile.
+    constexpr int inlineCount = 8;
+    CItemHookModule* inlinePass[inlineCount];
+    std::unique_ptr<CItemHookModule*[]> heapPass;
+    CItemHookModule** pass = inlinePass;
+    if (count > inlineCount) {
+        heapPass = std::make_unique<CItemHookModule*[]>(count);
+        pass = heapPass.get();
+    }
+    for (int i = 0; i < count; ++i) pass[i] = m_hookModules.GetAt(i);
+    CLifeWatch watch(this, pass, count);
+    for (int i = count - 1; i >= 0; --i) {
+        CItemHookModule* module = pass[i];
+        if (!module) continue;
+        const bool goOn = fn(module);
+        if (!watch.IsAlive()) return false;
+        if (!goOn) break;
+    }
+    return true;
+}
+
+template <class Fn>
+bool CItem::ForEachChild(bool topmostFirst, Fn&& fn) {
+    const int count = static_cast<int>(m_children.GetSize());
+    if (count == 0) return true;
+    std::unique_ptr<CChildRef[]> children = std::make_unique<CChildRef[]>(count);
+    for (int i = 0; i < count; ++i) children[i] = {m_children.GetAt(i), m_children.GetAt(i)->m_serial};
+    CLifeWatch watch(this);
+    for (int n = 0; n < count; ++n) {
+        const CChildRef& child = children[topmostFirst ? count - 1 - n : n];
+        if (!IsLiveChild(child)) continue;
+        bool goOn = true;
+        if constexpr (std::is_void_v<decltype(fn(child.item))>)
+            fn(child.item);
+        else
+            goOn = fn(child.item);
+        if (!watch.IsAlive()) return false;
+        if (!goOn) break;
+    }
+    return true;
+}

@@ -1,0 +1,190 @@
+// CItem geometry: the rectangle in the parent's coordinates, its limits and
+// notifications, and the item's rectangle in the own, base, window and screen
+// coordinate spaces.
+#include "core/CItem.h"
+
+#include "core/CItemsLocalModules.h"
+#include "core/CItemsPendingChange.h"
+#include "host/CItemsWnd.h"
+
+using CIISizeLimit = CItemsLocalModules::CIISizeLimit;
+
+namespace {
+
+// Exact equality: two empty rectangles at different places differ.
+bool SameRect(const CRect& a, const CRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+void CItem::SetRect(const CRect& requested) {
+    CRect rect = requested;
+    CSize minimum, maximum;
+    GetMinMaxSize(minimum, maximum);
+    // The maximum is applied last, so it wins when the limits contradict.
+    if (rect.Width() < minimum.cx) rect.right = rect.left + minimum.cx;
+    if (rect.Height() < minimum.cy) rect.bottom = rect.top + minimum.cy;
+    if (rect.Width() > maximum.cx) rect.right = rect.left + maximum.cx;
+    if (rect.Height() > maximum.cy) rect.bottom = rect.top + maximum.cy;
+
+    TellPendingChanges([](CItemsPendingChange* change) {
+        change->OnSetRectFromOutside();
+        return false;
+    });
+
+    if (m_parent) {
+        if (SameRect(rect, m_rect)) return;
+    } else if (m_itemsWnd) {
+        m_itemsWnd->ProcSetRectBaseItem(rect.Size(), minimum, rect);
+        if (SameRect(rect, m_rect)) return;
+    } else if (SameRect(rect, m_rect)) {
+        return;  // an item that is not created reaches no window
+    }
+    // Measured against the rectangle the item gets, after the window placed
+    // a base item.
+    const bool positionChanged = rect.TopLeft() != m_rect.TopLeft();
+    const bool sizeChanged = rect.Size() != m_rect.Size();
+
+    if (m_parent) {
+        if (positionChanged) UpdateItemAllPopupChildItem();
+        if (!IsAlwaysTransparent()) {
+            // One invalidation covering the old and the new place.
+            m_rect.UnionRect(CRect(m_rect), rect);
+            UpdateItem(false);
+            m_rect = rect;
+        } else {
+            UpdateItem(false);
+            m_rect = rect;
+            UpdateItem(false);
+        }
+        if (positionChanged) UpdateItemAllPopupChildItem();
+        RequestMouseRecheck();
+    } else if (m_itemsWnd) {
+        m_itemsWnd->CreateOffscreen(rect.Size());
+        m_rect = rect;
+        UpdateItem(false);
+        if (m_itemsWnd->GetSafeHwnd()) ::InvalidateRect(m_itemsWnd->GetSafeHwnd(), nullptr, FALSE);
+    } else {
+        m_rect = rect;
+    }
+
+    CLifeWatch watch(this);
+    if (positionChanged) {
+        OnChangedPosition(sizeChanged);
+        if (!watch.IsAlive()) return;
+    }
+    if (sizeChanged) {
+        OnChangedSize(positionChanged);
+        if (!watch.IsAlive()) return;
+    }
+    OnChangedRect();
+}
+
+void CItem::SetSize(const CSize& size) {
+    SetRect(CRect(m_rect.TopLeft(), size));
+}
+
+void CItem::SetPosition(const CPoint& point) {
+    SetRect(CRect(point, m_rect.Size()));
+}
+
+CPoint CItem::GetPositionBaseScale() const {
+    // The base item sits at (0, 0) in base coordinates, whatever its rectangle says.
+    CPoint position(0, 0);
+    for (const CItem* item = this; item->m_parent; item = item->m_parent) position += item->m_rect.TopLeft();
+    return position;
+}
+
+CRect CItem::GetRectBaseScale() const {
+    if (!m_parent) return GetRectMyScale();
+    CRect rect = m_rect;
+    rect.OffsetRect(m_parent->GetPositionBaseScale());
+    return rect;
+}
+
+CRect CItem::GetRectWindowScale() const {
+    CRect rect = GetRectBaseScale();
+    if (m_itemsWnd) rect.OffsetRect(m_itemsWnd->GetBasePosition());
+    return rect;
+}
+
+CRect CItem::GetRectScreenScale() const {
+    CRect rect = GetRectWindowScale();
+    if (!m_itemsWnd || !m_itemsWnd->GetSafeHwnd()) return rect;
+    CPoint topLeft = rect.TopLeft();
+    ::ClientToScreen(m_itemsWnd->GetSafeHwnd(), &topLeft);
+    return CRect(topLeft, rect.Size());
+}
+
+CRect CItem::GetRectResult() const {
+    // A move script (hook module) has the first say, then a move animation
+    // (attach module); without them the item stays where it is.
+    CRect result = m_rect;
+    TellPendingChanges([&](const CItemsPendingChange* change) { return change->GetRectResult(result); });
+    return result;
+}
+
+CPoint CItem::GetPositionResultBaseScale() const {
+    CPoint position(0, 0);
+    for (const CItem* item = this; item->m_parent; item = item->m_parent)
+        position += item->GetRectResult().TopLeft();
+    return position;
+}
+
+CRect CItem::GetRectResultBaseScale() const {
+    return CRect(GetPositionResultBaseScale(), GetRectResult().Size());
+}
+
+void CItem::SetMaximumSize(const CSize& size) {
+    CIISizeLimit* limit = TakeAttachModule<CIISizeLimit>();
+    if (limit->m_maximumSize == size) return;
+    limit->m_maximumSize = size;
+    SetRect(m_rect);
+}
+
+void CItem::SetMinimumSize(const CSize& size) {
+    CIISizeLimit* limit = TakeAttachModule<CIISizeLimit>();
+    if (limit->m_minimumSize == size) return;
+    limit->m_minimumSize = size;
+    SetRect(m_rect);
+}
+
+void CItem::GetMinMaxSize(CSize& minimum, CSize& maximum) const {
+    if (const CIISizeLimit* limit = FindAttachModule<CIISizeLimit>()) {
+        minimum = limit->m_minimumSize;
+        maximum = limit->m_maximumSize;
+        return;
+    }
+    minimum = CSize(0, 0);
+    maximum = CSize(INT_MAX, INT_MAX);
+}
+
+void CItem::SetNotifyOnChangeParentRect(bool notify) {
+    SetFlag(FLAG_NOTIFY_PARENT_RECT, notify);
+}
+
+CItem* CItem::MousePoint2pChildCItem(CPoint point, CPoint* childPoint) {
+    for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
+        CItem* child = m_children.GetAt(i);
+        const CPoint relative = point - child->m_rect.TopLeft();
+        if (!child->IsDrawn() || !child->IsAcceptMouseEvent()) continue;
+        if (!child->GetRectMyScale().PtInRect(relative)) continue;
+        if (childPoint) *childPoint = relative;
+        return child;
+    }
+    return nullptr;
+}
+
+bool CItem::IsMouseIn() const {
+    return m_itemsWnd && m_itemsWnd->GetOnMouseItem() == this;
+}
+
+bool CItem::IsMouseInRect() const {
+    if (!m_itemsWnd) return false;
+    return GetRectBaseScale().PtInRect(m_itemsWnd->GetMouseState().m_point) != FALSE;
+}
+
+CItem* CItem::GetMouseFocusItem() const {
+    return m_itemsWnd ? m_itemsWnd->GetMouseFocusItem() : nullptr;
+}

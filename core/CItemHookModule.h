@@ -1,0 +1,40 @@
+// Base of the hook modules (CII... classes): behaviour plugged onto an item
+// that receives every event the item receives.
+//
+// A module registers itself on its item when it is constructed and leaves the
+// item's hook module array when it is deleted. The newest module is at the
+// end of the array and is the first to receive events. The item owns its
+// modules.
+#pragma once
+
+#include "core/CItemInterface.h"
+
+class CItem;
+class CItemsWnd;
+
+class CItemHookModule : public CItemInterface {
+    friend class CItem;  // deletes its modules
+
+public:
+    CItemHookModule(const CItemHookModule&) = delete;
+    CItemHookModule& operator=(const CItemHookModule&) = delete;
+
+    CItem* GetItem() const { return m_item; }
+    // The host window of the module's item; null while the item is not created.
+    CItemsWnd* GetItemsWnd() const;
+
+    // Becomes the first module to receive events (moves to the end of the array).
+    void OrderToFirst();
+    // Becomes the last module to receive events (moves to the start of the array).
+    void OrderToLast();
+
+    // A query for applications; nothing in the library asks it.
+    virtual bool IsSingleton() const { return true; }
+
+protected:
+    explicit CItemHookModule(CItem* item);
+    ~CItemHookModule() override;
+
+private:
+    CItem* const m_item;
+};

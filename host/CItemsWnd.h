@@ -1,0 +1,284 @@
+// CItemsWnd: the MFC window that hosts one tree of items. It owns the
+// off-screen bitmap the tree is drawn into, keeps the registry of its items
+// (by pointer with serial, and by name), the base item, the popup items, the
+// modal stack, the pending item messages, the mouse and focus state and the
+// scale setting, and turns window messages into item events.
+//
+// Map of this class:
+//   nested types ........... registry (CMapItem, CItemManager), window list,
+//                            queued messages, scale setting, draw hooks
+//   lifecycle, registry .... construction, Create, OnCreate, OnDestroy,
+//                            RegistItems, ReleaseCItem, ChangeItemName,
+//                            SearchItem, GetParentOwner        CItemsWnd.cpp
+//   painting ............... off-screen bitmap, renewal rectangles,
+//                            WM_PAINT                     CItemsWndPaint.cpp
+//   item messages .......... queuing and delivery     CItemsWndMessages.cpp
+//   mouse, focus, sizing ... capture, focus item, mouse recheck, cursor,
+//                            base-item placement, the remaining handlers
+//                                                         CItemsWndInput.cpp
+//
+// Call flow: items call RegistItems, ReleaseCItem and ChangeItemName as they
+// are created, destroyed and renamed; they hand invalid areas to
+// AddValidateRect; window messages arrive through the message map on the
+// thread that created the window and reach items through their OnBase...
+// handlers. The window never owns or destroys items.
+#pragma once
+
+#include "core/CItem.h"
+#include "core/CItemInterface.h"
+#include "core/CItemPtrArray.h"
+#include "host/CMouseState.h"
+#include "messaging/CItemsMsg.h"
+#include "platform/CRDib.h"
+
+#include <afxmt.h>
+#include <afxtempl.h>
+
+class CItemsRenewalRectSettingInterface;
+class CItemHelpNotifyInterface;
+
+class CItemsWnd : public CWnd {
+    DECLARE_DYNCREATE(CItemsWnd)
+    friend class CItem;
+    friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
+
+public:
+    // ---- nested types -------------------------------------------------------
+
+    // Items with their serials; the pair tells a live item from a stale
+    // pointer. The bucket count is the initial size: the map grows.
+    class CMapItem : public CTypedPtrMap<CMapPtrToWord, CItem*, WORD> {
+    public:
+        explicit CMapItem(UINT hashSize = 1999);
+        CMapItem(const CMapItem& other);
+        CMapItem& operator=(const CMapItem& other);
+        virtual ~CMapItem() = default;
+
+        // Stores the item with its own serial.
+        void SetAt(const CItem* item);
+        bool IsExistItem(const CItem* item) const;
+        bool IsExistItem(const CItem* item, WORD serial) const;
+    };
+
+    // The registry: every item of the window, and the items of each name.
+    class CItemManager {
+    public:
+        CItemManager();
+        CItemManager(const CItemManager&) = delete;
+        CItemManager& operator=(const CItemManager&) = delete;
+        ~CItemManager();
+
+        const CMapItem& GetAllItems() const { return m_allItems; }
+        // The items of a name, or null when no item has it.
+        const CMapItem* GetItemsOfName(const CString& name) const;
+
+    private:
+        friend class CItemsWnd;
+        void AddName(CItem* item, const CString& name);
+        void RemoveName(CItem* item, const CString& name);
+
+        CMapItem m_allItems;
+        // Owns its sets: a set lives while an item has its name.
+        CTypedPtrMap<CMapStringToPtr, CString, CMapItem*> m_itemsByName;
+    };
+
+    // The windows of one thread.
+    class CArrayItemsWnd : public CTypedPtrArray<CPtrArray, CItemsWnd*> {};
+
+    // A pending item message: the message and its target.
+    class CMsg : public CItemsMsg {
+    public:
+        CItem* m_target = nullptr;
+    };
+
+    // A message delivered after a delay.
+    class CDelayMsgInfo {
+    public:
+        WORD m_queueId = 0;
+        DWORD m_tick = 0;  // GetTickCount() when queued
+        int m_delay = 0;   // milliseconds
+    };
+
+    // How the base item fits the client area.
+    class CScaleSetting {
+    public:
+        bool m_scalable = false;
+        CSize m_fixedSize{0, 0};
+        CSize m_minimumSize{0, 0};
+        bool m_aspectRateFixed = true;
+        bool m_scalableAboveFixedSize = true;
+        double m_scaleRateX = 1.0;
+        double m_scaleRateY = 1.0;
+    };
+
+    // The off-screen bitmap the tree is drawn into, 24 bits per pixel. It
+    // keeps the halftone settings; its copies to the screen still use the
+    // device context's current stretch mode (CRDib's own StretchDIBits).
+    class CRDibOffscreen : public CRDib {
+    public:
+        bool m_useHalftone = false;
+        bool m_halftoneLock = false;
+        bool m_alwaysHalftoneBelow16Bits = true;
+    };
+
+    class CItemsWndDraw;         // a hook that takes over the copy to the screen
+    class COleDropTargetCustom;  // the window's OLE drop target
+    class CToolTipManager;       // the window's two tool-tip controls
+    class CItemEventHook;        // a watcher of touch changes and key presses
+    class CDeferDraw;            // a scope that suspends painting
+
+    // ---- the four registered window messages, obtained at load time --------
+    static const UINT WM_CITEMNOTIFYMSG;          // "CItemNotifyMsg"
+    static const UINT WM_ITEMSWND_ONSIZE;         // "CItemsWnd WM_ITEMSWND_ONSIZE"
+    static const UINT WM_ITEMSWND_POSTPROCMOUSE;  // "CItemsWnd PostProcMouse"
+    static const UINT WM_ITEMSWND_SHOWPOPUPMENU;  // "CItemsWnd ShowPopupMenu"
+
+    // ---- lifecycle and registry (CItemsWnd.cpp) -----------------------------
+    CItemsWnd();
+    CItemsWnd(const CItemsWnd&) = delete;
+    CItemsWnd& operator=(const CItemsWnd&) = delete;
+    // Drops undelivered messages; never destroys the item tree.
+    ~CItemsWnd() override;
+
+    // Creates the native window; failure leaves the handle null.
+    void Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle);
+    // The windows constructed on the calling thread and not yet destroyed,
+    // in construction order.
+    static void GetpCItemsWnds(CTypedPtrArray<CPtrArray, CItemsWnd*>& windows);
+    DWORD GetThreadID() const { return m_threadId; }
+    CItem* GetpCItemBase() const { return m_baseItem; }
+    const CItemManager& GetItemManager() const { return m_itemManager; }
+    bool IsCreatedCItem(const CItem* item) const;
+    // Registered, and with that serial: the item the caller held is still
+    // the same live item. Serials are 16 bits and wrap after 65,536
+    // constructions, so a stale pair is mistaken for a live item only when a
+    // new item at the same address drew the same serial, 65,536 (or a
+    // multiple) constructions after the old one.
+    bool IsCreatedCItem(const CItem* item, WORD serial) const;
+    // Empties out, then lists the registered items of the name (every item
+    // for an empty name) whose class chain holds the class name (any class
+    // for an empty class name).
+    void SearchItem(CItemPtrArray& out, const CString& name, const CString& className) const;
+    // The top-left corner of the base item in the client area.
+    const CPoint& GetBasePosition() const;
+    // The first window up the parent chain that is not a child window.
+    CWnd* GetParentOwner() const;
+    // Whether the window still refers to the item anywhere: registry, name
+    // sets, popup list, modal stack, its item references or pending
+    // messages. A destroyed item must give false (an invariant tests check).
+    bool HoldsItem(const CItem* item) const;
+
+    // ---- state read by items and modules --------------------------------------
+    const CItemPtrArray& GetPopupItems() const { return m_popupItems; }
+    // The innermost modal item, or null.
+    CItem* GetModalItem() const;
+    const CMouseState& GetMouseState() const { return m_mouseState; }
+    CItem* GetCapturedItem() const { return m_capturedItem; }
+    CItem* GetOnMouseItem() const { return m_onMouseItem; }
+    CItem* GetOnDragOver() const { return m_dragOverItem; }
+    CItem* GetFocusItem() const { return m_focusItem; }
+    CItem* GetFocusItemSave() const { return m_focusItemSave; }
+    CItem* GetDraggingItem() const { return m_draggingItem; }
+    CItem* GetTouchItem() const { return m_touchItem; }
+    // Null when the bitmap could not be made.
+    CRDib* GetDibOffscreen() const;
+    const CArray<CRect, CRect>& GetRenewalRects() const { return m_renewalRects; }
+    // The window takes ownership; null keeps the current algorithm.
+    void SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algorithm);
+    // The captured item, or the item under the mouse; null when that item is
+    // not enabled-inherited.
+    CItem* GetMouseFocusItem() const;
+    // Sets the cursor the mouse-focus item asks for, or the arrow.
+    void RefreshMouseCursor();
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnMouseHover(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg LRESULT OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOnSizePost(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPostProcMouse(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowPopupMenu(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Called by items.
+    void RegistItems(const CItemPtrArray& items);
+    void ReleaseCItem(CItem* item);
+    void ChangeItemName(CItem* item, const CString& newName, const CString& oldName);
+    void DropPendingMessagesOf(const CItem* item);
+
+    // Item messages (CItemsWndMessages.cpp).
+    void PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay);
+    bool GetItemsMsgQue(CMsg& out, const CItem* target, int queueId, bool remove);
+
+    // Painting (CItemsWndPaint.cpp).
+    void CreateOffscreen(const CSize& size);
+    void AddValidateRect(const CRect& rect);
+
+    // Mouse, focus and sizing (CItemsWndInput.cpp).
+    void SetCaptureItem(CItem* item);
+    CItem* SetFocusItem(CItem* item);
+    void PostProcMouse();
+    void ProcSetRectBaseItem(const CSize& size, const CSize& minimumSize, CRect& rect);
+
+    static CArrayItemsWnd& ThreadWindowsOf(DWORD threadId);
+
+    CItemsWndDraw* m_itemsWndDraw = nullptr;  // not owned
+    DWORD m_threadId;
+    CRDibOffscreen* m_dibOffscreen = nullptr;
+    COleDropTargetCustom* m_dropTarget = nullptr;
+    CToolTipManager* m_toolTipManager = nullptr;
+    CItemManager m_itemManager;
+    CItemPtrArray m_popupItems;                               // in painting order
+    CItemPtrArray m_modalItems;                               // a stack: the last entry is the innermost
+    CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;  // not owned
+    CTypedPtrArray<CPtrArray, CItemHelpNotifyInterface*> m_helpNotifyInterfaces;  // not owned
+    CItem* m_baseItem = nullptr;
+    CArray<CRect, CRect> m_renewalRects;  // base coordinates
+    CMouseState m_mouseState;
+    bool m_processingBaseRect = false;
+    CItem* m_capturedItem = nullptr;
+    CItem* m_onMouseItem = nullptr;
+    CItem* m_dragOverItem = nullptr;
+    CItem* m_focusItem = nullptr;
+    CItem* m_focusItemSave = nullptr;
+    CItem* m_draggingItem = nullptr;
+    CItem* m_touchItem = nullptr;
+    CTypedPtrMap<CMapWordToPtr, WORD, CMsg*> m_pendingMessages;  // owns the messages
+    CArray<CDelayMsgInfo, CDelayMsgInfo&> m_delayedMessages;
+    CItemsRenewalRectSettingInterface* m_renewalRectAlgorithm = nullptr;
+    bool m_postProcMousePending = false;
+    CArray<CItemInterface::CPopupMenuInfo, CItemInterface::CPopupMenuInfo> m_queuedPopupMenus;
+    CDeferDraw* m_activeDeferDraw = nullptr;
+    CScaleSetting m_scaleSetting;
+    bool m_focusRightOnLButtonDown = true;
+    mutable CCriticalSection m_messageLock;
+};
