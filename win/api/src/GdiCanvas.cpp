@@ -23,16 +23,15 @@ uint16_t Rgb555From(uint32_t rgb) {
     return static_cast<uint16_t>((((rgb >> 19) & 31) << 10) | (((rgb >> 11) & 31) << 5) | ((rgb >> 3) & 31));
 }
 
-uint8_t BlendChannel(uint32_t dst, uint32_t src, uint32_t alpha) {
-    // dst + (src - dst) * alpha / 255, rounded, in integers.
-    const uint32_t v = dst * (255 - alpha) + src * alpha + 128;
-    return static_cast<uint8_t>((v + (v >> 8)) >> 8);
-}
-
-uint32_t BlendRgb(uint32_t dst, uint32_t src, uint32_t alpha) {
-    return (uint32_t{BlendChannel((dst >> 16) & 255, (src >> 16) & 255, alpha)} << 16) |
-           (uint32_t{BlendChannel((dst >> 8) & 255, (src >> 8) & 255, alpha)} << 8) |
-           BlendChannel(dst & 255, src & 255, alpha);
+// dst + (src - dst) * alpha / 255 for all three channels at once: red and
+// blue share one multiplication, green takes another. Alpha is stretched to
+// 0..256 so that 255 gives the source exactly.
+inline uint32_t BlendRgb(uint32_t dst, uint32_t src, uint32_t alpha) {
+    const uint32_t a = alpha + (alpha >> 7);
+    const uint32_t ia = 256 - a;
+    const uint32_t rb = (((src & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * ia) >> 8) & 0x00FF00FFu;
+    const uint32_t g = (((src & 0x0000FF00u) * a + (dst & 0x0000FF00u) * ia) >> 8) & 0x0000FF00u;
+    return rb | g;
 }
 
 }  // namespace

@@ -150,6 +150,10 @@ void CopyNearest(const Canvas& canvas, const StretchRequest& request, const Piec
     std::vector<uint32_t> sourceRow(static_cast<size_t>(sourceCount));
     std::vector<uint32_t> out(static_cast<size_t>(width));
     const size_t bytesPerPixel = static_cast<size_t>(canvas.bitsPerPixel / 8);
+    // Unscaled columns: source pixels in order, one for one.
+    bool straight = static_cast<int>(cols.index.size()) == width && sourceCount == width;
+    for (int i = 0; straight && i < width; ++i)
+        straight = cols.index[static_cast<size_t>(i)] == cols.minSource + i;
     int cachedRow = -1;
     int previousY = -1;
     for (int j = piece.y0; j < piece.y1; ++j) {
@@ -163,13 +167,16 @@ void CopyNearest(const Canvas& canvas, const StretchRequest& request, const Piec
             previousY = y;
             continue;
         }
-        if (sourceY != cachedRow) {
-            ReadSourceRow(request.source, sourceY, cols.minSource, sourceCount, sourceRow.data());
-            cachedRow = sourceY;
+        cachedRow = sourceY;
+        previousY = y;
+        if (straight) {
+            ReadSourceRow(request.source, sourceY, cols.minSource, width, out.data());
+            StoreRow(canvas, piece.area.left, y, out.data(), width);
+            continue;
         }
+        ReadSourceRow(request.source, sourceY, cols.minSource, sourceCount, sourceRow.data());
         StoreValidRuns(canvas, piece, y, cols, out.data(),
                        [&](int i) { return sourceRow[cols.IndicesAt(i)[0] - cols.minSource]; });
-        previousY = y;
     }
 }
 
