@@ -19,10 +19,14 @@ class DibLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(DibLayoutTest, RowsArePaddedToFourBytes) {
     const LayoutCase c = GetParam();
     HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info[2] = {};  // room for a two-entry colour table
-    info[0] = MakeDibInfo(c.width, 3, c.bits);
+    // Room for the full colour table of the palette depths.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[256];
+    } info{MakeDibInfo(c.width, 3, c.bits).bmiHeader, {}};
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap =
+        CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(bitmap, nullptr);
     ASSERT_NE(bits, nullptr);
     DIBSECTION ds{};

@@ -37,6 +37,11 @@ inline COLORREF DibPixel(const uint8_t* bits, int width, int height, int bitCoun
     const int rows = topDown ? -height : height;
     const int row = topDown ? y : rows - 1 - y;
     const uint8_t* p = bits + static_cast<size_t>(row) * StrideOf(width, bitCount) + x * (bitCount / 8);
+    if (bitCount == 16) {
+        const int v = p[0] | (p[1] << 8);
+        auto expand = [](int c) { return (c << 3) | (c >> 2); };
+        return RGB(expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31));
+    }
     return RGB(p[2], p[1], p[0]);
 }
 
@@ -75,6 +80,12 @@ public:
     void SetPixel(int x, int y, COLORREF c) const {
         const int row = m_topDown ? y : m_height - 1 - y;
         uint8_t* p = m_bits + static_cast<size_t>(row) * Stride() + x * (m_bitCount / 8);
+        if (m_bitCount == 16) {
+            const int v = ((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3);
+            p[0] = static_cast<uint8_t>(v);
+            p[1] = static_cast<uint8_t>(v >> 8);
+            return;
+        }
         p[0] = GetBValue(c);
         p[1] = GetGValue(c);
         p[2] = GetRValue(c);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <cctype>
 
@@ -149,6 +150,14 @@ FontEngine& FontEngine::Instance() {
 
 FontEngine::FontEngine() : m_library(std::make_unique<Library>()) {
     FT_Init_FreeType(&m_library->freetype);
+    FcInit();
+    // fontconfig keeps its configuration until FcFini; releasing it at exit
+    // keeps leak checkers quiet. The match cache holds no fontconfig objects,
+    // and a match after this point would simply load the configuration again.
+    std::atexit([] {
+        auto lock = FontEngine::Instance().Lock();
+        FcFini();
+    });
 }
 
 FontEngine::~FontEngine() {
