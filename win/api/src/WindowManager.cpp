@@ -614,23 +614,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     {
         WmLock lock;
         wasActive = thread.active == hwnd;
-        if (wasActive) {
-            Window* w = FindWindowRecord(hwnd);
-            Window* owner = w ? FindWindowRecord(w->owner) : nullptr;
-            if (owner && owner->IsVisibleStyle() && !(owner->style & WS_DISABLED) &&
-                owner->thread == &thread) {
-                nextActive = owner->handle;
-            } else {
-                for (HWND candidate : Desktop().children) {
-                    Window* c = FindWindowRecord(candidate);
-                    if (c && candidate != hwnd && c->thread == &thread && !c->destroying &&
-                        c->IsVisibleStyle() && !c->IsChildStyle() && !(c->style & WS_DISABLED)) {
-                        nextActive = candidate;
-                        break;
-                    }
-                }
-            }
-        }
+        if (wasActive) nextActive = PickNextActiveWindow(thread, hwnd);
     }
     if (wasActive) ActivateInternal(nextActive, WA_ACTIVE);
     HWND focus = nullptr;

@@ -85,7 +85,9 @@ HWND DescendAtPoint(const Window& parent, POINT screen, bool skipDisabled) {
     return parent.handle;
 }
 
-HWND PickNextActive(ThreadState& thread, HWND excluding) {
+}  // namespace
+
+HWND PickNextActiveWindow(ThreadState& thread, HWND excluding) {
     Window* leaving = FindWindowRecord(excluding);
     Window* owner = leaving ? FindWindowRecord(leaving->owner) : nullptr;
     if (owner && owner->IsVisibleStyle() && !(owner->style & WS_DISABLED) && owner->thread == &thread) {
@@ -100,6 +102,8 @@ HWND PickNextActive(ThreadState& thread, HWND excluding) {
     }
     return nullptr;
 }
+
+namespace {
 
 void DamageInParent(Window& w) {
     Window* parent = FindWindowRecord(w.parent);
@@ -297,7 +301,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
         HWND next;
         {
             WmLock lock;
-            next = PickNextActive(CurrentThread(), hwnd);
+            next = PickNextActiveWindow(CurrentThread(), hwnd);
         }
         ActivateInternal(next, WA_ACTIVE);
     } else if (!(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW))) {

@@ -286,6 +286,9 @@ bool IsDescendantOrSelf(HWND ancestor, HWND hwnd);
 HWND RootOf(HWND hwnd);            // the ancestor whose parent is the desktop
 HWND ActivationRootOf(HWND hwnd);  // the window that activation would pick; null for WS_CHILD of the desktop
 HWND WindowAtPoint(POINT screen, bool skipDisabledChildren = true);
+// The window to activate when `excluding` stops being active: its owner, or
+// the topmost visible, enabled top-level window of the thread.
+HWND PickNextActiveWindow(ThreadState& thread, HWND excluding);
 int HitTestGeometry(const Window& w, POINT screen);  // the DefWindowProc WM_NCHITTEST answer
 
 // Paint and composition
