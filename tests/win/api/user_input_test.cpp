@@ -586,3 +586,88 @@ TEST_F(InputTest, ConsecutiveMovesCoalesceIntoTheLatest) {
 
 }  // namespace
 }  // namespace usertest
+
+namespace usertest {
+namespace {
+
+TEST_F(InputTest, AWindowTakingTheFocusBackInsideKillFocusKeepsIt) {
+    HWND frame = Frame();
+    HWND edit = MakeChild(frame, RECT{0, 0, 50, 20});
+    HWND other = MakeChild(frame, RECT{0, 50, 50, 70});
+    Handlers()[edit] = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_KILLFOCUS) SetFocus(h);  // as an in-place editor does
+        return std::nullopt;
+    };
+    SetFocus(edit);
+    ClearLog();
+    SetFocus(other);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(Count(other, WM_SETFOCUS), 0);
+    EXPECT_EQ(Count(edit, WM_SETFOCUS), 1);
+}
+
+class MoveSizeLoopTest : public InputTest {
+protected:
+    // A frame whose child asks the system to move or size the frame when
+    // pressed, as a caption or border item does.
+    HWND FrameWithGrip(WPARAM command, HWND& grip) {
+        HWND frame = MakeWindow(WS_POPUP | WS_VISIBLE | WS_SYSMENU, RECT{100, 100, 300, 300});
+        grip = MakeChild(frame, RECT{0, 0, 200, 20},
+                         [frame, command](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                             if (m == WM_LBUTTONDOWN) SendMessageW(frame, WM_SYSCOMMAND, command, 0);
+                             return std::nullopt;
+                         });
+        harness.PumpUntilIdle();
+        ClearLog();
+        return frame;
+    }
+};
+
+TEST_F(MoveSizeLoopTest, MoveCommandFollowsTheMouseUntilRelease) {
+    HWND grip;
+    HWND frame = FrameWithGrip(SC_MOVE + HTCAPTION, grip);
+    harness.ScriptMoveTo(POINT{130, 115}, 10);
+    harness.ScriptMoveTo(POINT{160, 140}, 10);
+    harness.ScriptRelease(Button::Left, POINT{160, 140}, 10);
+    harness.Press(Button::Left, POINT{110, 110});
+    RECT r;
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r.left, 150);
+    EXPECT_EQ(r.top, 130);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(MessageIds(frame, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}),
+              (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(MoveSizeLoopTest, SizeCommandMovesTheNamedEdges) {
+    HWND grip;
+    HWND frame = FrameWithGrip(SC_SIZE + 8 /* bottom right */, grip);
+    harness.ScriptMoveTo(POINT{140, 125}, 10);
+    harness.ScriptRelease(Button::Left, POINT{140, 125}, 10);
+    harness.Press(Button::Left, POINT{110, 110});
+    RECT r;
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 100);
+    EXPECT_EQ(r.right, 330);
+    EXPECT_EQ(r.bottom, 315);
+    EXPECT_GE(Count(frame, WM_SIZE), 1);
+}
+
+TEST_F(MoveSizeLoopTest, EscapePutsTheWindowBack) {
+    HWND grip;
+    HWND frame = FrameWithGrip(SC_MOVE + HTCAPTION, grip);
+    SetFocus(frame);
+    harness.ScriptMoveTo(POINT{150, 150}, 10);
+    harness.ScriptKey(VK_ESCAPE, 0x1B, 10);
+    harness.Press(Button::Left, POINT{110, 110});
+    RECT r;
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 100);
+    harness.Release(Button::Left, POINT{150, 150});
+}
+
+}  // namespace
+}  // namespace usertest

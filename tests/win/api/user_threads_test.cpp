@@ -3,6 +3,7 @@
 #include "user_test_support.h"
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -227,6 +228,44 @@ TEST_F(ThreadsTest, CriticalSectionsAreReentrantAndExclusive) {
     for (std::thread& w : workers) w.join();
     EXPECT_EQ(shared, 40000);
     DeleteCriticalSection(&cs);
+}
+
+}  // namespace
+}  // namespace usertest
+
+namespace usertest {
+namespace {
+
+std::atomic<HWND> g_activatedThere{nullptr};
+
+TEST_F(ThreadsTest, SetForegroundWindowOfAnotherThreadActivatesItThere) {
+    g_activatedThere = nullptr;
+    std::promise<HWND> created;
+    std::thread other([&] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_ACTIVATE && LOWORD(w) != WA_INACTIVE && GetActiveWindow() == h) g_activatedThere = h;
+            if (m == WM_USER) PostQuitMessage(0);
+            return DefWindowProcW(h, m, w, l);
+        };
+        wc.lpszClassName = L"UserTestForeground";
+        RegisterClassW(&wc);
+        HWND hwnd = CreateWindowExW(0, L"UserTestForeground", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    nullptr, nullptr);
+        created.set_value(hwnd);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0)) DispatchMessageW(&msg);
+    });
+    HWND hwnd = created.get_future().get();
+    EXPECT_TRUE(SetForegroundWindow(hwnd));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (g_activatedThere.load() != hwnd && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    EXPECT_EQ(g_activatedThere.load(), hwnd);
+    EXPECT_EQ(GetForegroundWindow(), hwnd);
+    EXPECT_EQ(GetActiveWindow(), nullptr);  // activation is per thread
+    PostMessageW(hwnd, WM_USER, 0, 0);
+    other.join();
 }
 
 }  // namespace

@@ -17,6 +17,18 @@
 //   its own SendMessageW; while blocked the caller handles messages sent to it.
 // - Tick values (GetTickCount, MSG::time) come from one clock that the test
 //   harness may replace with a virtual one.
+// - Input goes where Windows sends it: mouse input to the capture window
+//   (the capture of the thread whose window is under the pointer, else the
+//   foreground thread's), otherwise to the window under the pointer, hidden
+//   and disabled children skipped (a disabled child's parent gets it; a
+//   disabled top-level window gets nothing); keys and the wheel to the focus
+//   window of the foreground window's thread (keys as WM_SYSKEY* to the
+//   active window when nothing has the focus). A WS_CHILD window whose parent
+//   is the desktop (a drop-down) is never activated.
+// - WM_ACTIVATEAPP is sent when the application as a whole gains or loses
+//   activation (the process is one application), not between its threads.
+// - Retrieval filters of GetMessageW/PeekMessageW never look past the first
+//   input message; WM_QUIT is returned whatever the filter.
 #pragma once
 
 #include "windef.h"

@@ -26,9 +26,11 @@
 // other threads use the layer, it waits in real time for them (briefly when
 // a timer is due, up to 2 s when not); otherwise it advances the virtual
 // clock to the next timer, up to an idle limit (10 s by default, since the
-// framework always runs a 50 ms timer); otherwise, or past the limit, it
-// reports a failure through the failure handler and posts WM_QUIT so that
-// the loop ends. The default handler prints the message and aborts.
+// framework always runs a 50 ms timer); otherwise (after a last short real
+// wait for a thread that was just started), or past the limit, it reports a
+// failure through the failure handler and posts WM_QUIT so that the loop
+// ends. The default handler prints the message and aborts. Threads other
+// than the harness's own always wait in real time.
 #pragma once
 
 #include <windows.h>
