@@ -138,6 +138,14 @@ TEST(DrawFocusRect, IsADottedBorder) {
     EXPECT_EQ(Picture(canvas), expected);
 }
 
+TEST(DrawFocusRect, AHugeRectangleShowsItsVisibleEdgesOnly) {
+    DibCanvas canvas(6, 4);
+    const RECT r{-100000000, 1, 100000000, 100000000};
+    EXPECT_TRUE(DrawFocusRect(canvas.Dc(), &r));
+    const std::vector<std::string> expected = {"......", ".#.#.#", "......", "......"};
+    EXPECT_EQ(Picture(canvas), expected);
+}
+
 TEST(Rectangle, OutlinesWithThePenAndFillsWithTheBrush) {
     DibCanvas canvas(6, 5);
     HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));

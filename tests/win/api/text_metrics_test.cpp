@@ -209,6 +209,19 @@ INSTANTIATE_TEST_SUITE_P(Faces, SyntheticStyleTest,
                                            StyleCase{"Synthesised", L"DejaVu Math TeX Gyre"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TextMetrics, AbsurdHeightsAreBounded) {
+    DibCanvas canvas(20, 20);
+    for (LONG height : {LONG{-2147483647 - 1}, LONG{2147483647}, LONG{-100000}}) {
+        SelectedFont font(canvas.Dc(), L"DejaVu Sans", height);
+        TEXTMETRICW tm{};
+        ASSERT_TRUE(GetTextMetricsW(canvas.Dc(), &tm));
+        EXPECT_GT(tm.tmHeight, 0);
+        EXPECT_LT(tm.tmHeight, 2000);
+        RECT rect{0, 0, 20, 20};
+        DrawTextW(canvas.Dc(), L"W", 1, &rect, DT_SINGLELINE);
+    }
+}
+
 TEST(TextMetrics, ScaledMeasurementStaysLogical) {
     DibCanvas canvas(4, 4);
     SelectedFont font(canvas.Dc(), L"DejaVu Sans", -12);

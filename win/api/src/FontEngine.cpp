@@ -27,6 +27,7 @@ constexpr const char* kFallbackFamily = "DejaVu Sans";
 constexpr size_t kMaxGlyphBytesPerRealization = size_t{4} << 20;
 constexpr size_t kMaxLogfontEntries = 512;
 constexpr size_t kMaxRealizations = 128;
+constexpr long kMaxEmPixels = 1024;
 
 std::string Utf8FromWide(const wchar_t* text, size_t maxLength) {
     std::string out;
@@ -262,9 +263,10 @@ std::shared_ptr<FontRealization> FontEngine::Realize(const LOGFONTW& lf, double 
     if (lf.lfHeight > 0)
         em = static_cast<double>(lf.lfHeight) * face.unitsPerEm /
              std::max(1, face.winAscent + face.winDescent);
-    // 1/64 pixel, as FreeType takes sizes; at least one pixel.
-    const long emX = std::max(64L, std::lround(em * scaleX * 64.0));
-    const long emY = std::max(64L, std::lround(em * scaleY * 64.0));
+    // 1/64 pixel, as FreeType takes sizes; between one pixel and a size no
+    // screen needs, so absurd heights cannot make absurd glyph bitmaps.
+    const long emX = std::clamp(std::lround(em * scaleX * 64.0), 64L, kMaxEmPixels * 64L);
+    const long emY = std::clamp(std::lround(em * scaleY * 64.0), 64L, kMaxEmPixels * 64L);
 
     const std::string realizationKey = faceKey + '@' + std::to_string(emX) + 'x' + std::to_string(emY) +
                                        (monochrome ? "m" : "g") + (match.syntheticBold ? "b" : "") +

@@ -3,6 +3,7 @@
 #include "internal/GdiDC.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace winapi::internal;
@@ -26,17 +27,52 @@ bool InClip(const ClipRects& clip, int x, int y) {
     return false;
 }
 
-// The pixels of a one-pixel outline of `r`, each once.
+// The pixels of a one-pixel outline of `r` that lie inside `bounds`, each
+// once; only the visible part of a huge rectangle is walked.
 template <class Visit>
-void ForEachBorderPixel(const RECT& r, Visit visit) {
+void ForEachBorderPixel(const RECT& r, const RECT& bounds, Visit visit) {
     if (IsRectEmptyOf(r)) return;
-    for (int x = r.left; x < r.right; ++x) visit(x, r.top);
-    if (r.bottom - 1 > r.top)
-        for (int x = r.left; x < r.right; ++x) visit(x, r.bottom - 1);
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-        visit(r.left, y);
-        if (r.right - 1 > r.left) visit(r.right - 1, y);
+    const int x0 = std::max(r.left, bounds.left), x1 = std::min(r.right, bounds.right);
+    const int innerTop = std::max(r.top + 1, bounds.top), innerBottom = std::min(r.bottom - 1, bounds.bottom);
+    auto row = [&](int y) {
+        if (y < bounds.top || y >= bounds.bottom) return;
+        for (int x = x0; x < x1; ++x) visit(x, y);
+    };
+    auto column = [&](int x) {
+        if (x < bounds.left || x >= bounds.right) return;
+        for (int y = innerTop; y < innerBottom; ++y) visit(x, y);
+    };
+    row(r.top);
+    if (r.bottom - 1 > r.top) row(r.bottom - 1);
+    column(r.left);
+    if (r.right - 1 > r.left) column(r.right - 1);
+}
+
+// Clips the segment to `bounds` (Liang-Barsky); false when nothing is left.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const RECT& bounds) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - bounds.left, bounds.right - 1 - x0, y0 - bounds.top, bounds.bottom - 1 - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return false;
     }
+    const double ox = x0, oy = y0;
+    x0 = ox + t0 * dx;
+    y0 = oy + t0 * dy;
+    x1 = ox + t1 * dx;
+    y1 = oy + t1 * dy;
+    return true;
 }
 
 }  // namespace
@@ -72,7 +108,7 @@ BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc) {
     const ClipRects clip = dc->DeviceClipWithin(device);
     // A 50% pattern aligned to the device grid: every other pixel of the
     // one-pixel border is inverted.
-    ForEachBorderPixel(device, [&](int x, int y) {
+    ForEachBorderPixel(device, ClipBounds(clip), [&](int x, int y) {
         if (((x + y) & 1) == 0 && InClip(clip, x, y)) XorCanvasPixel(canvas, x, y, 0x00FFFFFFu);
     });
     return TRUE;
@@ -96,7 +132,7 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         const Canvas canvas = dc->GetCanvas();
         const ClipRects clip = dc->DeviceClipWithin(device);
         const uint32_t rgb = RgbFromColorref(pen->Color());
-        ForEachBorderPixel(device, [&](int x, int y) {
+        ForEachBorderPixel(device, ClipBounds(clip), [&](int x, int y) {
             if (InClip(clip, x, y)) StorePixel(canvas, x, y, rgb);
         });
     }
@@ -124,12 +160,25 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
     if (clip.empty()) return TRUE;
     const RECT bounds = ClipBounds(clip);
     const uint32_t rgb = RgbFromColorref(pen->Color());
+    // Far-off end points are brought to the visible area first, so the walk
+    // below is never longer than the clip; near ones are walked exactly.
+    constexpr long kNear = 1 << 15;
+    long x0 = from.x, y0 = from.y, xEnd = to.x, yEnd = to.y;
+    const bool far =
+        std::labs(x0) > kNear || std::labs(y0) > kNear || std::labs(xEnd) > kNear || std::labs(yEnd) > kNear;
+    if (far) {
+        double fx0 = x0, fy0 = y0, fx1 = xEnd, fy1 = yEnd;
+        if (!ClipSegment(fx0, fy0, fx1, fy1, bounds)) return TRUE;
+        x0 = std::lround(fx0);
+        y0 = std::lround(fy0);
+        xEnd = std::lround(fx1);
+        yEnd = std::lround(fy1);
+    }
     // Bresenham, without the end point as Windows draws it.
-    long x0 = from.x, y0 = from.y;
-    const long dx = std::labs(to.x - x0), dy = -std::labs(to.y - y0);
-    const long sx = x0 < to.x ? 1 : -1, sy = y0 < to.y ? 1 : -1;
+    const long dx = std::labs(xEnd - x0), dy = -std::labs(yEnd - y0);
+    const long sx = x0 < xEnd ? 1 : -1, sy = y0 < yEnd ? 1 : -1;
     long err = dx + dy;
-    while (x0 != to.x || y0 != to.y) {
+    while (x0 != xEnd || y0 != yEnd) {
         if (x0 >= bounds.left && x0 < bounds.right && y0 >= bounds.top && y0 < bounds.bottom &&
             InClip(clip, static_cast<int>(x0), static_cast<int>(y0)))
             StorePixel(canvas, static_cast<int>(x0), static_cast<int>(y0), rgb);
