@@ -18,6 +18,10 @@
 //   not installed falls back to "DejaVu Sans"; lfWidth, lfEscapement and
 //   lfOrientation are ignored; text drawn under a scale transform is
 //   rendered at the scaled size.
+// - StretchDIBits takes SRCCOPY only; BitBlt takes SRCCOPY, BLACKNESS,
+//   WHITENESS, PATCOPY (solid brushes) and DSTINVERT. SetDIBitsToDevice
+//   places its origin through the transform but never scales. Colour tables
+//   are DIB_RGB_COLORS only; DIBs are BI_RGB of 1, 4, 8, 16, 24 or 32 bits.
 // - Drawing never writes outside the target; invalid handles give FALSE or
 //   NULL as on Windows.
 #pragma once
