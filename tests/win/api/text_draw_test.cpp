@@ -478,8 +478,8 @@ TEST_F(TextTest, ExpandTabsMovesToTheNextTabStop) {
     const int tabStop = 8 * Metrics().tmAveCharWidth;
     EXPECT_GE(expanded.right, tabStop + 1);
     EXPECT_LE(expanded.right, tabStop + Extent(L"H").cx + 1);
-    const RECT plain = Ink(L"a\tH", rect, DT_SINGLELINE);
-    EXPECT_LT(plain.right, tabStop) << "a tab without DT_EXPANDTABS takes no room";
+    EXPECT_EQ(Draw(L"a\tH", rect, DT_SINGLELINE), Draw(L"a H", rect, DT_SINGLELINE))
+        << "without DT_EXPANDTABS a tab is as wide as a space";
 }
 
 TEST_F(TextTest, CountLimitsTheText) {

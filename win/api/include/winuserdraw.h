@@ -93,8 +93,13 @@ BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc);
 // Draws (or with DT_CALCRECT measures) text in the rectangle with the DC's
 // font, text colour and background mode. Returns the height of the text in
 // logical units (with DT_VCENTER or DT_BOTTOM the offset from lprc->top to
-// the bottom of the drawn text), 0 on failure. This implementation never
-// modifies the string (DT_MODIFYSTRING is ignored) and treats
-// DT_WORD_ELLIPSIS and DT_PATH_ELLIPSIS as DT_END_ELLIPSIS.
+// the bottom of the drawn text), 0 on failure. DT_CALCRECT sets right and
+// bottom to the extent that would be drawn (ellipsis included) and draws
+// nothing; an empty text measures one empty line. As on Windows, the
+// ellipsis goes only at the end of the whole text and a word wider than the
+// rectangle is not broken. This implementation never modifies the string
+// (DT_MODIFYSTRING is ignored), treats DT_WORD_ELLIPSIS and DT_PATH_ELLIPSIS
+// as DT_END_ELLIPSIS, draws a tab without DT_EXPANDTABS as wide as a space
+// and other control characters as nothing.
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 #define DrawText DrawTextW
