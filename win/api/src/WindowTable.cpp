@@ -74,16 +74,6 @@ bool WmLockHeld() {
     return t_lockDepth > 0;
 }
 
-WmUnlock::WmUnlock() : m_depth(t_lockDepth) {
-    for (int i = 0; i < m_depth; ++i) GetTable().lock.unlock();
-    t_lockDepth = 0;
-}
-
-WmUnlock::~WmUnlock() {
-    for (int i = 0; i < m_depth; ++i) GetTable().lock.lock();
-    t_lockDepth = m_depth;
-}
-
 Window* FindWindowRecord(HWND hwnd) {
     if (!LooksLikeHandle(hwnd)) return nullptr;
     Table& table = GetTable();
