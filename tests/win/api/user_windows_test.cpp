@@ -402,6 +402,7 @@ TEST_F(WindowsTest, WindowTextGoesThroughMessagesAndTruncates) {
 }
 
 TEST_F(WindowsTest, ClassesAreFoundByAnyCaseAndKeepTheirSettings) {
+    RecordingClass();  // registered as "UserTestWindow"
     HWND hwnd = MakeWindow(WS_POPUP, RECT{0, 0, 10, 10}, nullptr, {}, 0, L"usertestwindow");
     ASSERT_NE(hwnd, nullptr);
     wchar_t name[32];
