@@ -617,7 +617,7 @@ const BadCall kBadCalls[] = {
          return SetParent(h, child) == nullptr && GetParent(child) == h;
      }},
     {"WindowLongOutOfRange", [](HWND h) { return SetWindowLongPtrW(h, 1 << 20, 5) == 0; }},
-    {"ThirtyTwoBitProcedure", [](HWND h) { return GetWindowLongW(h, GWL_WNDPROC) == 0; }},
+    {"ThirtyTwoBitProcedure", [](HWND h) { return GetWindowLongW(h, GWLP_WNDPROC) == 0; }},
     {"ClientRectIntoNothing",
      [](HWND h) { return !GetClientRect(h, nullptr) && !GetWindowRect(h, nullptr); }},
 };
