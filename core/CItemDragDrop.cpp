@@ -92,13 +92,19 @@ DWORD CItem::OnBaseDragOver(COleDataObject* data, DWORD keyState, const CPoint& 
 }
 
 int CItem::OnBaseDrop(COleDataObject* data, DWORD dropEffect, const CPoint& point) {
-    int result = 0;  // every answer counts: the default answer 1 makes a drop succeed
+    // Everyone hears the drop, but only the drop-target item's own answer
+    // decides, as for enter and over: an ancestor or module that keeps the
+    // default answer must not turn a refused drop into success (a moving
+    // source would then delete data that never arrived).
+    int result = 0;
     DispatchDragEvent(point, [&](CItem& receiver, const CPoint& at) {
         const bool alive = receiver.ForEachHookModule([&](CItemHookModule* module) {
-            result |= module->OnDrop(data, dropEffect, at);
+            module->OnDrop(data, dropEffect, at);
             return true;
         });
-        if (alive) result |= receiver.OnDrop(data, dropEffect, at);
+        if (!alive) return;
+        const int answer = receiver.OnDrop(data, dropEffect, at);
+        if (&receiver == this) result = answer;
     });
     return result;
 }

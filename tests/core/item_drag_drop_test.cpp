@@ -83,7 +83,7 @@ TEST_F(DragDropTest, FarthestReceiverFirstEachWithThePointRelativeToItself) {
     EXPECT_TRUE(skipped.m_points.empty());
 }
 
-TEST_F(DragDropTest, EnterTakesTheLastNonZeroAnswerAndDropOrsThemAll) {
+TEST_F(DragDropTest, EnterTakesTheLastNonZeroAnswerAndDropTheTargetItemsOwn) {
     const struct {
         DWORD top, module, item;
         DWORD effect;
@@ -102,7 +102,14 @@ TEST_F(DragDropTest, EnterTakesTheLastNonZeroAnswerAndDropOrsThemAll) {
     const struct {
         int top, parent, module, item;
         int result;
-    } drops[] = {{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {0, 0, 1, 0, 1}, {2, 0, 0, 4, 6}};
+    } drops[] = {
+        {1, 1, 1, 1, 1},
+        {0, 0, 0, 0, 0},
+        {0, 0, 1, 0, 0},  // a module's default answer does not accept what the item refused
+        {1, 1, 1, 0, 0},  // nor do the ancestors'
+        {2, 0, 0, 4, 4},
+        {0, 0, 0, 1, 1},
+    };
     for (const auto& d : drops) {
         top.m_drop = d.top;
         parent.m_drop = d.parent;
