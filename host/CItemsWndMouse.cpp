@@ -41,13 +41,13 @@ CItem* HitTestItem(CItem* item, const CPoint& point, const CItem* root) {
         if (CItem* hit = HitTestItem(child, point - child->GetRect().TopLeft(), root)) return hit;
     }
     switch (item->GetAcceptMouse()) {
-    case CItem::ACCEPTMOUSE_REJECT:
-    case CItem::ACCEPTMOUSE_THROUGH:
-        return nullptr;
-    case CItem::ACCEPTMOUSE_ACCEPT:
-        return item;
-    case CItem::ACCEPTMOUSE_INHERIT:
-        break;
+        case CItem::ACCEPTMOUSE_REJECT:
+        case CItem::ACCEPTMOUSE_THROUGH:
+            return nullptr;
+        case CItem::ACCEPTMOUSE_ACCEPT:
+            return item;
+        case CItem::ACCEPTMOUSE_INHERIT:
+            break;
     }
     return InheritsAcceptance(item, root) ? item : nullptr;
 }
@@ -280,7 +280,8 @@ void CItemsWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
         SetMouseState(m_mouseState.m_flags, client);
         ProcMouseMove(true, false);
     }
-    if (CItem* touch = m_touchItem) touch->OnContextMenu(m_mouseState.m_point - touch->GetPositionBaseScale());
+    if (CItem* touch = m_touchItem)
+        touch->OnContextMenu(m_mouseState.m_point - touch->GetPositionBaseScale());
 }
 
 BOOL CItemsWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {

@@ -269,18 +269,20 @@ TEST_F(MouseRoutingTest, PressesMoveTheTouchItemAndTheHooksHearOutBeforeIn) {
     EXPECT_EQ(m_wnd.GetTouchItem(), &below) << "a move does not touch";
     harness.Click(Button::Right, At(70, 70));
     EXPECT_EQ(m_wnd.GetTouchItem(), &inner);
-    EXPECT_EQ(Only(log, {"OnTouchIn", "OnTouchOut", "OnHookTouchIn:below", "OnHookTouchOut:below",
-                         "OnHookTouchIn:inner"}),
-              (CEventLog{"hookLate:OnHookTouchIn:below", "hookEarly:OnHookTouchIn:below", "below:OnTouchIn",
-                         "hookLate:OnHookTouchOut:below", "hookEarly:OnHookTouchOut:below", "below:OnTouchOut",
-                         "hookLate:OnHookTouchIn:inner", "hookEarly:OnHookTouchIn:inner", "inner:OnTouchIn"}));
+    EXPECT_EQ(
+        Only(log, {"OnTouchIn", "OnTouchOut", "OnHookTouchIn:below", "OnHookTouchOut:below",
+                   "OnHookTouchIn:inner"}),
+        (CEventLog{"hookLate:OnHookTouchIn:below", "hookEarly:OnHookTouchIn:below", "below:OnTouchIn",
+                   "hookLate:OnHookTouchOut:below", "hookEarly:OnHookTouchOut:below", "below:OnTouchOut",
+                   "hookLate:OnHookTouchIn:inner", "hookEarly:OnHookTouchIn:inner", "inner:OnTouchIn"}));
 }
 
 TEST_F(MouseRoutingTest, ButtonsGoToTheItemUnderTheMouseWithRelativePoints) {
     harness.Click(Button::Left, At(75, 80));
     harness.Click(Button::Right, At(75, 80));
-    EXPECT_EQ(Only(log, {"OnLButtonDown", "OnLButtonUp", "OnRButtonDown", "OnRButtonUp"}),
-              (CEventLog{"inner:OnLButtonDown", "inner:OnLButtonUp", "inner:OnRButtonDown", "inner:OnRButtonUp"}));
+    EXPECT_EQ(
+        Only(log, {"OnLButtonDown", "OnLButtonUp", "OnRButtonDown", "OnRButtonUp"}),
+        (CEventLog{"inner:OnLButtonDown", "inner:OnLButtonUp", "inner:OnRButtonDown", "inner:OnRButtonUp"}));
     EXPECT_EQ(inner.m_downPoints, std::vector<CPoint>{CPoint(15, 20)});
     EXPECT_EQ(m_wnd.GetMouseState().m_lastLButtonDownPoint, CPoint(75, 80));
     EXPECT_EQ(inner.GetLastLButtonDownPoint(), CPoint(15, 20));
@@ -423,10 +425,8 @@ TEST_F(MouseRoutingTest, ClientPointsOfAScaledWindowAreDividedByTheRates) {
         double rateX, rateY;
         CPoint basePosition, client, expected;
     } cases[] = {
-        {false, 2.0, 2.0, {0, 0}, {21, 40}, {21, 40}},
-        {true, 2.0, 2.0, {0, 0}, {21, 40}, {11, 20}},
-        {true, 2.0, 2.0, {5, 7}, {21, 40}, {6, 13}},
-        {true, 0.5, 1.5, {0, 0}, {21, 40}, {42, 27}},
+        {false, 2.0, 2.0, {0, 0}, {21, 40}, {21, 40}}, {true, 2.0, 2.0, {0, 0}, {21, 40}, {11, 20}},
+        {true, 2.0, 2.0, {5, 7}, {21, 40}, {6, 13}},   {true, 0.5, 1.5, {0, 0}, {21, 40}, {42, 27}},
         {true, 3.0, 3.0, {0, 0}, {4, 5}, {1, 2}},
     };
     for (const auto& c : cases) {
@@ -456,9 +456,17 @@ TEST(MouseRoutingLiveness, HandlersThatDestroyItemsEndTheRouting) {
     const Case cases[] = {
         {"out destroys the item coming in", "a", "OnMouseOut", "b", {"b:OnMouseIn", "b:OnLButtonDown"}},
         {"in destroys itself", "b", "OnMouseIn", "b", {"b:OnTouchIn", "b:OnLButtonDown"}},
-        {"touch-out destroys the item touched next", "a", "OnTouchOut", "b", {"b:OnTouchIn", "b:OnLButtonDown"}},
+        {"touch-out destroys the item touched next",
+         "a",
+         "OnTouchOut",
+         "b",
+         {"b:OnTouchIn", "b:OnLButtonDown"}},
         {"touch-in destroys itself", "b", "OnTouchIn", "b", {"b:OnMouseButtonEvent", "b:OnLButtonDown"}},
-        {"button event destroys the item", "b", "OnMouseButtonEvent", "b", {"b:OnLButtonDown", "b:OnSetFocus"}},
+        {"button event destroys the item",
+         "b",
+         "OnMouseButtonEvent",
+         "b",
+         {"b:OnLButtonDown", "b:OnSetFocus"}},
         {"module of the item destroys it", "mb", "OnMouseButtonEvent", "b", {"b:OnLButtonDown"}},
         {"old focus destroys the new one", "a", "OnKillFocus", "b", {"b:OnSetFocus", "b:OnLButtonDown"}},
         {"the new focus destroys itself", "b", "OnSetFocus", "b", {"b:OnLButtonDown"}},
