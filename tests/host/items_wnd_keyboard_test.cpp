@@ -30,7 +30,8 @@ public:
     void OnAfterKeyDown(UINT nChar, UINT, UINT, bool processed) override {
         m_log->push_back(m_tag + ":OnAfterKeyDown:" + std::to_string(nChar) +
                          (processed ? ":used" : ":unused"));
-        if (m_action) m_action();
+        // A copy: the action may delete this hook, and with it m_action.
+        if (const auto action = m_action) action();
     }
     std::function<void()> m_action;
 

@@ -72,14 +72,14 @@ public:
     void OnHookTouchOut(CItem* item) override { Log("OnHookTouchOut", item); }
     void OnAfterKeyDown(UINT, UINT, UINT, bool processed) override {
         m_log->push_back(m_tag + ":OnAfterKeyDown:" + (processed ? "processed" : "unprocessed"));
-        if (m_action) m_action();
+        if (const auto action = m_action) action();
     }
     std::function<void()> m_action;
 
 private:
     void Log(const char* event, CItem* item) {
         m_log->push_back(m_tag + ":" + event + ":" + Narrow(item->GetName()));
-        if (m_action) m_action();
+        if (const auto action = m_action) action();
     }
     std::string m_tag;
     CEventLog* m_log;
