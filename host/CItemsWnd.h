@@ -18,6 +18,7 @@
 //                                                         CItemsWndMouse.cpp
 //   keyboard and focus ..... focus item, keys, event hooks
 //                                                      CItemsWndKeyboard.cpp
+//   drop target ............ the OLE drop-target bridge  CItemsWndDragDrop.cpp
 //   sizing ................. base-item placement, the remaining handlers
 //                                                         CItemsWndInput.cpp
 //
@@ -280,6 +281,17 @@ private:
     // still registered, the last registered first.
     template <class Fn>
     void ForEachEventHook(Fn&& fn);
+
+    // The OLE drop-target bridge (CItemsWndDragDrop.cpp): registered at
+    // Create, revoked at OnDestroy; points arrive in client coordinates.
+    void RegisterDropTarget();
+    void RevokeDropTarget();
+    // The drop-target item under the mouse state's point, with leave and
+    // enter sent when it changed; null when there is none or it died.
+    CItem* FindDropItem(COleDataObject* data);
+    DWORD BridgeDragOver(COleDataObject* data, DWORD keyState, const CPoint& clientPoint);
+    BOOL BridgeDrop(COleDataObject* data, DWORD dropEffect, const CPoint& clientPoint);
+    void BridgeDragLeave();
 
     // Sizing (CItemsWndInput.cpp).
     void ProcSetRectBaseItem(const CSize& size, const CSize& minimumSize, CRect& rect);
