@@ -525,3 +525,21 @@ TEST(MouseRoutingLiveness, HandlersThatDestroyItemsEndTheRouting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MouseRoutingTest, AnItemAskingForHoverHearsItWhileTheMouseRestsOnIt) {
+    inner.SetMouseHover(400);
+    harness.MoveTo(At(70, 70));
+    harness.Advance(300);
+    EXPECT_EQ(Only(log, {"OnMouseHover"}), CEventLog{}) << "not yet";
+    harness.Advance(200);
+    EXPECT_EQ(Only(log, {"OnMouseHover"}), CEventLog{"inner:OnMouseHover"});
+    harness.Advance(400);
+    EXPECT_EQ(Only(log, {"OnMouseHover"}).size(), 2u) << "each hover asks for the next";
+    harness.MoveTo(At(20, 20));
+    harness.Advance(1000);
+    EXPECT_EQ(Only(log, {"OnMouseHover"}).size(), 2u) << "below did not ask";
+}
+
+}  // namespace
