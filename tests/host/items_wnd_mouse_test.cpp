@@ -543,3 +543,45 @@ TEST_F(MouseRoutingTest, AnItemAskingForHoverHearsItWhileTheMouseRestsOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::pair<UINT, WPARAM>>* g_scrollMessages = nullptr;
+
+LRESULT CALLBACK RecordScrollMessages(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (g_scrollMessages && (sent->message == WM_VSCROLL || sent->message == WM_HSCROLL))
+        g_scrollMessages->push_back({sent->message, sent->wParam});
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(MouseRoutingTest, AWheelNoItemTakesScrollsAWindowWithScrollBarsOneLine) {
+    std::vector<std::pair<UINT, WPARAM>> scrolls;
+    g_scrollMessages = &scrolls;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, RecordScrollMessages, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const struct {
+        LONG scrollStyle;
+        int delta;
+        std::vector<std::pair<UINT, WPARAM>> expected;
+    } cases[] = {
+        {0, -120, {}},
+        {WS_VSCROLL, -120, {{WM_VSCROLL, SB_LINEDOWN}}},
+        {WS_VSCROLL, 120, {{WM_VSCROLL, SB_LINEUP}}},
+        {WS_HSCROLL, -120, {{WM_HSCROLL, SB_LINEDOWN}}},
+        {WS_VSCROLL | WS_HSCROLL, 120, {{WM_VSCROLL, SB_LINEUP}}},
+    };
+    const HWND hwnd = m_wnd.GetSafeHwnd();
+    const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+    for (const auto& c : cases) {
+        ::SetWindowLongW(hwnd, GWL_STYLE, style | c.scrollStyle);
+        scrolls.clear();
+        harness.Wheel(c.delta, At(70, 70));
+        EXPECT_EQ(scrolls, c.expected) << "style " << c.scrollStyle << " delta " << c.delta;
+    }
+    ::SetWindowLongW(hwnd, GWL_STYLE, style);
+    ::UnhookWindowsHookEx(hook);
+    g_scrollMessages = nullptr;
+}
+
+}  // namespace
