@@ -292,6 +292,14 @@ private:
     DWORD BridgeDragOver(COleDataObject* data, DWORD keyState, const CPoint& clientPoint);
     BOOL BridgeDrop(COleDataObject* data, DWORD dropEffect, const CPoint& clientPoint);
     void BridgeDragLeave();
+    // For code that drives item drag events itself: each calls the item's
+    // OnBase... drag handler with the same arguments (base coordinates).
+    static DWORD CallCItemOnBaseDragEnter(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point);
+    static DWORD CallCItemOnBaseDragOver(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point);
+    static BOOL CallCItemOnBaseDrop(CItem* item, COleDataObject* data, DWORD dropEffect, CPoint& point);
+    static void CallCItemOnBaseDragLeave(CItem* item);
+    static void CallCItemOnBaseDragMove(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point);
+    static void CallCItemOnBaseDragPeriodic(CItem* item, COleDataObject* data);
 
     // Sizing (CItemsWndInput.cpp).
     void ProcSetRectBaseItem(const CSize& size, const CSize& minimumSize, CRect& rect);

@@ -76,3 +76,27 @@ void CItemsWnd::BridgeDragLeave() {
     m_dragOverItem = nullptr;
     left->OnBaseDragLeave();
 }
+
+DWORD CItemsWnd::CallCItemOnBaseDragEnter(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
+    return item->OnBaseDragEnter(data, keyState, point);
+}
+
+DWORD CItemsWnd::CallCItemOnBaseDragOver(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
+    return item->OnBaseDragOver(data, keyState, point);
+}
+
+BOOL CItemsWnd::CallCItemOnBaseDrop(CItem* item, COleDataObject* data, DWORD dropEffect, CPoint& point) {
+    return item->OnBaseDrop(data, dropEffect, point) != 0;
+}
+
+void CItemsWnd::CallCItemOnBaseDragLeave(CItem* item) {
+    item->OnBaseDragLeave();
+}
+
+void CItemsWnd::CallCItemOnBaseDragMove(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
+    item->OnBaseDragMove(data, keyState, point);
+}
+
+void CItemsWnd::CallCItemOnBaseDragPeriodic(CItem* item, COleDataObject* data) {
+    item->OnBaseDragPeriodic(data);
+}
