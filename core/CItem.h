@@ -45,6 +45,7 @@
 
 class CItemsWnd;
 class CMouseState;
+class CItemsMsgQueArray;
 
 class CItem : public CItemInterface {
     friend class CItemsWnd;
@@ -437,6 +438,23 @@ public:
     void PostMessageW(const CItemsMsg& msg, int nDelay);
     // OnNotifyMessage now.
     void SendMessageW(const CItemsMsg& msg);
+    // Every message queued for this item, in queue-id order.
+    void GetItemsMsgQueAll(CItemsMsgQueArray& out) const;
+    // Withdraws one queued message of this item.
+    void DeleteItemsMsgQue(int queueId) const;
+    // Withdraws every queued message of this item with that id.
+    void DeleteItemsMsgQueByMsgID(int msgId);
+    // UpdateItem(false) later, through the window's queue.
+    void PostUpdateItem();
+    // The id of the message PostUpdateItem queues.
+    static int GetMsgID_UpdateItem();
+
+    // ---- timers (CItemMessages.cpp) ----------------------------------------
+    // A timer delivering OnTimer(id) every `elapse` ms while the item is
+    // created; the new id, or -1 for an elapse of 0.
+    int AddTimer(UINT elapse);
+    bool ChangeTimer(UINT elapse, int id);
+    bool ReleaseTimer(int id);
 
     // ---- stacking (CItemStacking.cpp) -------------------------------------
     enumZORDERLEVEL GetZOrderLevel() const;
