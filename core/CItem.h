@@ -461,6 +461,12 @@ public:
     void SetZOrderLevel(enumZORDERLEVEL level, bool top);
     void SetPopup(bool popup);
     bool IsPopup() const { return GetZOrderLevel() == ZORDERLEVEL_POPUP; }
+    // Moves the item by a signed number of places among its siblings of the
+    // same level; a popup moves as far in the window's popup list, and its
+    // popup descendants stay above it. Invalidates nothing.
+    void SetZOrder(int delta);
+    void SetZOrderTop() { SetZOrder(32767); }
+    void SetZOrderBottom() { SetZOrder(-32768); }
 
 private:
     // Bits of the flag word.

@@ -43,3 +43,37 @@ void CItem::RefreshPopupChildFlag() {
 void CItem::RefreshPopupChildFlagOfAncestors() {
     for (CItem* item = this; item; item = item->m_parent) item->RefreshPopupChildFlag();
 }
+
+void CItem::SetZOrder(int delta) {
+    if (delta == 0 || !m_parent) return;
+    CItemPtrArray& siblings = m_parent->m_children;
+    const int index = siblings.GetIndex(this);
+    if (index < 0) return;
+    siblings.RemoveAt(index);
+    const long long target = static_cast<long long>(index) + delta;
+    if (target >= 0 && target < siblings.GetSize() &&
+        siblings.GetAt(static_cast<INT_PTR>(target))->GetZOrderLevel() == GetZOrderLevel())
+        siblings.InsertAt(static_cast<INT_PTR>(target), this);
+    else
+        m_parent->InsertChildTable(this, delta > 0);
+    if (!IsPopup() || !m_itemsWnd) return;
+    CItemPtrArray& popups = m_itemsWnd->m_popupItems;
+    const int popupIndex = popups.GetIndex(this);
+    if (popupIndex < 0) return;
+    popups.RemoveAt(popupIndex);
+    long long place = static_cast<long long>(popupIndex) + delta;
+    if (place < 0) place = 0;
+    if (place > popups.GetSize()) place = popups.GetSize();
+    popups.InsertAt(static_cast<INT_PTR>(place), this);
+    // Popup descendants always stay above their popup ancestor.
+    CItemPtrArray descendants;
+    GetAllPopupChildCItem(descendants);
+    for (INT_PTR i = descendants.GetSize() - 1; i >= 0; --i) {
+        CItem* descendant = descendants.GetAt(i);
+        const int at = popups.GetIndex(descendant);
+        const int self = popups.GetIndex(this);
+        if (at < 0 || at > self) continue;
+        popups.RemoveAt(at);
+        popups.InsertAt(popups.GetIndex(this) + 1, descendant);
+    }
+}

@@ -55,8 +55,13 @@ void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algor
     m_renewalRectAlgorithm = algorithm;
 }
 
-void CItemsWnd::AddValidateRect(const CRect& rect) {
-    if (!GetSafeHwnd() || rect.IsRectEmpty()) return;
+void CItemsWnd::AddValidateRect(const CRect& area) {
+    if (!GetSafeHwnd() || area.IsRectEmpty()) return;
+    // Only the bitmap can be painted: a part outside it would wait in the
+    // list for a paint that never comes.
+    CRect rect;
+    if (m_dibOffscreen && !rect.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize()))) return;
+    if (!m_dibOffscreen) rect = area;
     CRect windowArea = rect;
     windowArea.OffsetRect(GetBasePosition());
     if (IsScaled()) windowArea = CalcScaleRect(windowArea, 3);
