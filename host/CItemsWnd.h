@@ -315,7 +315,7 @@ private:
     // handed out (round-robin, so a stale window message rarely meets a
     // reused id; its sequence number tells it apart when it does), or -1.
     int TakeFreeQueueId();
-    void RemovePendingLocked(WORD queueId, CMsg* pending);
+    void RemovePendingLocked(WORD queueId, CMsg* pending, bool withDelayedEntry = true);
     bool PostNotify(WORD queueId, DWORD sequence);
 
     // Painting and sizing (CItemsWndPaint.cpp, CItemsWndScale.cpp).

@@ -32,7 +32,7 @@ int CItemsWnd::TakeFreeQueueId() {
     return -1;
 }
 
-void CItemsWnd::RemovePendingLocked(WORD queueId, CMsg* pending) {
+void CItemsWnd::RemovePendingLocked(WORD queueId, CMsg* pending, bool withDelayedEntry) {
     m_pendingMessages.RemoveKey(queueId);
     auto receiver = m_pendingByReceiver.find(pending->m_target);
     if (receiver != m_pendingByReceiver.end()) {
@@ -40,6 +40,7 @@ void CItemsWnd::RemovePendingLocked(WORD queueId, CMsg* pending) {
         if (receiver->second.empty()) m_pendingByReceiver.erase(receiver);
     }
     delete pending;
+    if (!withDelayedEntry) return;
     for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
         if (m_delayedMessages[i].m_queueId == queueId) m_delayedMessages.RemoveAt(i);
     }
@@ -143,11 +144,21 @@ void CItemsWnd::DropPendingMessagesOf(const CItem* item) {
     CSingleLock lock(&m_messageLock, TRUE);
     const auto receiver = m_pendingByReceiver.find(item);
     if (receiver == m_pendingByReceiver.end()) return;
-    const std::vector<WORD> ids(receiver->second.begin(), receiver->second.end());
+    // One pass over the delayed list for all of the item's messages: an
+    // item with many delayed messages goes at the cost of the list, not of
+    // the list for each message.
+    const std::unordered_set<WORD> ids = receiver->second;
     for (WORD queueId : ids) {
         CMsg* pending = nullptr;
-        if (m_pendingMessages.Lookup(queueId, pending)) RemovePendingLocked(queueId, pending);
+        if (m_pendingMessages.Lookup(queueId, pending)) RemovePendingLocked(queueId, pending, false);
     }
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < m_delayedMessages.GetSize(); ++i) {
+        if (ids.count(m_delayedMessages[i].m_queueId)) continue;
+        if (kept != i) m_delayedMessages[kept] = m_delayedMessages[i];
+        ++kept;
+    }
+    m_delayedMessages.SetSize(kept);
 }
 
 LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam) {
