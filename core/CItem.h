@@ -467,6 +467,13 @@ public:
     void SetZOrder(int delta);
     void SetZOrderTop() { SetZOrder(32767); }
     void SetZOrderBottom() { SetZOrder(-32768); }
+    // Runs a message loop in which this item, made the top popup, alone
+    // takes the mouse; the other windows of the thread are disabled. Ends
+    // with EndModalItem (its value), the item's destruction, or a quit or
+    // close of the item's own window chain (2). -1 when already running or
+    // not created.
+    int DoModalItem();
+    void EndModalItem(int result);
 
 private:
     // Bits of the flag word.
