@@ -310,3 +310,41 @@ TEST_F(ThreadsTest, InputWhoseTargetChangedThreadIsForwardedToTheNewOwner) {
 
 }  // namespace
 }  // namespace usertest
+
+namespace usertest {
+namespace {
+
+TEST_F(ThreadsTest, LeavingForAWindowOfAnotherThreadEndsTheTrackingHere) {
+    HWND mine = MakePopup(RECT{0, 0, 100, 100});
+    harness.PumpUntilIdle();
+    std::promise<HWND> created;
+    std::thread other([&] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_USER) PostQuitMessage(0);
+            return DefWindowProcW(h, m, w, l);
+        };
+        wc.lpszClassName = L"UserTestNeighbour";
+        RegisterClassW(&wc);
+        HWND hwnd = CreateWindowExW(0, L"UserTestNeighbour", L"", WS_POPUP | WS_VISIBLE, 100, 0, 100, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+        created.set_value(hwnd);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0)) DispatchMessageW(&msg);
+    });
+    HWND theirs = created.get_future().get();
+    harness.MoveTo(POINT{50, 50});
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, mine, 0};
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    ClearLog();
+    harness.Inject(winapi::harness::HeadlessHarness::RawKind::Move, POINT{150, 50});  // into their window
+    MSG msg;
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_MOUSELEAVE, WM_MOUSELEAVE));
+    EXPECT_EQ(msg.hwnd, mine);
+    EXPECT_EQ(Count(mine, WM_MOUSEMOVE), 0);
+    PostMessageW(theirs, WM_USER, 0, 0);
+    other.join();
+}
+
+}  // namespace
+}  // namespace usertest
