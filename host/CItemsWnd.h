@@ -322,6 +322,7 @@ private:
     void RecomputeHalftone();
     void DrawRenewalAreas(const CArray<CRect, CRect>& areas);
     void CopyToScreen(CPaintDC& dc, const CArray<CRect, CRect>& areas);
+    void CopyUpdateRegion(CPaintDC& dc);
     void OnSizeProc();
     void OnVHScrollCommon(UINT code, UINT pos, int bar, int page);
     CRect GetSafeClientRect() const;

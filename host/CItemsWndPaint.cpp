@@ -119,7 +119,7 @@ void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
 void CItemsWnd::CopyToScreen(CPaintDC& dc, const CArray<CRect, CRect>& areas) {
     if (IsScaled()) SetScaleTransform(dc.GetSafeHdc());
     if (!m_itemsWndDraw) {
-        m_dibOffscreen->DrawToDC(dc.GetSafeHdc(), GetBasePosition(), CSize(0, 0), CRect(0, 0, 0, 0));
+        CopyUpdateRegion(dc);
         return;
     }
     if (!m_itemsWndDraw->OnDrawBegin()) return;
@@ -130,6 +130,24 @@ void CItemsWnd::CopyToScreen(CPaintDC& dc, const CArray<CRect, CRect>& areas) {
         m_itemsWndDraw->OnDrawArea(m_dibOffscreen, area);
     }
     m_itemsWndDraw->OnDrawEnd();
+}
+
+void CItemsWnd::CopyUpdateRegion(CPaintDC& dc) {
+    const CPoint base = GetBasePosition();
+    const bool unscaled = m_scaleSetting.m_scaleRateX == 1.0 && m_scaleSetting.m_scaleRateY == 1.0;
+    // Unscaled, the part of the bitmap under the update region is all that
+    // can reach the screen: copying only it gives the same pixels for less.
+    // A stretched copy keeps the whole bitmap, so that its sampling never
+    // depends on which part was updated.
+    if (unscaled || !IsScaled()) {
+        CRect source(dc.m_ps.rcPaint);
+        source.OffsetRect(-base.x, -base.y);
+        CRect visible;
+        if (!visible.IntersectRect(source, CRect(CPoint(0, 0), m_dibOffscreen->GetSize()))) return;
+        m_dibOffscreen->DrawToDC(dc.GetSafeHdc(), base + visible.TopLeft(), CSize(0, 0), visible);
+        return;
+    }
+    m_dibOffscreen->DrawToDC(dc.GetSafeHdc(), base, CSize(0, 0), CRect(0, 0, 0, 0));
 }
 
 void CItemsWnd::OnPaint() {
