@@ -272,3 +272,31 @@ TEST_F(ItemsMsgQueueTest, NotifyItemCallsTheLastFirstAndDropsDeadEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+using PostFailureTest = winapi::harness::HeadlessTest;
+
+TEST_F(PostFailureTest, AFailedWindowPostDropsTheMessageAndFreesItsId) {
+    auto wnd = std::make_unique<CItemsWnd>();
+    wnd->Create(nullptr, CRect(0, 0, 100, 100), WS_POPUP, 0);
+    CMsgItem base;
+    ASSERT_TRUE(base.Create(wnd.get()));
+    base.PostMessageW(MessageOf(1), 500);
+    // The native window goes without its procedure running: the object
+    // still holds the handle, and posting to it fails.
+    harness.Reset();
+    ASSERT_NE(wnd->GetSafeHwnd(), nullptr);
+    ASSERT_FALSE(::IsWindow(wnd->GetSafeHwnd()));
+    base.PostMessageW(MessageOf(2), 0);
+    EXPECT_EQ(QueueIdsOf(base).size(), 1u) << "only the delayed message is left";
+    wnd->ProcessGenericTimerEvent();
+    harness.Advance(1000);
+    wnd->ProcessGenericTimerEvent();
+    EXPECT_TRUE(QueueIdsOf(base).empty()) << "its post failed when it fell due";
+    EXPECT_EQ(CItemsTestPeer::DelayedMessageCount(*wnd), 0);
+    EXPECT_TRUE(base.m_received.empty());
+    base.Destroy();
+}
+
+}  // namespace
