@@ -324,6 +324,11 @@ private:
     void CopyToScreen(CPaintDC& dc, const CArray<CRect, CRect>& areas);
     void CopyUpdateRegion(CPaintDC& dc);
     void OnSizeProc();
+    // The base item's rectangle for a requested size: centred when smaller
+    // than the client, scrolled with the window's scroll bars when it cannot
+    // shrink to it, at (0, 0) with the size kept when scaled. Shows or hides
+    // the scroll bars. ProcSetRectBaseItem answers with it.
+    CRect PlaceBaseItem(const CSize& size, const CSize& minimumSize);
     void OnVHScrollCommon(UINT code, UINT pos, int bar, int page);
     CRect GetSafeClientRect() const;
 

@@ -195,3 +195,70 @@ BOOL CItemsWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
     }
     return handled;
 }
+
+namespace {
+
+// One dimension of the fit: the item needs a scroll bar when it cannot
+// shrink to the client; otherwise it takes the client's extent.
+bool FitsOrNeedsBar(int& extent, int minimum, int client) {
+    if (extent <= client) return false;
+    if (minimum > client) return true;
+    extent = client;
+    return false;
+}
+
+}  // namespace
+
+CRect CItemsWnd::PlaceBaseItem(const CSize& size, const CSize& minimumSize) {
+    m_processingBaseRect = true;
+    int width = size.cx, height = size.cy;
+    const int barWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+    const HWND hwnd = GetSafeHwnd();
+    const CRect client = GetSafeClientRect();
+    const DWORD style = hwnd ? static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)) : 0;
+    // The client as if no scroll bar were shown.
+    int clientWidth = client.Width() + ((style & WS_VSCROLL) ? barWidth : 0);
+    int clientHeight = client.Height() + ((style & WS_HSCROLL) ? barHeight : 0);
+    const bool scaled =
+        IsScaled() && !(m_scaleSetting.m_scaleRateX == 1.0 && m_scaleSetting.m_scaleRateY == 1.0);
+    bool needV = false, needH = false;
+    if (!scaled) {
+        // A bar for one dimension narrows the other, so each test runs again
+        // once the other bar is known.
+        needV = FitsOrNeedsBar(height, minimumSize.cy, clientHeight);
+        if (needV) clientWidth -= barWidth;
+        needH = FitsOrNeedsBar(width, minimumSize.cx, clientWidth);
+        if (needH) clientHeight -= barHeight;
+        if (!needV && FitsOrNeedsBar(height, minimumSize.cy, clientHeight)) {
+            needV = true;
+            clientWidth -= barWidth;
+        }
+        if (!needH && FitsOrNeedsBar(width, minimumSize.cx, clientWidth)) {
+            needH = true;
+            clientHeight -= barHeight;
+        }
+    }
+    if (hwnd) {
+        SCROLLINFO info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        info.nMax = needV ? height : 0;
+        info.nPage = static_cast<UINT>(clientHeight > 0 ? clientHeight : 0);
+        ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+        ::ShowScrollBar(hwnd, SB_VERT, needV);
+        info.nMax = needH ? width : 0;
+        info.nPage = static_cast<UINT>(clientWidth > 0 ? clientWidth : 0);
+        ::SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+        ::ShowScrollBar(hwnd, SB_HORZ, needH);
+    }
+    int x = 0, y = 0;
+    if (!scaled) {
+        if (width < clientWidth) x = (clientWidth - width) / 2;
+        if (width > clientWidth && needH && hwnd) x = -::GetScrollPos(hwnd, SB_HORZ);
+        if (height < clientHeight) y = (clientHeight - height) / 2;
+        if (height > clientHeight && needV && hwnd) y = -::GetScrollPos(hwnd, SB_VERT);
+    }
+    m_processingBaseRect = false;
+    return CRect(x, y, x + width, y + height);
+}

@@ -123,3 +123,37 @@ TEST_F(ItemsWndScaleTest, ASizeMessageFitsTheBaseItemOrScalesTheDesign) {
 }
 
 }  // namespace
+
+namespace {
+
+using PlaceBaseItemTest = ItemWindowTest;
+
+TEST_F(PlaceBaseItemTest, TheBaseItemIsCentredTakesTheClientOrScrolls) {
+    const int bar = ::GetSystemMetrics(SM_CYHSCROLL);
+    const struct {
+        const char* name;
+        CSize size, minimum;
+        CRect expected;  // relative to a client of 400 by 300
+        bool horizontalBar, verticalBar;
+    } cases[] = {
+        {"smaller: centred", {200, 100}, {0, 0}, {100, 100, 300, 200}, false, false},
+        {"larger but may shrink: takes the client", {800, 600}, {0, 0}, {0, 0, 400, 300}, false, false},
+        {"too wide to shrink: a horizontal bar", {500, 600}, {500, 100}, {0, 0, 500, 300 - bar}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::SetScrollPos(m_wnd.GetSafeHwnd(), SB_HORZ, 0, FALSE);
+        const CRect placed = CItemsTestPeer::PlaceBaseItem(m_wnd, c.size, c.minimum);
+        EXPECT_EQ(placed, c.expected);
+        const LONG style = ::GetWindowLongW(m_wnd.GetSafeHwnd(), GWL_STYLE);
+        EXPECT_EQ((style & WS_HSCROLL) != 0, c.horizontalBar);
+        EXPECT_EQ((style & WS_VSCROLL) != 0, c.verticalBar);
+    }
+    m_wnd.SetScalable(true);
+    m_wnd.SetFixedSize(CSize(200, 150));
+    m_wnd.SetScaleRate(2.0, 2.0);
+    EXPECT_EQ(CItemsTestPeer::PlaceBaseItem(m_wnd, CSize(200, 150), CSize(0, 0)), CRect(0, 0, 200, 150))
+        << "scaled: kept at (0, 0)";
+}
+
+}  // namespace
