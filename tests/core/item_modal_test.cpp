@@ -222,3 +222,51 @@ TEST_F(ItemModalTest, NestedRunsEndInnermostFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+using ItemModalCloseTest = ItemWindowTest;
+
+TEST_F(ItemModalCloseTest, TheMainWindowsCloseIsGreyedUntilTheOutermostRunEnds) {
+    CWnd main;
+    main.CreateEx(0, AfxRegisterWndClass(0), L"main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 200), nullptr, 0);
+    ASSERT_NE(main.GetSafeHwnd(), nullptr);
+    CWinThread* thread = AfxGetThread();
+    CWnd* previousMain = thread->m_pMainWnd;
+    thread->m_pMainWnd = &main;
+    auto closeGreyed = [&] {
+        const HMENU menu = ::GetSystemMenu(main.GetSafeHwnd(), FALSE);
+        return (::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    CEventLog log;
+    CRecordingItem outer("outer", &log), inner("inner", &log);
+    CreateChildren(m_base, {&outer, &inner});
+    std::vector<bool> greyed;
+    bool started = false;
+    outer.AddTimer(30);
+    outer.m_action = [&](const std::string& event) {
+        if (event != "OnTimer" || started) return;
+        started = true;
+        inner.AddTimer(30);
+        inner.m_action = [&](const std::string& innerEvent) {
+            if (innerEvent != "OnTimer") return;
+            greyed.push_back(closeGreyed());
+            inner.EndModalItem(1);
+        };
+        inner.DoModalItem();
+        greyed.push_back(closeGreyed());
+        outer.EndModalItem(1);
+    };
+    EXPECT_FALSE(closeGreyed());
+    outer.DoModalItem();
+    greyed.push_back(closeGreyed());
+    EXPECT_EQ(greyed, (std::vector<bool>{true, true, false}));
+    inner.m_action = nullptr;
+    outer.m_action = nullptr;
+    inner.Destroy();
+    outer.Destroy();
+    thread->m_pMainWnd = previousMain;
+    main.DestroyWindow();
+}
+
+}  // namespace
