@@ -151,10 +151,14 @@ void CItemsWnd::CopyUpdateRegion(CPaintDC& dc) {
 }
 
 void CItemsWnd::OnPaint() {
-    // Painting always begins and ends, so the update region is validated
-    // even when there is nothing to draw with.
+    // A paint sent from inside a paint leaves the update region for the
+    // next one: beginning to paint here would validate areas that the
+    // outer paint has not drawn.
+    if (m_painting) return;
+    // Otherwise painting always begins and ends, so the update region is
+    // validated even when there is nothing to draw with.
     CPaintDC dc(this);
-    if (!m_dibOffscreen || m_painting) return;
+    if (!m_dibOffscreen) return;
     if (m_activeDeferDraw) {
         m_activeDeferDraw->m_paintRequested = true;
         return;

@@ -330,6 +330,37 @@ TEST_F(PaintTest, AnImmediateUpdateDuringAPaintWaitsForTheNextPaint) {
     item.Destroy();
 }
 
+// Changes another item and sends WM_PAINT itself while it draws.
+class CPaintSendingItem : public CFillItem {
+public:
+    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
+        CFillItem::OnDraw(dib, itemRect, clip);
+        if (!m_other || m_sent) return;
+        m_sent = true;
+        m_other->SetColour(RGB(0, 0, 255));
+        ::SendMessageW(GetItemsWnd()->GetSafeHwnd(), WM_PAINT, 0, 0);
+    }
+    CFillItem* m_other = nullptr;
+    bool m_sent = false;
+};
+
+TEST_F(PaintTest, APaintSentFromInsideAPaintLeavesItsAreasForTheNext) {
+    PaintWindow window(harness, 1.0);
+    CPaintSendingItem sender;
+    CFillItem other(RGB(255, 0, 0));
+    other.SetDefaultDrawEnable(false);
+    ASSERT_TRUE(sender.Create(&window.m_base));
+    ASSERT_TRUE(other.Create(&window.m_base));
+    sender.SetRect(CRect(0, 0, 20, 20));
+    other.SetRect(CRect(100, 50, 120, 70));
+    sender.m_other = &other;
+    window.Repaint();
+    EXPECT_TRUE(sender.m_sent);
+    EXPECT_EQ(HeadlessHarness::SurfacePixel(window.Hwnd(), 110, 60), 0x000000FFu);
+    sender.Destroy();
+    other.Destroy();
+}
+
 TEST_F(PaintTest, PopupsAreDrawnLastAndOnlyWhenDrawn) {
     PaintWindow window(harness, 1.0);
     CFillItem low(RGB(255, 0, 0)), popup(RGB(0, 0, 255)), top(RGB(0, 255, 0));
