@@ -17,6 +17,7 @@
 #include "messaging/CItemsMsgQueArray.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 int CItemsWnd::TakeFreeQueueId() {
@@ -56,16 +57,19 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
     if (nDelay < -1) nDelay = 0;
     WORD queueId = 0;
     DWORD sequence = 0;
+    // Made before the lock is taken: posting threads hold it only for the
+    // bookkeeping.
+    auto made = std::make_unique<CMsg>();
+    made->Copy(msg);
+    made->m_target = target;
+    made->m_targetSerial = target ? target->GetSerial() : 0;
     {
         CSingleLock lock(&m_messageLock, TRUE);
         const int key = TakeFreeQueueId();
         if (key < 0) return;  // all 65,536 ids pending
         queueId = static_cast<WORD>(key);
         sequence = m_nextSequence++;
-        CMsg* pending = new CMsg;
-        pending->Copy(msg);
-        pending->m_target = target;
-        pending->m_targetSerial = target ? target->GetSerial() : 0;
+        CMsg* pending = made.release();
         pending->m_sequence = sequence;
         m_pendingMessages.SetAt(queueId, pending);
         m_pendingByReceiver[target].insert(queueId);
