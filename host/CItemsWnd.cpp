@@ -3,7 +3,7 @@
 #include "host/CItemsWnd.h"
 
 #include "core/CItemsPerThread.h"
-#include "host/CItemsRenewalRectSettingInterface.h"
+#include "host/CItemsRenewalRectSettingOptimizer.h"
 
 #include <commctrl.h>
 
@@ -164,6 +164,7 @@ CItemsWnd::~CItemsWnd() {
         delete msg;  // undelivered messages are dropped silently
     }
     m_pendingMessages.RemoveAll();
+    m_pendingByReceiver.clear();
     delete m_dibOffscreen;
     m_dibOffscreen = nullptr;
     delete m_renewalRectAlgorithm;
@@ -202,7 +203,8 @@ BOOL CItemsWnd::PreTranslateMessage(MSG* pMsg) {
 int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
     // The generic timer: delayed item messages are due at its ticks.
-    SetTimer(1, 50, nullptr);
+    SetTimer(kGenericTimerId, 50, nullptr);
+    SetRenewalRectAlgorithm(new CItemsRenewalRectSettingOptimizer);
     return 0;
 }
 
@@ -249,26 +251,6 @@ void CItemsWnd::ReleaseCItem(CItem* item) {
     for (CItem** reference : {&m_baseItem, &m_touchItem, &m_draggingItem, &m_focusItemSave, &m_focusItem,
                               &m_dragOverItem, &m_onMouseItem, &m_capturedItem}) {
         if (*reference == item) *reference = nullptr;
-    }
-}
-
-void CItemsWnd::DropPendingMessagesOf(const CItem* item) {
-    CSingleLock lock(&m_messageLock, TRUE);
-    std::vector<WORD> dropped;
-    POSITION position = m_pendingMessages.GetStartPosition();
-    while (position) {
-        WORD queueId = 0;
-        CMsg* msg = nullptr;
-        m_pendingMessages.GetNextAssoc(position, queueId, msg);
-        if (msg->m_target != item) continue;
-        dropped.push_back(queueId);
-        delete msg;
-    }
-    for (auto queueId = dropped.rbegin(); queueId != dropped.rend(); ++queueId) {
-        m_pendingMessages.RemoveKey(*queueId);
-        for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
-            if (m_delayedMessages[i].m_queueId == *queueId) m_delayedMessages.RemoveAt(i);
-        }
     }
 }
 

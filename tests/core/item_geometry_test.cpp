@@ -228,11 +228,16 @@ TEST_F(ItemGeometryTest, AMoveInvalidatesOldAndNewPlaceClippedByTheAncestors) {
         SCOPED_TRACE(c.name);
         CItemsTestPeer::ClearRenewalRects(m_wnd);
         c.item->SetRect(c.to);
-        // Without a renewal-rectangle algorithm the window keeps the union of all areas.
+        // The window's renewal list covers exactly the areas (disjoint ones
+        // stay apart, overlapping ones merge): compare the unions.
         CRect all;
         for (const CRect& area : c.areas) all.UnionRect(CRect(all), area);
-        ASSERT_EQ(m_wnd.GetRenewalRects().GetSize(), 1);
-        EXPECT_EQ(m_wnd.GetRenewalRects()[0], all);
+        CRect renewed;
+        for (INT_PTR i = 0; i < m_wnd.GetRenewalRects().GetSize(); ++i)
+            renewed.UnionRect(CRect(renewed), m_wnd.GetRenewalRects()[i]);
+        ASSERT_GE(m_wnd.GetRenewalRects().GetSize(), 1);
+        EXPECT_LE(m_wnd.GetRenewalRects().GetSize(), static_cast<INT_PTR>(c.areas.size()));
+        EXPECT_EQ(renewed, all);
     }
 }
 
