@@ -291,3 +291,7 @@ CWnd* CItemsWnd::GetParentOwner() const {
 CItem* CItemsWnd::GetModalItem() const {
     return m_modalItems.GetSize() > 0 ? m_modalItems.GetAt(m_modalItems.GetSize() - 1) : nullptr;
 }
+
+void CItemsWnd::OnShowWindow(BOOL bShow, UINT nStatus) {
+    CWnd::OnShowWindow(bShow, nStatus);
+}

@@ -19,8 +19,10 @@
 //   keyboard and focus ..... focus item, keys, event hooks
 //                                                      CItemsWndKeyboard.cpp
 //   drop target ............ the OLE drop-target bridge  CItemsWndDragDrop.cpp
-//   sizing ................. base-item placement, the remaining handlers
-//                                                         CItemsWndInput.cpp
+//   sizing and scaling ..... scale setting and rates, base-item placement,
+//                            WM_SIZE, the window's own scroll bars
+//                                                         CItemsWndScale.cpp
+//   menus, tool tips, help . WM_HELP, posted popup menus   CItemsWndMenus.cpp
 //
 // Call flow: items call RegistItems, ReleaseCItem and ChangeItemName as they
 // are created, destroyed and renamed; they hand invalid areas to
@@ -279,7 +281,6 @@ public:
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -393,7 +394,7 @@ private:
     static void CallCItemOnBaseDragMove(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point);
     static void CallCItemOnBaseDragPeriodic(CItem* item, COleDataObject* data);
 
-    // Sizing (CItemsWndInput.cpp).
+    // Sizing (CItemsWndScale.cpp).
     void ProcSetRectBaseItem(const CSize& size, const CSize& minimumSize, CRect& rect);
 
     static CArrayItemsWnd& ThreadWindowsOf(DWORD threadId);

@@ -207,3 +207,10 @@ bool CItemsWnd::HoldsItem(const CItem* item) const {
     }
     return false;
 }
+
+// The generic timer delivers the delayed messages; every timer message then
+// reaches the default procedure.
+void CItemsWnd::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kGenericTimerId) ProcessGenericTimerEvent();
+    CWnd::OnTimer(nIDEvent);
+}

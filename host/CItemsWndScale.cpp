@@ -169,31 +169,38 @@ void CItemsWnd::OnVHScrollCommon(UINT code, UINT pos, int bar, int page) {
     if (m_baseItem) m_baseItem->SetRect(CRect(CPoint(0, 0), m_baseItem->GetSize()));
 }
 
-// The size, scroll and timer handlers of the message map pass their messages
-// on to the default procedure; the window's own work on them runs here,
-// after them: fitting the base item to the client area, the generic timer.
-BOOL CItemsWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    const BOOL handled = CWnd::OnWndMsg(message, wParam, lParam, pResult);
-    if (message == WM_TIMER && wParam == kGenericTimerId) {
-        ProcessGenericTimerEvent();
-    } else if (message == WM_SIZE && wParam != SIZE_MINIMIZED) {
-        if (m_processingBaseRect) {
-            // A size change from inside the placement (a scroll bar shown or
-            // hidden) is replayed once it has finished.
-            ::PostMessageW(GetSafeHwnd(), WM_ITEMSWND_ONSIZE, 0, 0);
-        } else {
-            OnSizeProc();
-            if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
-        }
-    } else if (message == WM_ITEMSWND_ONSIZE) {
-        OnSizeProc();
-    } else if ((message == WM_VSCROLL || message == WM_HSCROLL) && lParam == 0) {
-        const CRect client = GetSafeClientRect();
-        const bool vertical = message == WM_VSCROLL;
-        OnVHScrollCommon(LOWORD(wParam), HIWORD(wParam), vertical ? SB_VERT : SB_HORZ,
-                         vertical ? client.Height() : client.Width());
+// ---- the size and scroll handlers ------------------------------------------
+
+void CItemsWnd::OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+    if (nType == SIZE_MINIMIZED) return;
+    if (m_processingBaseRect) {
+        // A size change from inside the placement (a scroll bar shown or
+        // hidden) is replayed once the placement has finished.
+        ::PostMessageW(GetSafeHwnd(), WM_ITEMSWND_ONSIZE, 0, 0);
+        return;
     }
-    return handled;
+    OnSizeProc();
+    if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+}
+
+LRESULT CItemsWnd::OnOnSizePost(WPARAM, LPARAM) {
+    OnSizeProc();
+    return 0;
+}
+
+void CItemsWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    if (!pScrollBar) OnVHScrollCommon(nSBCode, nPos, SB_HORZ, GetSafeClientRect().Width());
+    CWnd::OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CItemsWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    if (!pScrollBar) OnVHScrollCommon(nSBCode, nPos, SB_VERT, GetSafeClientRect().Height());
+    CWnd::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CItemsWnd::ProcSetRectBaseItem(const CSize& size, const CSize& minimumSize, CRect& rect) {
+    rect = PlaceBaseItem(size, minimumSize);
 }
 
 namespace {
