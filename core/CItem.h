@@ -431,6 +431,16 @@ public:
     // The item also hears the drag events of its descendants that are drop targets.
     void SetReceiveChildDragDropEvent(bool receive);
     bool IsReceiveChildDragDropEvent() const { return HasFlag(FLAG_RECEIVE_CHILD_DRAG); }
+    // Starts an OLE drag of this item: OnDragDrop(param, ...) with an empty
+    // data source and the default drop source. With `post` the drag starts
+    // once the current input handling has returned (needs a created item);
+    // without, at once.
+    void DoDragDrop(int param, bool post);
+    // The id of the message DoDragDrop hands to OnNotifyMessage.
+    static int GetMsgID_DragStart();
+    // The drop source of DoDragDrop: the drag is cancelled when the
+    // application's top-level window is told to cancel its modes.
+    class CDefaultOleDropSource;
 
     // ---- messages (CItemMessages.cpp) --------------------------------------
     // nDelay -1: OnNotifyMessage now; 0: as soon as the window's thread reads
@@ -655,6 +665,9 @@ private:
     // ancestor that receives its children's drag events, farthest first.
     template <class Event>
     void DispatchDragEvent(const CPoint& basePoint, Event&& event);
+    // The drag-start message of DoDragDrop: runs OnDragDrop with the default
+    // drop source.
+    void StartDragFromMessage(const CItemsMsg& msg);
 
     // Drawing, called by the host window (CItemDrawing.cpp).
     void OnBaseDraw(const CRect& itemRect, const CRect& clip);

@@ -261,6 +261,10 @@ void CItem::OnNotifyMessage(const CItemsMsg& msg) {
         UpdateItem(false);
         return;
     }
+    if (msg.nMsgID == GetMsgID_DragStart()) {
+        StartDragFromMessage(msg);
+        return;
+    }
     CallHookModules(&CItemInterface::OnNotifyMessage, msg);
 }
 

@@ -7,13 +7,19 @@
 #include "core/CItem.h"
 
 #include "core/CIIDropTarget.h"
+#include "core/CItemDefaultOleDropSource.h"
 #include "host/CItemsWnd.h"
+#include "messaging/CItemsMsg.h"
+#include "platform/CRCommonAPI.h"
 
 #include <afxole.h>
 
 #include <vector>
 
 namespace {
+
+// Obtained once when the library is loaded.
+const int g_msgIdDragStart = CRCommonAPI::GetUniqueID(CRCommonAPI::GetUniqueString());
 
 // Set while a periodic drag event is dispatched: the modules have heard it
 // directly, so CItem::OnDragPeriodic must not pass it to them again.
@@ -155,4 +161,50 @@ DWORD CItem::OnDragDrop(int, COleDataSource& source, DWORD allowedEffects, COleD
     if (itemsWnd->IsCreatedCItem(this, serial) && itemsWnd->m_draggingItem == this)
         itemsWnd->m_draggingItem = nullptr;
     return effect;
+}
+
+int CItem::GetMsgID_DragStart() {
+    return g_msgIdDragStart;
+}
+
+void CItem::DoDragDrop(int param, bool post) {
+    CItemsMsg msg;
+    msg.nMsgID = GetMsgID_DragStart();
+    msg.nParam1 = param;
+    if (!post) {
+        OnNotifyMessage(msg);
+        return;
+    }
+    if (m_itemsWnd) m_itemsWnd->PostItemsMsg(this, msg, 0);
+}
+
+void CItem::StartDragFromMessage(const CItemsMsg& msg) {
+    // The drag loop takes the mouse itself; an item capture would outlive it.
+    CaptureOff();
+    COleDataSource source;
+    CDefaultOleDropSource dropSource(this);
+    OnDragDrop(msg.nParam1, source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &dropSource);
+    // The item may be gone now: nothing below touches it.
+}
+
+CItem::CDefaultOleDropSource::CDefaultOleDropSource(CItem* item) {
+    CItemsWnd* itemsWnd = item ? item->m_itemsWnd : nullptr;
+    CWnd* owner = itemsWnd ? itemsWnd->GetParentOwner() : nullptr;
+    SetHookWindow(owner ? owner->GetSafeHwnd() : nullptr);
+}
+
+CItem::CDefaultOleDropSource::~CDefaultOleDropSource() {
+    ReleaseHookWindow();
+}
+
+SCODE CItem::CDefaultOleDropSource::QueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState) {
+    const SCODE answer = COleDropSource::QueryContinueDrag(bEscapePressed, dwKeyState);
+    return m_cancelled ? DRAGDROP_S_CANCEL : answer;
+}
+
+bool CItem::CDefaultOleDropSource::OnSubProc(UINT message, WPARAM, LPARAM) {
+    if (message != WM_CANCELMODE) return false;
+    ::ReleaseCapture();
+    m_cancelled = true;
+    return false;
 }
