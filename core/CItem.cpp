@@ -259,6 +259,7 @@ void CItem::InsertChildTable(const CItemPtrArray& block, bool top) {
     }
     m_children.InsertAt(at, nullptr, block.GetSize());
     for (INT_PTR i = 0; i < block.GetSize(); ++i) m_children.SetAt(at + i, block.GetAt(i));
+    InvalidateChildHitTable();
 }
 
 void CItem::InsertChildTable(CItem* item, bool top) {
@@ -269,7 +270,9 @@ void CItem::InsertChildTable(CItem* item, bool top) {
 
 void CItem::RemoveChild(CItem* child) {
     const int index = m_children.GetIndex(child);
-    if (index >= 0) m_children.RemoveAt(index);
+    if (index < 0) return;
+    m_children.RemoveAt(index);
+    InvalidateChildHitTable();
 }
 
 CItem* CItem::GetBaseItem() const {

@@ -18,6 +18,7 @@
 //   messages ...... posting and sending item messages            CItemMessages.cpp
 //   drag and drop . drop targets and the drag events              CItemDragDrop.cpp
 //   stacking ...... z-order levels and popups                    CItemStacking.cpp
+//   hit test ...... the children's rectangle table                 CItemHitTest.cpp
 //
 // Call flow of an event: the host window calls an OnBase... handler or a
 // virtual event; CItem's implementation hands it to the hook modules (the
@@ -38,10 +39,12 @@
 
 #include <afxtempl.h>
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 class CItemsWnd;
 class CMouseState;
@@ -371,6 +374,17 @@ public:
     bool IsDragging() const;
     bool IsDragOver() const;
 
+    // ---- hit test (CItemHitTest.cpp) ----------------------------------------
+    // Calls visit(child) for each child that takes the point (in this item's
+    // coordinates), the topmost first, until visit returns an item; returns
+    // that item, or null. A child takes the point as its
+    // OnCheckEffectiveMousePoint answers; children whose class keeps CItem's
+    // rectangle test are tested on a copy of their rectangles, kept per
+    // parent, so that a lookup does not load every child. Visibility is
+    // left to the caller.
+    template <class Visit>
+    CItem* FindChildAtPoint(const CPoint& point, Visit&& visit) const;
+
     // ---- text (CItemText.cpp) ---------------------------------------------
     // Inherited: from the nearest item up the tree with its own font or colours.
     const CItemsFontInfo& GetFontInfo() const;
@@ -673,6 +687,20 @@ private:
     void OnBaseDraw(const CRect& itemRect, const CRect& clip);
     bool GetVisiblePart(CRect& rect) const;
 
+    // The children's rectangles for FindChildAtPoint, lowest child first;
+    // rebuilt after a child is added, removed, restacked or moved.
+    struct CChildHitTable {
+        std::vector<CRect> m_rects;
+        std::vector<CItem*> m_children;
+        std::vector<unsigned char> m_asksChild;  // the class has its own hit test
+        bool m_anyAsksChild = false;
+        bool m_valid = false;
+    };
+    const CChildHitTable& GetChildHitTable() const;
+    void InvalidateChildHitTable() const {
+        if (m_childHitTable) m_childHitTable->m_valid = false;
+    }
+
     WORD m_serial;
     short m_colorDepth = -1;
     CItemsWnd* m_itemsWnd = nullptr;
@@ -683,7 +711,36 @@ private:
     CTypedPtrArray<CPtrArray, CItemHookModule*> m_hookModules;
     CTypedPtrArray<CPtrArray, CItemsAttachModule*> m_attachModules;
     DWORD m_flags;
+    mutable std::unique_ptr<CChildHitTable> m_childHitTable;
 };
+
+template <class Visit>
+CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
+    const CChildHitTable& table = GetChildHitTable();
+    for (size_t i = table.m_rects.size(); i-- > 0;) {
+        // A hit test answered by application code may have changed the
+        // children: the rest of the walk asks the children array itself.
+        if (!table.m_valid) {
+            for (INT_PTR at = std::min<INT_PTR>(static_cast<INT_PTR>(i), m_children.GetSize() - 1); at >= 0;
+                 --at) {
+                CItem* const child = m_children.GetAt(at);
+                if (!child->OnCheckEffectiveMousePoint(point)) continue;
+                if (CItem* found = visit(child)) return found;
+            }
+            return nullptr;
+        }
+        const CRect& rect = table.m_rects[i];
+        CItem* const child = table.m_children[i];
+        if (table.m_anyAsksChild && table.m_asksChild[i]) {
+            if (!child->OnCheckEffectiveMousePoint(point)) continue;
+        } else if (point.x < rect.left || point.x >= rect.right || point.y < rect.top ||
+                   point.y >= rect.bottom) {
+            continue;
+        }
+        if (CItem* found = visit(child)) return found;
+    }
+    return nullptr;
+}
 
 template <class ARRAY>
 void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) {

@@ -58,6 +58,7 @@ void CItem::SetRect(const CRect& requested) {
             m_rect = rect;
             UpdateItem(false);
         }
+        m_parent->InvalidateChildHitTable();
         if (positionChanged) UpdateItemAllPopupChildItem();
         RequestMouseRecheck();
     } else if (m_itemsWnd) {

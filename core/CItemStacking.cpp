@@ -53,6 +53,7 @@ void CItem::SetZOrder(int delta) {
     const int index = siblings.GetIndex(this);
     if (index < 0) return;
     siblings.RemoveAt(index);
+    m_parent->InvalidateChildHitTable();
     const long long target = static_cast<long long>(index) + delta;
     if (target >= 0 && target < siblings.GetSize() &&
         siblings.GetAt(static_cast<INT_PTR>(target))->GetZOrderLevel() == GetZOrderLevel())

@@ -34,12 +34,11 @@ bool InheritsAcceptance(const CItem* item, const CItem* root) {
 // The deepest item at the point (relative to item) that takes the mouse,
 // the topmost child first.
 CItem* HitTestItem(CItem* item, const CPoint& point, const CItem* root) {
-    const CItemPtrArray& children = item->GetChildItems();
-    for (INT_PTR i = children.GetSize() - 1; i >= 0; --i) {
-        CItem* child = children.GetAt(i);
-        if (!child->OnCheckEffectiveMousePoint(point) || !child->IsVisibleRegard()) continue;
-        if (CItem* hit = HitTestItem(child, point - child->GetRect().TopLeft(), root)) return hit;
-    }
+    CItem* const hit = item->FindChildAtPoint(point, [&](CItem* child) -> CItem* {
+        if (!child->IsVisibleRegard()) return nullptr;
+        return HitTestItem(child, point - child->GetRect().TopLeft(), root);
+    });
+    if (hit) return hit;
     switch (item->GetAcceptMouse()) {
         case CItem::ACCEPTMOUSE_REJECT:
         case CItem::ACCEPTMOUSE_THROUGH:
