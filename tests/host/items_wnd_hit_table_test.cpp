@@ -168,4 +168,45 @@ TEST_F(HitTableTest, ClassesWithTheirOwnTestAreAskedEveryTime) {
     plain.Destroy();
 }
 
+// Restacks its siblings from inside its hit test: the walk must go on over
+// the children as they are now, not over the table it began with.
+class CRestackingItem : public CItem {
+public:
+    bool OnCheckEffectiveMousePoint(const CPoint& point) override {
+        if (m_raise) {
+            CItem* raise = m_raise;
+            m_raise = nullptr;
+            raise->SetRect(CRect(0, 0, 400, 300));
+            raise->SetZOrderBottom();
+        }
+        if (m_destroy) {
+            CItem* destroy = m_destroy;
+            m_destroy = nullptr;
+            destroy->Destroy();
+        }
+        return CItem::OnCheckEffectiveMousePoint(point);
+    }
+    CItem* m_raise = nullptr;
+    CItem* m_destroy = nullptr;
+};
+
+TEST_F(HitTableTest, AHitTestThatChangesTheChildrenIsFollowedForTheRestOfTheWalk) {
+    CItem low, moved, gone;
+    CRestackingItem restacking;
+    CreateChildren(m_base, {&low, &moved, &gone, &restacking});
+    low.SetRect(CRect(0, 0, 100, 100));
+    moved.SetRect(CRect(300, 200, 350, 250));
+    gone.SetRect(CRect(0, 0, 100, 100));
+    restacking.SetRect(CRect(200, 200, 250, 250));
+    EXPECT_EQ(At(50, 50), &gone);
+    restacking.m_raise = &moved;   // now covering everything, but lowest
+    restacking.m_destroy = &gone;  // the table's next entry
+    EXPECT_EQ(At(50, 50), &low);
+    EXPECT_EQ(At(50, 50), &low);
+    EXPECT_EQ(At(150, 150), &moved);
+    restacking.Destroy();
+    low.Destroy();
+    moved.Destroy();
+}
+
 }  // namespace
