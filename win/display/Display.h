@@ -35,6 +35,7 @@ struct DisplayEvent {
         Close,       // window: the user asked the native window to close
         Activate,    // window: the native window system gave the application the focus
         Deactivate,  // the application lost the focus to another application
+        Exposed,     // window: the native surface lost `rect` (window coordinates)
     };
     Kind kind = Kind::PointerMove;
     HWND window = nullptr;
@@ -96,7 +97,8 @@ public:
 };
 
 // The back end of the process, chosen on first use by ITEMS_DISPLAY
-// (headless is the default and the fallback).
+// (headless or x11; without it, x11 when DISPLAY is set). Headless is the
+// fallback when the X server cannot be reached.
 Display& GetDisplay();
 
 }  // namespace winapi::display
