@@ -124,17 +124,6 @@ public:
     WmLock& operator=(const WmLock&) = delete;
 };
 bool WmLockHeld();
-// Temporarily releases every level of the lock held by this thread.
-class WmUnlock {
-public:
-    WmUnlock();
-    ~WmUnlock();
-    WmUnlock(const WmUnlock&) = delete;
-    WmUnlock& operator=(const WmUnlock&) = delete;
-
-private:
-    int m_depth;
-};
 
 // ---------------------------------------------------------------------------
 // Handles (WM lock for records; IsLiveHandle and OwnerOfHandle need none)
