@@ -13,6 +13,7 @@
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -43,14 +44,11 @@ public:
             m_reason = "Xvfb is not installed (apt-get install xvfb)";
             return false;
         }
-        for (int number = 50 + getpid() % 50; number < 200; ++number) {
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;
-            if (Launch(number)) return true;
+        if (!Launch()) {
+            m_reason = "Xvfb did not start";
+            return false;
         }
-        m_reason = "no Xvfb display could be started";
-        return false;
+        return true;
     }
 
     void Stop() {
@@ -79,34 +77,50 @@ private:
         return false;
     }
 
-    bool Launch(int number) {
-        const std::string name = ":" + std::to_string(number);
-        std::vector<std::string> args = {"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    // The server picks a free display number itself and writes it to a
+    // pipe once it accepts connections: no race with parallel test programs.
+    bool Launch() {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::vector<std::string> args = {
+            "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+            // No reset when the last client leaves: the next one would be refused.
+            "-noreset"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid = -1;
         const int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (failed) return false;
-        // The server needs a moment before it accepts clients.
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (::Display* probe = XOpenDisplay(name.c_str())) {
-                XCloseDisplay(probe);
-                m_pid = pid;
-                m_name = name;
-                return true;
-            }
-            if (waitpid(pid, nullptr, WNOHANG) == pid) return false;  // lost the race for the number
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        close(fds[1]);
+        if (failed) {
+            close(fds[0]);
+            return false;
         }
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return false;
+        std::string number;
+        pollfd readable{fds[0], POLLIN, 0};
+        while (poll(&readable, 1, 10000) > 0) {
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number.push_back(c);
+        }
+        close(fds[0]);
+        const std::string name = ":" + number;
+        ::Display* probe = number.empty() ? nullptr : XOpenDisplay(name.c_str());
+        if (!probe) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            return false;
+        }
+        XCloseDisplay(probe);
+        m_pid = pid;
+        m_name = name;
+        return true;
     }
 
     pid_t m_pid = -1;
@@ -428,6 +442,9 @@ INSTANTIATE_TEST_SUITE_P(Rects, X11DamageTest,
 struct PutPathCase {
     const char* name;
     bool noShm;
+    RECT update;
+    int sharedPuts;
+    int plainPuts;
 };
 
 class X11PutPathTest : public X11DisplayTest, public ::testing::WithParamInterface<PutPathCase> {};
@@ -443,8 +460,8 @@ TEST_P(X11PutPathTest, UpdatesOnlyTheDamagedRectangle) {
     ASSERT_TRUE(display.IsConnected());
     EXPECT_EQ(display.UsesSharedMemory(), !GetParam().noShm);
     HWND fake = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7F001));
-    constexpr int kWidth = 64;
-    constexpr int kHeight = 48;
+    constexpr int kWidth = 320;
+    constexpr int kHeight = 240;
     display.CreateNativeWindow(fake, {RECT{500, 500, 500 + kWidth, 500 + kHeight}, true, false, false});
     display.ShowNativeWindow(fake, true);
     std::vector<uint32_t> first(kWidth * kHeight);
@@ -454,11 +471,11 @@ TEST_P(X11PutPathTest, UpdatesOnlyTheDamagedRectangle) {
         second[i] = ~first[i] & 0xFFFFFF;
     }
     display.Present(fake, RECT{0, 0, kWidth, kHeight}, PictureView{first.data(), kWidth, kHeight});
-    const RECT update{5, 7, 40, 30};
+    const RECT update = GetParam().update;
     display.Present(fake, update, PictureView{second.data(), kWidth, kHeight});
     const X11Display::Stats stats = display.GetStats(fake);
-    EXPECT_EQ(GetParam().noShm ? stats.plainPuts : stats.shmPuts, 2);
-    EXPECT_EQ(GetParam().noShm ? stats.shmPuts : stats.plainPuts, 0);
+    EXPECT_EQ(stats.shmPuts, GetParam().sharedPuts);
+    EXPECT_EQ(stats.plainPuts, GetParam().plainPuts);
     const std::vector<uint32_t> server =
         ServerPixels(static_cast<Window>(display.NativeWindowId(fake)), kWidth, kHeight);
     ASSERT_EQ(server.size(), first.size());
@@ -475,7 +492,12 @@ TEST_P(X11PutPathTest, UpdatesOnlyTheDamagedRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, X11PutPathTest,
-                         ::testing::Values(PutPathCase{"SharedMemory", false}, PutPathCase{"PlainPut", true}),
+                         ::testing::Values(PutPathCase{"SharedMemory", false, {5, 7, 305, 230}, 2, 0},
+                                           // A few pixels are cheaper sent in the request.
+                                           PutPathCase{
+                                               "SharedMemorySmallUpdate", false, {5, 7, 100, 60}, 1, 1},
+                                           PutPathCase{"PlainPut", true, {5, 7, 305, 230}, 0, 2},
+                                           PutPathCase{"PlainPutSmallUpdate", true, {5, 7, 100, 60}, 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- Events from the server ---

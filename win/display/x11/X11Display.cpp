@@ -39,6 +39,10 @@ int RecordXError(::Display* dpy, XErrorEvent* error) {
     return 0;
 }
 
+// Below this many pixels a plain put (the pixels travel in the request) costs
+// less than the round trip that keeps a shared segment safe to rewrite.
+constexpr int kSharedPutMinPixels = 256 * 128;
+
 bool EnvironmentFlag(const char* name) {
     const char* value = std::getenv(name);
     return value && *value && std::strcmp(value, "0") != 0;
@@ -89,6 +93,7 @@ struct X11Display::Impl {
         XImage* image = nullptr;
         XShmSegmentInfo shm{};
         bool shared = false;
+        bool pending = false;  // a put from the segment may not have been read yet
     };
     struct Native {
         Window xid = 0;
@@ -238,6 +243,11 @@ struct X11Display::Impl {
 
     void PutShared(Native& w, const RECT& area, const PictureView& picture) {
         XImage* image = w.image.image;
+        // The server may still be reading the segment from the last put.
+        if (w.image.pending) {
+            XSync(dpy, False);
+            w.image.pending = false;
+        }
         const int width = area.right - area.left;
         for (LONG y = area.top; y < area.bottom; ++y) {
             std::memcpy(image->data + static_cast<size_t>(y) * image->bytes_per_line + area.left * 4,
@@ -246,9 +256,8 @@ struct X11Display::Impl {
         }
         XShmPutImage(dpy, w.xid, gc, image, area.left, area.top, area.left, area.top, width,
                      area.bottom - area.top, False);
-        // The segment is written again by the next present: the server must
-        // have read it by then.
-        XSync(dpy, False);
+        XFlush(dpy);
+        w.image.pending = true;
         ++w.stats.shmPuts;
     }
 
@@ -600,8 +609,9 @@ void X11Display::Present(HWND hwnd, const RECT& damage, const PictureView& pictu
     const RECT area = ClipToPicture(damage, picture.width, picture.height);
     if (area.right <= area.left || area.bottom <= area.top) return;
     w->stats.pixelsPut += static_cast<uint64_t>(area.right - area.left) * (area.bottom - area.top);
-    if (x.shm && !x.EnsureSharedImage(*w, picture.width, picture.height)) x.shm = false;
-    if (x.shm) {
+    const bool large = (area.right - area.left) * (area.bottom - area.top) >= kSharedPutMinPixels;
+    if (large && x.shm && !x.EnsureSharedImage(*w, picture.width, picture.height)) x.shm = false;
+    if (large && x.shm) {
         x.PutShared(*w, area, picture);
     } else {
         x.PutPlain(*w, area, picture);

@@ -2,9 +2,11 @@
 //
 // One X window per native window of the window manager; popups and tool
 // windows are override-redirect, so that no window manager decorates or
-// moves them. Each window keeps an image of its last presented picture
-// (shared memory or client memory); Present copies only the damaged
-// rectangle into it and puts only that rectangle.
+// moves them. Each window keeps a shared-memory image of its picture;
+// Present copies only the damaged rectangle into it and puts only that
+// rectangle, and waits for the server to have read the segment only before
+// writing it again. Small rectangles, and servers without MIT-SHM, get a
+// plain put straight from the picture.
 //
 // Events: whichever thread waits polls the X connection and its own eventfd,
 // drains the Xlib queue under the back end's lock, translates the events and
