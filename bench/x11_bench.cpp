@@ -60,6 +60,8 @@ void Present(benchmark::State& state, const std::vector<RECT>& rects) {
     uint64_t pixels = 0;
     for (auto _ : state) {
         for (const RECT& r : rects) screen->display->Present(screen->window, r, picture);
+        // Until the server has the pixels: plain puts would otherwise only queue.
+        screen->display->Sync();
     }
     for (const RECT& r : rects) pixels += static_cast<uint64_t>(r.right - r.left) * (r.bottom - r.top);
     state.SetItemsProcessed(state.iterations());

@@ -26,15 +26,22 @@ Display* CreateX11Display() {
 
 Display* CreateDisplayFromEnvironment() {
     const char* choice = std::getenv("ITEMS_DISPLAY");
-    if (!IsSet(choice)) return IsSet(std::getenv("DISPLAY")) ? CreateX11Display() : new HeadlessDisplay;
-    if (std::strcmp(choice, "x11") == 0) return CreateX11Display();
-    if (std::strcmp(choice, "headless") != 0) {
+    bool unknown = false;
+    const BackEnd backEnd = ChooseBackEnd(choice, std::getenv("DISPLAY"), &unknown);
+    if (unknown)
         std::fprintf(stderr, "items: display back end \"%s\" is not available, using headless\n", choice);
-    }
-    return new HeadlessDisplay;
+    return backEnd == BackEnd::X11 ? CreateX11Display() : new HeadlessDisplay;
 }
 
 }  // namespace
+
+BackEnd ChooseBackEnd(const char* itemsDisplay, const char* display, bool* unknown) {
+    if (unknown) *unknown = false;
+    if (!IsSet(itemsDisplay)) return IsSet(display) ? BackEnd::X11 : BackEnd::Headless;
+    if (std::strcmp(itemsDisplay, "x11") == 0) return BackEnd::X11;
+    if (std::strcmp(itemsDisplay, "headless") != 0 && unknown) *unknown = true;
+    return BackEnd::Headless;
+}
 
 Display& GetDisplay() {
     // Never destroyed: threads may still present or wait while the process exits.

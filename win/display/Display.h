@@ -101,4 +101,9 @@ public:
 // fallback when the X server cannot be reached.
 Display& GetDisplay();
 
+// The choice GetDisplay makes from the two variables (null when unset);
+// `unknown` is set for an ITEMS_DISPLAY value that names no back end.
+enum class BackEnd { Headless, X11 };
+BackEnd ChooseBackEnd(const char* itemsDisplay, const char* display, bool* unknown = nullptr);
+
 }  // namespace winapi::display

@@ -297,6 +297,7 @@ protected:
 
     // The window's pixels as the X server has them.
     std::vector<uint32_t> ServerPixels(Window xid, int width, int height) const {
+        m_display->Sync();
         XSync(m_probe, False);
         std::vector<uint32_t> out;
         XImage* image = XGetImage(m_probe, xid, 0, 0, static_cast<unsigned>(width),
@@ -355,6 +356,7 @@ TEST_P(X11WindowKindTest, TopLevelWindowIsAnXWindowWhereTheWindowIs) {
     EXPECT_EQ(a.height, 160);
 
     ShowWindow(hwnd, SW_HIDE);
+    m_display->Sync();
     XSync(m_probe, False);
     ASSERT_TRUE(XGetWindowAttributes(m_probe, xid, &a));
     EXPECT_EQ(a.map_state, IsUnmapped);
@@ -476,6 +478,7 @@ TEST_P(X11PutPathTest, UpdatesOnlyTheDamagedRectangle) {
     const X11Display::Stats stats = display.GetStats(fake);
     EXPECT_EQ(stats.shmPuts, GetParam().sharedPuts);
     EXPECT_EQ(stats.plainPuts, GetParam().plainPuts);
+    display.Sync();
     const std::vector<uint32_t> server =
         ServerPixels(static_cast<Window>(display.NativeWindowId(fake)), kWidth, kHeight);
     ASSERT_EQ(server.size(), first.size());
@@ -540,6 +543,7 @@ TEST_F(X11DisplayTest, OwnMovesDoNotComeBackAsResizes) {
     EXPECT_EQ(r.left, 70);
     EXPECT_EQ(r.bottom, 170);
     XWindowAttributes a{};
+    m_display->Sync();
     XGetWindowAttributes(m_probe, XidOf(hwnd), &a);
     EXPECT_EQ(a.x, 70);
     EXPECT_EQ(a.height, 90);
@@ -584,6 +588,35 @@ TEST_F(X11DisplayTest, DeleteWindowRequestIsSystemClose) {
     EXPECT_EQ(commands[0].wParam & 0xFFF0, static_cast<WPARAM>(SC_CLOSE));
     EXPECT_EQ(MessagesOf(hwnd, WM_CLOSE).size(), 1u);
     EXPECT_EQ(XidOf(hwnd), 0u);
+}
+
+TEST_F(X11DisplayTest, ServerFocusActivatesAndAnotherClientDeactivates) {
+    HWND first = Create(WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 100, 100});
+    HWND second = Create(WS_POPUP | WS_VISIBLE, 0, RECT{200, 0, 300, 100});
+    Settle(first);
+    Settle(second);
+    SetActiveWindow(second);
+    ASSERT_EQ(GetActiveWindow(), second);
+    XSetInputFocus(m_probe, XidOf(first), RevertToParent, CurrentTime);
+    XFlush(m_probe);
+    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == first; }));
+
+    // Another application's window takes the focus.
+    Log().clear();
+    const Window foreign =
+        XCreateSimpleWindow(m_probe, DefaultRootWindow(m_probe), 500, 500, 50, 50, 0, 0, 0);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(m_probe, foreign, CWOverrideRedirect, &attributes);
+    XMapWindow(m_probe, foreign);
+    XSync(m_probe, False);
+    XSetInputFocus(m_probe, foreign, RevertToParent, CurrentTime);
+    XFlush(m_probe);
+    ASSERT_TRUE(Pump([&] { return !MessagesOf(first, WM_ACTIVATEAPP).empty(); }));
+    EXPECT_EQ(MessagesOf(first, WM_ACTIVATEAPP).back().wParam, static_cast<WPARAM>(FALSE));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    XDestroyWindow(m_probe, foreign);
+    XSync(m_probe, False);
 }
 
 // --- Pointer and keyboard ---
@@ -717,6 +750,7 @@ TEST_P(X11CursorTest, StandardCursorBecomesTheFontCursor) {
     HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 100, 100});
     Settle(hwnd);
     SetCursor(LoadCursorW(nullptr, GetParam().id));
+    m_display->Sync();
     EXPECT_EQ(m_display->CurrentCursorShape(), GetParam().shape);
     SetCursor(nullptr);
     EXPECT_EQ(m_display->CurrentCursorShape(), -1);  // hidden

@@ -640,13 +640,15 @@ void X11Display::GrabPointer(HWND hwnd) {
     if (!w) {
         if (x.grab) XUngrabPointer(x.dpy, CurrentTime);
         x.grab = nullptr;
-        XFlush(x.dpy);
-        return;
+    } else {
+        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask;
+        XGrabPointer(x.dpy, w->xid, False, mask, GrabModeAsync, GrabModeAsync, None, x.current, CurrentTime);
+        x.grab = hwnd;
     }
-    const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask;
-    XGrabPointer(x.dpy, w->xid, False, mask, GrabModeAsync, GrabModeAsync, None, x.current, CurrentTime);
-    x.grab = hwnd;
-    XFlush(x.dpy);
+    // As SetCapture and ReleaseCapture: done when the call returns, for
+    // every client of the server.
+    XSync(x.dpy, False);
+    x.SignalIfQueued();
 }
 
 void X11Display::DispatchPending() {
@@ -665,6 +667,15 @@ void X11Display::DispatchPending() {
         x.FinishBatch(batch);
     }
     for (const DisplayEvent& e : batch.events) internal::DeliverDisplayEvent(e);
+}
+
+void X11Display::Sync() {
+    Impl& x = *m_impl;
+    std::lock_guard lock(x.mutex);
+    if (!x.dpy) return;
+    XSync(x.dpy, False);
+    for (auto& [hwnd, w] : x.windows) w.image.pending = false;
+    x.SignalIfQueued();
 }
 
 void X11Display::Wait(Waiter& waiter, DWORD timeoutMs) {

@@ -66,6 +66,9 @@ public:
     // Hands every event the server has sent so far to the window manager
     // (a wait does this too).
     void DispatchPending();
+    // Returns once the server has carried out every request made so far, so
+    // that another client sees their effect.
+    void Sync();
 
 private:
     struct Impl;
