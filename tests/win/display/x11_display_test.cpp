@@ -570,6 +570,14 @@ TEST_F(X11DisplayTest, ExposeInvalidatesAndRepresentsTheArea) {
               0);
 }
 
+TEST_F(X11DisplayTest, ExposuresAPresentAlreadyCoveredCostNoRepaint) {
+    // Mapping exposes the whole window, but the first present puts all of it.
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 200, 150});
+    Settle(hwnd);
+    Pump([] { return false; }, 50);
+    EXPECT_EQ(PaintRects().size(), 1u);
+}
+
 TEST_F(X11DisplayTest, DeleteWindowRequestIsSystemClose) {
     HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, RECT{50, 50, 350, 250});
     Settle(hwnd);

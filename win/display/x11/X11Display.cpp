@@ -101,6 +101,10 @@ struct X11Display::Impl {
         RECT rect{0, 0, 0, 0};
         std::deque<RECT> requested;  // geometries asked for whose ConfigureNotify is still due
         bool reparented = false;     // a window manager put it into a frame
+        // The request serial of the last put that covered the whole window:
+        // exposures the server reported before it carried that put out are
+        // already repaired.
+        unsigned long wholePutSerial = 0;
         Image image;
         Stats stats;
     };
@@ -421,6 +425,8 @@ struct X11Display::Impl {
     }
 
     void TranslateExpose(const XExposeEvent& x, HWND hwnd, Batch& batch) {
+        const Native* w = Find(hwnd);
+        if (w && x.serial < w->wholePutSerial) return;
         const RECT area{x.x, x.y, x.x + x.width, x.y + x.height};
         for (DisplayEvent& e : batch.events) {
             if (e.kind != DisplayEvent::Kind::Exposed || e.window != hwnd) continue;
@@ -609,6 +615,10 @@ void X11Display::Present(HWND hwnd, const RECT& damage, const PictureView& pictu
     const RECT area = ClipToPicture(damage, picture.width, picture.height);
     if (area.right <= area.left || area.bottom <= area.top) return;
     w->stats.pixelsPut += static_cast<uint64_t>(area.right - area.left) * (area.bottom - area.top);
+    if (area.left == 0 && area.top == 0 && area.right >= w->rect.right - w->rect.left &&
+        area.bottom >= w->rect.bottom - w->rect.top) {
+        w->wholePutSerial = NextRequest(x.dpy);
+    }
     const bool large = (area.right - area.left) * (area.bottom - area.top) >= kSharedPutMinPixels;
     if (large && x.shm && !x.EnsureSharedImage(*w, picture.width, picture.height)) x.shm = false;
     if (large && x.shm) {
