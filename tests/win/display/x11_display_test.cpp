@@ -372,6 +372,25 @@ INSTANTIATE_TEST_SUITE_P(Kinds, X11WindowKindTest,
                                                           WS_EX_TOOLWINDOW, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The window manager learns which windows stay above the others.
+TEST_F(X11DisplayTest, TopmostWindowAsksToStayAbove) {
+    for (const DWORD exStyle : {DWORD{0}, DWORD{WS_EX_TOPMOST}}) {
+        HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, exStyle, RECT{10, 10, 210, 110});
+        Settle(hwnd);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(m_probe, XidOf(hwnd), XInternAtom(m_probe, "_NET_WM_STATE", False), 0, 16, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data);
+        const bool above = count == 1 && reinterpret_cast<Atom*>(data)[0] ==
+                                             XInternAtom(m_probe, "_NET_WM_STATE_ABOVE", False);
+        if (data) XFree(data);
+        EXPECT_EQ(above, exStyle == WS_EX_TOPMOST);
+    }
+}
+
 TEST_F(X11DisplayTest, ChildWindowsAreCompositedNotNative) {
     HWND parent = Create(WS_POPUP | WS_VISIBLE, 0, RECT{10, 10, 210, 110});
     HWND child = CreateWindowExW(0, L"X11TestWindow", L"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent,

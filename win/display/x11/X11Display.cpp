@@ -5,6 +5,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <poll.h>
@@ -554,6 +555,12 @@ void X11Display::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
         hints.width = width;
         hints.height = height;
         XSetWMNormalHints(x.dpy, w.xid, &hints);
+        if (info.topmost) {
+            // Override-redirect windows stay above by themselves; others ask the window manager.
+            Atom above = XInternAtom(x.dpy, "_NET_WM_STATE_ABOVE", False);
+            XChangeProperty(x.dpy, w.xid, XInternAtom(x.dpy, "_NET_WM_STATE", False), XA_ATOM, 32,
+                            PropModeReplace, reinterpret_cast<unsigned char*>(&above), 1);
+        }
     }
     if (x.im) {
         w.ic = XCreateIC(x.im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w.xid,
