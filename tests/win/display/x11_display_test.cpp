@@ -809,6 +809,24 @@ TEST_F(X11DisplayTest, CaptureGrabsThePointer) {
     EXPECT_EQ(probeGrab(), GrabSuccess);
 }
 
+TEST_F(X11DisplayTest, CapturedWindowHearsThePointerFarOutside) {
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 200, 200});
+    Settle(hwnd);
+    SetForegroundWindow(hwnd);
+    SetCapture(hwnd);
+    Log().clear();
+    // While grabbed, the server reports every pointer event to our window,
+    // with the point on the screen where it happened.
+    const Window xid = XidOf(hwnd);
+    XEvent ev{};
+    ev.xmotion = XMotionEvent{MotionNotify, 0,   True, m_probe, xid, DefaultRootWindow(m_probe), None, CurrentTime,
+                              800,          700, 900,  800,     0,   NotifyNormal, True};
+    SendToWindow(xid, ev, PointerMotionMask);
+    ASSERT_TRUE(Pump([&] { return !MessagesOf(hwnd, WM_MOUSEMOVE).empty(); }));
+    EXPECT_EQ(MessagesOf(hwnd, WM_MOUSEMOVE).back().lParam, MAKELPARAM(800, 700));
+    ReleaseCapture();
+}
+
 // --- The wait ---
 
 TEST_F(X11DisplayTest, WaitWakesForAPostFromAnotherThread) {
