@@ -749,19 +749,18 @@ TEST_P(X11KeyTest, BecomesKeyDownCharAndKeyUp) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, X11KeyTest,
-                         ::testing::Values(KeyCase{"Letter", XK_a, 0, 'A', L'a'},
-                                           KeyCase{"ShiftedLetter", XK_a, ShiftMask, 'A', L'A'},
-                                           KeyCase{"Digit", XK_1, 0, '1', L'1'},
-                                           KeyCase{"ShiftedDigit", XK_1, ShiftMask, '1', L'!'},
-                                           KeyCase{"Return", XK_Return, 0, VK_RETURN, L'\r'},
-                                           KeyCase{"Backspace", XK_BackSpace, 0, VK_BACK, L'\b'},
-                                           KeyCase{"Escape", XK_Escape, 0, VK_ESCAPE, 0x1B},
-                                           KeyCase{"Tab", XK_Tab, 0, VK_TAB, L'\t'},
-                                           KeyCase{"Left", XK_Left, 0, VK_LEFT, 0},
-                                           KeyCase{"F5", XK_F5, 0, VK_F5, 0},
-                                           KeyCase{"Delete", XK_Delete, 0, VK_DELETE, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, X11KeyTest,
+    ::testing::Values(
+        KeyCase{"Letter", XK_a, 0, 'A', L'a'}, KeyCase{"ShiftedLetter", XK_a, ShiftMask, 'A', L'A'},
+        KeyCase{"Digit", XK_1, 0, '1', L'1'}, KeyCase{"ShiftedDigit", XK_1, ShiftMask, '1', L'!'},
+        KeyCase{"Return", XK_Return, 0, VK_RETURN, L'\r'},
+        KeyCase{"Backspace", XK_BackSpace, 0, VK_BACK, L'\b'},
+        KeyCase{"Escape", XK_Escape, 0, VK_ESCAPE, 0x1B}, KeyCase{"Tab", XK_Tab, 0, VK_TAB, L'\t'},
+        KeyCase{"Left", XK_Left, 0, VK_LEFT, 0}, KeyCase{"F5", XK_F5, 0, VK_F5, 0},
+        KeyCase{"Delete", XK_Delete, 0, VK_DELETE, 0}, KeyCase{"KeypadEnd", XK_KP_End, 0, VK_END, 0},
+        KeyCase{"KeypadDigitWithNumLock", XK_KP_End, Mod2Mask, VK_NUMPAD0 + 1, L'1'}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Cursors and the grab ---
 
@@ -819,8 +818,9 @@ TEST_F(X11DisplayTest, CapturedWindowHearsThePointerFarOutside) {
     // with the point on the screen where it happened.
     const Window xid = XidOf(hwnd);
     XEvent ev{};
-    ev.xmotion = XMotionEvent{MotionNotify, 0,   True, m_probe, xid, DefaultRootWindow(m_probe), None, CurrentTime,
-                              800,          700, 900,  800,     0,   NotifyNormal, True};
+    ev.xmotion = XMotionEvent{
+        MotionNotify, 0,   True, m_probe,      xid, DefaultRootWindow(m_probe), None, CurrentTime, 800, 700,
+        900,          800, 0,    NotifyNormal, True};
     SendToWindow(xid, ev, PointerMotionMask);
     ASSERT_TRUE(Pump([&] { return !MessagesOf(hwnd, WM_MOUSEMOVE).empty(); }));
     EXPECT_EQ(MessagesOf(hwnd, WM_MOUSEMOVE).back().lParam, MAKELPARAM(800, 700));

@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ipc.h>
@@ -353,6 +354,12 @@ struct X11Display::Impl {
 
     void TranslateKey(XKeyEvent& k, HWND hwnd, bool down, Batch& batch) {
         UINT vk = x11::VirtualKeyOfKeysym(XLookupKeysym(&k, 0));
+        // With Num Lock on, keypad keys are digits, as VK_NUMPAD0..9 and VK_DECIMAL on Windows.
+        KeySym effective = 0;
+        XLookupString(&k, nullptr, 0, &effective, nullptr);
+        if ((effective >= XK_KP_0 && effective <= XK_KP_9) || effective == XK_KP_Decimal) {
+            vk = x11::VirtualKeyOfKeysym(effective);
+        }
         std::vector<WCHAR> text;
         if (down) {
             char buffer[64];
