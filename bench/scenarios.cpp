@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,10 +162,35 @@ CResult ScenarioTree() {
     return result;
 }
 
+// The item under each of 100,000 random points, as mouse routing finds it.
+CResult ScenarioHitTest() {
+    constexpr int kRuns = 9, kPoints = 100000;
+    CGrid grid;
+    grid.Build();
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> x(0, 1279), y(0, 799);
+    std::vector<CPoint> points;
+    points.reserve(kPoints);
+    for (int i = 0; i < kPoints; ++i) points.emplace_back(x(random), y(random));
+    std::vector<double> perLookup;
+    size_t found = 0;  // read afterwards, so that the lookups are not optimised away
+    for (int run = 0; run <= kRuns; ++run) {
+        const auto start = Clock::now();
+        for (const CPoint& point : points) found += grid.Window().CalcOnMouseItem(point) != nullptr;
+        const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        if (run > 0) perLookup.push_back(ns / kPoints);  // the first run warms up
+    }
+    if (found == 0) std::fprintf(stderr, "hit_test: no item found\n");
+    CResult result;
+    result.metrics = {{"ns_per_lookup", Median(perLookup)}};
+    return result;
+}
+
 // The scenarios in the order "all" runs them; later ones join this table.
 const std::vector<std::pair<std::string, std::function<CResult()>>>& Scenarios() {
     static const std::vector<std::pair<std::string, std::function<CResult()>>> scenarios = {
         {"tree", ScenarioTree},
+        {"hit_test", ScenarioHitTest},
     };
     return scenarios;
 }

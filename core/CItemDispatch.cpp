@@ -326,9 +326,3 @@ bool CItem::OnMouseWheel(UINT, short, CPoint) {
 }
 
 void CItem::OnDropOut(UINT, CPoint, CItem*) {}
-
-DWORD CItem::OnDragDrop(int, COleDataSource&, DWORD, COleDropSource*) {
-    // No OLE drag source exists on this platform layer yet: nothing is
-    // dragged and the answer is "no drop effect".
-    return 0;
-}

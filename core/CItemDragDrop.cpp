@@ -2,12 +2,14 @@
 // handlers that the host window's drop target calls on the drop-target item
 // under the point. An event goes to the item and to each ancestor that asked
 // for its children's drag events, the farthest ancestor first; each receiver
-// hears it through its hook modules first, then itself. Starting a drag (the
-// source side) needs OLE, which this platform layer does not provide yet.
+// hears it through its hook modules first, then itself. The source side:
+// OnDragDrop runs the OLE drag of the item's data.
 #include "core/CItem.h"
 
 #include "core/CIIDropTarget.h"
 #include "host/CItemsWnd.h"
+
+#include <afxole.h>
 
 #include <vector>
 
@@ -92,13 +94,19 @@ DWORD CItem::OnBaseDragOver(COleDataObject* data, DWORD keyState, const CPoint& 
 }
 
 int CItem::OnBaseDrop(COleDataObject* data, DWORD dropEffect, const CPoint& point) {
-    int result = 0;  // every answer counts: the default answer 1 makes a drop succeed
+    // Everyone hears the drop, but only the drop-target item's own answer
+    // decides, as for enter and over: an ancestor or module that keeps the
+    // default answer must not turn a refused drop into success (a moving
+    // source would then delete data that never arrived).
+    int result = 0;
     DispatchDragEvent(point, [&](CItem& receiver, const CPoint& at) {
         const bool alive = receiver.ForEachHookModule([&](CItemHookModule* module) {
-            result |= module->OnDrop(data, dropEffect, at);
+            module->OnDrop(data, dropEffect, at);
             return true;
         });
-        if (alive) result |= receiver.OnDrop(data, dropEffect, at);
+        if (!alive) return;
+        const int answer = receiver.OnDrop(data, dropEffect, at);
+        if (&receiver == this) result = answer;
     });
     return result;
 }
@@ -129,4 +137,22 @@ void CItem::OnBaseDragPeriodic(COleDataObject* data) {
 void CItem::OnDragPeriodic(COleDataObject* data) {
     if (t_periodicReceiver == this) return;  // its modules have heard this one already
     CallHookModules(&CItemInterface::OnDragPeriodic, data);
+}
+
+DWORD CItem::OnDragDrop(int, COleDataSource& source, DWORD allowedEffects, COleDropSource* dropSource) {
+    CItemsWnd* itemsWnd = m_itemsWnd;
+    if (!itemsWnd || itemsWnd->m_draggingItem) return DROPEFFECT_NONE;  // one drag per window
+    const WORD serial = m_serial;
+    itemsWnd->m_draggingItem = this;
+    const DWORD effect = source.DoDragDrop(allowedEffects, nullptr, dropSource);
+    // The drag ran a modal loop: the window and the item are checked before
+    // they are touched again.
+    CTypedPtrArray<CPtrArray, CItemsWnd*> windows;
+    CItemsWnd::GetpCItemsWnds(windows);
+    bool windowAlive = false;
+    for (INT_PTR i = 0; i < windows.GetSize() && !windowAlive; ++i) windowAlive = windows[i] == itemsWnd;
+    if (!windowAlive) return effect;
+    if (itemsWnd->IsCreatedCItem(this, serial) && itemsWnd->m_draggingItem == this)
+        itemsWnd->m_draggingItem = nullptr;
+    return effect;
 }

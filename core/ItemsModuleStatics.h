@@ -16,61 +16,45 @@
 #include "core/CItem.h"
 #include "core/CItemsTypeName.h"
 
-// GetModuleName, GetClassNameW, GetModule, CreateModule, CreateModule_ and
-// CreateModuleR (always a new module: an item may carry several of one class).
-#define ITEMS_HOOK_MODULE_STATICS(X)                       \
-public:                                                    \
-    static const char* GetModuleName() {                   \
-        return CItemsTypeName::Of<X>();                    \
-    }                                                      \
-    static const CString& GetClassNameW() {                \
-        static const CString name = GetClassName_();       \
-        return name;                                       \
-    }                                                      \
-    static X* GetModule(const CItem* item) {               \
-        return item ? item->FindHookModule<X>() : nullptr; \
-    }                                                      \
-    static X* CreateModule(CItem* item) {                  \
-        if (!item) return nullptr;                         \
-        X* existing = GetModule(item);                     \
-        return existing ? existing : new X(item);          \
-    }                                                      \
-    static CItemHookModule* CreateModule_(CItem* item) {   \
-        return CreateModule(item);                         \
-    }                                                      \
-    static X* CreateModuleR(CItem* item) {                 \
-        return item ? new X(item) : nullptr;               \
-    }                                                      \
-                                                           \
-private:                                                   \
-    static CString GetClassName_() {                       \
-        return CItemsTypeName::BodyOf(GetModuleName());    \
+// The part every module class shares: GetModuleName, GetClassNameW, GetModule
+// (through the item's FIND member template) and CreateModule (the existing
+// module of the class, or a new one).
+#define ITEMS_MODULE_STATICS_COMMON_(X, FIND)                                \
+public:                                                                      \
+    static const char* GetModuleName() {                                     \
+        return CItemsTypeName::Of<X>();                                      \
+    }                                                                        \
+    static const CString& GetClassNameW() {                                  \
+        static const CString name = CItemsTypeName::BodyOf(GetModuleName()); \
+        return name;                                                         \
+    }                                                                        \
+    static X* GetModule(const CItem* item) {                                 \
+        return item ? item->FIND<X>() : nullptr;                             \
+    }                                                                        \
+    static X* CreateModule(CItem* item) {                                    \
+        if (!item) return nullptr;                                           \
+        X* existing = GetModule(item);                                       \
+        return existing ? existing : new X(item);                            \
     }
 
-// The same for attach modules, without CreateModule_ and CreateModuleR: an item
-// keeps at most one attach module of a class.
-#define ITEMS_ATTACH_MODULE_STATICS(X)                       \
-public:                                                      \
-    static const char* GetModuleName() {                     \
-        return CItemsTypeName::Of<X>();                      \
-    }                                                        \
-    static const CString& GetClassNameW() {                  \
-        static const CString name = GetClassName_();         \
-        return name;                                         \
-    }                                                        \
-    static X* GetModule(const CItem* item) {                 \
-        return item ? item->FindAttachModule<X>() : nullptr; \
-    }                                                        \
-    static X* CreateModule(CItem* item) {                    \
-        if (!item) return nullptr;                           \
-        X* existing = GetModule(item);                       \
-        return existing ? existing : new X(item);            \
-    }                                                        \
-                                                             \
-private:                                                     \
-    static CString GetClassName_() {                         \
-        return CItemsTypeName::BodyOf(GetModuleName());      \
-    }
+// Hook modules add CreateModule_ and CreateModuleR (always a new module: an
+// item may carry several of one class).
+#define ITEMS_HOOK_MODULE_STATICS(X)                     \
+    ITEMS_MODULE_STATICS_COMMON_(X, FindHookModule)      \
+    static CItemHookModule* CreateModule_(CItem* item) { \
+        return CreateModule(item);                       \
+    }                                                    \
+    static X* CreateModuleR(CItem* item) {               \
+        return item ? new X(item) : nullptr;             \
+    }                                                    \
+                                                         \
+private:
+
+// Attach modules: an item keeps at most one attach module of a class.
+#define ITEMS_ATTACH_MODULE_STATICS(X)                \
+    ITEMS_MODULE_STATICS_COMMON_(X, FindAttachModule) \
+                                                      \
+private:
 
 // For item classes (controls): the class name and the chain of class names
 // that searches by class name use. BASE is the direct base item class.

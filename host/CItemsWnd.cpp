@@ -188,6 +188,7 @@ void CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwE
     track.hwndTrack = GetSafeHwnd();
     track.dwHoverTime = 0;
     _TrackMouseEvent(&track);
+    RegisterDropTarget();
 }
 
 BOOL CItemsWnd::PreCreateWindow(CREATESTRUCT& cs) {
@@ -206,6 +207,7 @@ int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CItemsWnd::OnDestroy() {
+    RevokeDropTarget();
     CWnd::OnDestroy();
 }
 

@@ -13,8 +13,13 @@
 //   painting ............... off-screen bitmap, renewal rectangles,
 //                            WM_PAINT                     CItemsWndPaint.cpp
 //   item messages .......... queuing and delivery     CItemsWndMessages.cpp
-//   mouse, focus, sizing ... capture, focus item, mouse recheck, cursor,
-//                            base-item placement, the remaining handlers
+//   mouse routing .......... mouse state, hit test, in/out and touch,
+//                            capture, buttons, wheel, hover, leave, cursor
+//                                                         CItemsWndMouse.cpp
+//   keyboard and focus ..... focus item, keys, event hooks
+//                                                      CItemsWndKeyboard.cpp
+//   drop target ............ the OLE drop-target bridge  CItemsWndDragDrop.cpp
+//   sizing ................. base-item placement, the remaining handlers
 //                                                         CItemsWndInput.cpp
 //
 // Call flow: items call RegistItems, ReleaseCItem and ChangeItemName as they
@@ -33,6 +38,8 @@
 
 #include <afxmt.h>
 #include <afxtempl.h>
+
+#include <vector>
 
 class CItemsRenewalRectSettingInterface;
 class CItemHelpNotifyInterface;
@@ -124,7 +131,7 @@ public:
     class CItemsWndDraw;         // a hook that takes over the copy to the screen
     class COleDropTargetCustom;  // the window's OLE drop target
     class CToolTipManager;       // the window's two tool-tip controls
-    class CItemEventHook;        // a watcher of touch changes and key presses
+    class CItemEventHook;        // a watcher of touch changes and key presses (below)
     class CDeferDraw;            // a scope that suspends painting
 
     // ---- the four registered window messages, obtained at load time --------
@@ -191,6 +198,16 @@ public:
     // Sets the cursor the mouse-focus item asks for, or the arrow.
     void RefreshMouseCursor();
 
+    // ---- mouse routing and focus (CItemsWndMouse.cpp, CItemsWndKeyboard.cpp)
+    // The item that takes the mouse at a base point: inside the innermost
+    // modal item only, else the popups (the last first), else the base tree.
+    CItem* CalcOnMouseItem(const CPoint& basePoint) const;
+    // The one conversion from client to base coordinates: divided by the
+    // scale rates of a scalable window, then less the base position.
+    CPoint ClientToBase(const CPoint& clientPoint) const;
+    void SetFocusRightOnLButtonDown(bool focusRight) { m_focusRightOnLButtonDown = focusRight; }
+    bool IsFocusRightOnLButtonDownValid() const { return m_focusRightOnLButtonDown; }
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -243,10 +260,48 @@ private:
     void CreateOffscreen(const CSize& size);
     void AddValidateRect(const CRect& rect);
 
-    // Mouse, focus and sizing (CItemsWndInput.cpp).
+    // Mouse routing (CItemsWndMouse.cpp).
     void SetCaptureItem(CItem* item);
-    CItem* SetFocusItem(CItem* item);
     void PostProcMouse();
+    CItem* CalcOnMouseItem() const;
+    void SetMouseState(UINT flags, const CPoint& clientPoint);
+    void ProcMouseMove(bool touch, bool leftDown);
+    // The target of a mouse message: the captured item, else the item under
+    // the mouse, with its serial; false when there is none or it is disabled.
+    bool GetMouseTarget(CItem*& target, WORD& serial) const;
+    // Calls handler(target, point relative to it) on the live, enabled target.
+    template <class Handler>
+    void RouteToMouseTarget(Handler&& handler);
+
+    // Keyboard, focus and event hooks (CItemsWndKeyboard.cpp).
+    CItem* SetFocusItem(CItem* item);
+    // The focus item, then its parents; true when one of them used the key.
+    bool RouteKeyToFocusItem(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Calls fn(hook) on each hook registered when the walk began that is
+    // still registered, the last registered first.
+    template <class Fn>
+    void ForEachEventHook(Fn&& fn);
+
+    // The OLE drop-target bridge (CItemsWndDragDrop.cpp): registered at
+    // Create, revoked at OnDestroy; points arrive in client coordinates.
+    void RegisterDropTarget();
+    void RevokeDropTarget();
+    // The drop-target item under the mouse state's point, with leave and
+    // enter sent when it changed; null when there is none or it died.
+    CItem* FindDropItem(COleDataObject* data);
+    DWORD BridgeDragOver(COleDataObject* data, DWORD keyState, const CPoint& clientPoint);
+    BOOL BridgeDrop(COleDataObject* data, DWORD dropEffect, const CPoint& clientPoint);
+    void BridgeDragLeave();
+    // For code that drives item drag events itself: each calls the item's
+    // OnBase... drag handler with the same arguments (base coordinates).
+    static DWORD CallCItemOnBaseDragEnter(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point);
+    static DWORD CallCItemOnBaseDragOver(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point);
+    static BOOL CallCItemOnBaseDrop(CItem* item, COleDataObject* data, DWORD dropEffect, CPoint& point);
+    static void CallCItemOnBaseDragLeave(CItem* item);
+    static void CallCItemOnBaseDragMove(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point);
+    static void CallCItemOnBaseDragPeriodic(CItem* item, COleDataObject* data);
+
+    // Sizing (CItemsWndInput.cpp).
     void ProcSetRectBaseItem(const CSize& size, const CSize& minimumSize, CRect& rect);
 
     static CArrayItemsWnd& ThreadWindowsOf(DWORD threadId);
@@ -282,3 +337,43 @@ private:
     bool m_focusRightOnLButtonDown = true;
     mutable CCriticalSection m_messageLock;
 };
+
+// A watcher of one window's touch changes and key presses. Registered hooks
+// are not owned by the window; a hook leaves the window when it is deleted.
+class CItemsWnd::CItemEventHook {
+public:
+    CItemEventHook() = default;
+    // Copies the window pointer only: the copy is not registered.
+    CItemEventHook(const CItemEventHook& other) : m_itemsWnd(other.m_itemsWnd) {}
+    CItemEventHook& operator=(const CItemEventHook& other) {
+        m_itemsWnd = other.m_itemsWnd;
+        return *this;
+    }
+    virtual ~CItemEventHook() { Release(); }
+    virtual void OnHookTouchIn(CItem*) {}
+    virtual void OnHookTouchOut(CItem*) {}
+    virtual void OnAfterKeyDown(UINT, UINT, UINT, bool) {}
+
+    // Registers with the window, leaving any earlier one.
+    void Regist(CItemsWnd* wnd);
+    void Release();
+    CItemsWnd* GetItemsWnd() const { return m_itemsWnd; }
+
+private:
+    CItemsWnd* m_itemsWnd = nullptr;
+};
+
+template <class Fn>
+void CItemsWnd::ForEachEventHook(Fn&& fn) {
+    // A hook may release itself or others, or register new ones: the walk
+    // runs over the hooks present when it began, each still registered.
+    std::vector<CItemEventHook*> hooks;
+    hooks.reserve(static_cast<size_t>(m_eventHooks.GetSize()));
+    for (INT_PTR i = 0; i < m_eventHooks.GetSize(); ++i) hooks.push_back(m_eventHooks.GetAt(i));
+    for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) {
+        bool registered = false;
+        for (INT_PTR i = 0; i < m_eventHooks.GetSize() && !registered; ++i)
+            registered = m_eventHooks.GetAt(i) == *hook;
+        if (registered) fn(*hook);
+    }
+}

@@ -280,6 +280,21 @@ public:
     static INT_PTR PendingMessageCount(const CItemsWnd& wnd) { return wnd.m_pendingMessages.GetCount(); }
     static INT_PTR DelayedMessageCount(const CItemsWnd& wnd) { return wnd.m_delayedMessages.GetSize(); }
     static void DeliverMouseHover(CItemsWnd& wnd) { wnd.OnMouseHover(0, CPoint()); }
+    static void SetScaleRates(CItemsWnd& wnd, bool scalable, double rateX, double rateY) {
+        wnd.m_scaleSetting.m_scalable = scalable;
+        wnd.m_scaleSetting.m_scaleRateX = rateX;
+        wnd.m_scaleSetting.m_scaleRateY = rateY;
+    }
+    static void PopModalItem(CItemsWnd& wnd) { wnd.m_modalItems.RemoveAt(wnd.m_modalItems.GetSize() - 1); }
+    static INT_PTR EventHookCount(const CItemsWnd& wnd) { return wnd.m_eventHooks.GetSize(); }
+    // The window's drop-target bridge, with client points.
+    static DWORD BridgeDragOver(CItemsWnd& wnd, CPoint client, DWORD keyState = MK_LBUTTON) {
+        return wnd.BridgeDragOver(nullptr, keyState, client);
+    }
+    static BOOL BridgeDrop(CItemsWnd& wnd, CPoint client, DWORD effect = 1) {
+        return wnd.BridgeDrop(nullptr, effect, client);
+    }
+    static void BridgeDragLeave(CItemsWnd& wnd) { wnd.BridgeDragLeave(); }
 };
 
 // Pumps the messages of the calling thread that are already queued.

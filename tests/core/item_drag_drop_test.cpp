@@ -83,7 +83,7 @@ TEST_F(DragDropTest, FarthestReceiverFirstEachWithThePointRelativeToItself) {
     EXPECT_TRUE(skipped.m_points.empty());
 }
 
-TEST_F(DragDropTest, EnterTakesTheLastNonZeroAnswerAndDropOrsThemAll) {
+TEST_F(DragDropTest, EnterTakesTheLastNonZeroAnswerAndDropTheTargetItemsOwn) {
     const struct {
         DWORD top, module, item;
         DWORD effect;
@@ -102,7 +102,12 @@ TEST_F(DragDropTest, EnterTakesTheLastNonZeroAnswerAndDropOrsThemAll) {
     const struct {
         int top, parent, module, item;
         int result;
-    } drops[] = {{1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}, {0, 0, 1, 0, 1}, {2, 0, 0, 4, 6}};
+    } drops[] = {
+        {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0},
+        {0, 0, 1, 0, 0},  // a module's default answer does not accept what the item refused
+        {1, 1, 1, 0, 0},  // nor do the ancestors'
+        {2, 0, 0, 4, 4}, {0, 0, 0, 1, 1},
+    };
     for (const auto& d : drops) {
         top.m_drop = d.top;
         parent.m_drop = d.parent;
@@ -147,6 +152,44 @@ TEST_F(DragDropTest, LeaveReachesEveryReceiverModulesFirst) {
     CItemsTestPeer::DragLeave(target);
     EXPECT_EQ(log, (std::vector<std::string>{"top:OnDragLeave", "parent:OnDragLeave", "mtarget:OnDragLeave",
                                              "target:OnDragLeave"}));
+}
+
+TEST_F(DragDropTest, AReceiverDestroyedDuringTheDispatchIsNotCalled) {
+    const struct {
+        const char* name;
+        CEventRecorder* killer;
+        CItem* victim;
+        CEventLog expected;
+    } cases[] = {
+        // with the middle one goes the target below it
+        {"the farthest destroys the middle one", &top, &parent, {"top:OnDragEnter"}},
+        {"the farthest destroys the target", &top, &target, {"top:OnDragEnter", "parent:OnDragEnter"}},
+        {"the target's module destroys the target",
+         module,
+         &target,
+         {"top:OnDragEnter", "parent:OnDragEnter", "mtarget:OnDragEnter"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.killer->m_action = [&](const std::string& event) {
+            if (event == "OnDragEnter") c.victim->Destroy();
+        };
+        log.clear();
+        CItemsTestPeer::DragEnter(target, CPoint(45, 45));
+        CEventLog enters;
+        for (const std::string& entry : log) {
+            if (entry.find("OnDragEnter") != std::string::npos) enters.push_back(entry);
+        }
+        EXPECT_EQ(enters, c.expected);
+        EXPECT_FALSE(m_wnd.HoldsItem(c.victim));
+        c.killer->m_action = nullptr;
+        // Rebuild the chain for the next case.
+        top.Destroy();
+        CreateChildren(m_base, {&top});
+        if (!skipped.IsCreated()) CreateChildren(top, {&skipped});
+        if (!parent.IsCreated()) CreateChildren(skipped, {&parent});
+        if (!target.IsCreated()) CreateChildren(parent, {&target});
+    }
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+// CItemsWnd's OLE drop-target bridge: the window's registered drop target
+// keeps the mouse state up to date while something is dragged over the
+// window, finds the drop-target item under the point and hands it the drag
+// events in base coordinates (the same conversion mouse messages use, so a
+// scaled window's drops land where its clicks do).
+#include "host/CItemsWnd.h"
+
+#include <afxole.h>
+
+class CItemsWnd::COleDropTargetCustom : public COleDropTarget {
+public:
+    explicit COleDropTargetCustom(CItemsWnd* itemsWnd) : m_itemsWnd(itemsWnd) {}
+
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD keyState, CPoint point) override {
+        return m_itemsWnd->BridgeDragOver(data, keyState, point);
+    }
+    DROPEFFECT OnDragOver(CWnd*, COleDataObject* data, DWORD keyState, CPoint point) override {
+        return m_itemsWnd->BridgeDragOver(data, keyState, point);
+    }
+    BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT dropEffect, CPoint point) override {
+        return m_itemsWnd->BridgeDrop(data, dropEffect, point);
+    }
+    void OnDragLeave(CWnd*) override { m_itemsWnd->BridgeDragLeave(); }
+
+private:
+    CItemsWnd* m_itemsWnd;
+};
+
+void CItemsWnd::RegisterDropTarget() {
+    if (m_dropTarget || !GetSafeHwnd()) return;
+    m_dropTarget = new COleDropTargetCustom(this);
+    if (m_dropTarget->Register(this)) return;
+    delete m_dropTarget;
+    m_dropTarget = nullptr;
+}
+
+void CItemsWnd::RevokeDropTarget() {
+    delete m_dropTarget;  // revokes the registration
+    m_dropTarget = nullptr;
+    m_dragOverItem = nullptr;
+}
+
+CItem* CItemsWnd::FindDropItem(COleDataObject* data) {
+    CItem* item = CalcOnMouseItem();
+    while (item && !item->IsDropTarget()) item = item->GetParentItem();
+    if (item == m_dragOverItem) return item;
+    const WORD serial = item ? item->GetSerial() : 0;
+    if (CItem* left = m_dragOverItem) {
+        m_dragOverItem = nullptr;
+        left->OnBaseDragLeave();
+    }
+    // The leave handler may have destroyed the item the drag goes to.
+    if (!item || !IsCreatedCItem(item, serial)) return nullptr;
+    m_dragOverItem = item;
+    item->OnBaseDragEnter(data, m_mouseState.m_flags, m_mouseState.m_point);
+    return IsCreatedCItem(item, serial) ? item : nullptr;
+}
+
+DWORD CItemsWnd::BridgeDragOver(COleDataObject* data, DWORD keyState, const CPoint& clientPoint) {
+    SetMouseState(keyState, clientPoint);
+    CItem* item = FindDropItem(data);
+    return item ? item->OnBaseDragOver(data, keyState, m_mouseState.m_point) : DROPEFFECT_NONE;
+}
+
+BOOL CItemsWnd::BridgeDrop(COleDataObject* data, DWORD dropEffect, const CPoint& clientPoint) {
+    SetMouseState(m_mouseState.m_flags, clientPoint);
+    CItem* item = FindDropItem(data);
+    const BOOL dropped = item && item->OnBaseDrop(data, dropEffect, m_mouseState.m_point) != 0;
+    m_dragOverItem = nullptr;  // a drop ends the drag without a leave
+    return dropped;
+}
+
+void CItemsWnd::BridgeDragLeave() {
+    CItem* left = m_dragOverItem;
+    if (!left) return;
+    m_dragOverItem = nullptr;
+    left->OnBaseDragLeave();
+}
+
+DWORD CItemsWnd::CallCItemOnBaseDragEnter(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
+    return item->OnBaseDragEnter(data, keyState, point);
+}
+
+DWORD CItemsWnd::CallCItemOnBaseDragOver(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
+    return item->OnBaseDragOver(data, keyState, point);
+}
+
+BOOL CItemsWnd::CallCItemOnBaseDrop(CItem* item, COleDataObject* data, DWORD dropEffect, CPoint& point) {
+    return item->OnBaseDrop(data, dropEffect, point) != 0;
+}
+
+void CItemsWnd::CallCItemOnBaseDragLeave(CItem* item) {
+    item->OnBaseDragLeave();
+}
+
+void CItemsWnd::CallCItemOnBaseDragMove(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
+    item->OnBaseDragMove(data, keyState, point);
+}
+
+void CItemsWnd::CallCItemOnBaseDragPeriodic(CItem* item, COleDataObject* data) {
+    item->OnBaseDragPeriodic(data);
+}

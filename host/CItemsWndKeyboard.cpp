@@ -1,0 +1,86 @@
+// CItemsWnd keyboard and focus: the focus item and the one saved while the
+// native window is without the keyboard focus, key presses to the focus item
+// and up its parents, and the event hooks that watch touches and keys.
+#include "host/CItemsWnd.h"
+
+#include <algorithm>
+#include <vector>
+
+// ---- event hooks -----------------------------------------------------------------
+
+void CItemsWnd::CItemEventHook::Regist(CItemsWnd* wnd) {
+    if (wnd && wnd == m_itemsWnd) return;
+    Release();
+    if (!wnd) return;
+    m_itemsWnd = wnd;
+    wnd->m_eventHooks.Add(this);
+}
+
+void CItemsWnd::CItemEventHook::Release() {
+    if (!m_itemsWnd) return;
+    auto& hooks = m_itemsWnd->m_eventHooks;
+    for (INT_PTR i = hooks.GetSize() - 1; i >= 0; --i) {
+        if (hooks.GetAt(i) == this) hooks.RemoveAt(i);
+    }
+    m_itemsWnd = nullptr;
+}
+
+// ---- focus -------------------------------------------------------------------------
+
+CItem* CItemsWnd::SetFocusItem(CItem* item) {
+    CItem* previous = m_focusItem;
+    if (item == previous) return previous;
+    // Clearing the focus remembers the item, so it gets the focus back when
+    // the native window regains it.
+    m_focusItemSave = item ? nullptr : previous;
+    const WORD serial = item ? item->GetSerial() : 0;
+    if (previous) previous->OnKillFocus();
+    // The old item's handler may have destroyed the new one.
+    if (item && !IsCreatedCItem(item, serial)) item = nullptr;
+    m_focusItem = item;
+    if (item) item->OnSetFocus();
+    return previous;
+}
+
+void CItemsWnd::OnKillFocus(CWnd* pNewWnd) {
+    CWnd::OnKillFocus(pNewWnd);
+    CItem* focus = m_focusItem;
+    if (!focus) return;
+    m_focusItemSave = focus;
+    focus->OnKillFocus();
+    // Destroying the item during its handler cleared both references.
+    if (m_focusItem == focus) m_focusItem = nullptr;
+}
+
+void CItemsWnd::OnSetFocus(CWnd* pOldWnd) {
+    CWnd::OnSetFocus(pOldWnd);
+    if (m_focusItemSave) SetFocusItem(m_focusItemSave);
+}
+
+// ---- keys --------------------------------------------------------------------------
+
+bool CItemsWnd::RouteKeyToFocusItem(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    CItem* focus = m_focusItem;
+    if (!focus) return false;
+    const bool processed = focus->NotifyKeyDown(nChar, nRepCnt, nFlags);
+    // The effect of the key is painted before the next message.
+    if (processed && GetSafeHwnd()) ::SendMessageW(GetSafeHwnd(), WM_PAINT, 0, 0);
+    return processed;
+}
+
+void CItemsWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    const bool processed = RouteKeyToFocusItem(nChar, nRepCnt, nFlags);
+    ForEachEventHook([&](CItemEventHook* hook) { hook->OnAfterKeyDown(nChar, nRepCnt, nFlags, processed); });
+    if (GetSafeHwnd()) CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+// System keys keep their system meaning: the default procedure runs always.
+void CItemsWnd::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    RouteKeyToFocusItem(nChar, nRepCnt, nFlags);
+    if (GetSafeHwnd()) CWnd::OnSysKeyDown(nChar, nRepCnt, nFlags);
+}
+
+// Dialog navigation never takes Tab, Enter or the arrows from items.
+UINT CItemsWnd::OnGetDlgCode() {
+    return DLGC_WANTALLKEYS;
+}
