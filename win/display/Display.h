@@ -84,6 +84,8 @@ public:
     virtual void DestroyNativeWindow(HWND hwnd) = 0;
     virtual void ShowNativeWindow(HWND hwnd, bool show) = 0;
     virtual void MoveNativeWindow(HWND hwnd, const RECT& screenRect) = 0;
+    // The caption text, for window managers and task lists (optional).
+    virtual void SetNativeWindowTitle(HWND, const WCHAR* /*title*/) {}
     // `damage` is in window coordinates (origin at the window's top-left).
     virtual void Present(HWND hwnd, const RECT& damage, const PictureView& picture) = 0;
 

@@ -391,6 +391,33 @@ TEST_F(X11DisplayTest, TopmostWindowAsksToStayAbove) {
     }
 }
 
+TEST_F(X11DisplayTest, WindowTextIsTheTitle) {
+    HWND hwnd = CreateWindowExW(0, L"X11TestWindow", L"First", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
+                                100, nullptr, nullptr, nullptr, nullptr);
+    m_windows.push_back(hwnd);
+    Settle(hwnd);
+    auto title = [&] {
+        m_display->Sync();
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(m_probe, XidOf(hwnd), XInternAtom(m_probe, "_NET_WM_NAME", False), 0, 256, False,
+                           XInternAtom(m_probe, "UTF8_STRING", False), &type, &format, &count, &after, &data);
+        std::string text = data ? std::string(reinterpret_cast<char*>(data), count) : std::string();
+        if (data) XFree(data);
+        return text;
+    };
+    EXPECT_EQ(title(), "First");
+    SetWindowTextW(hwnd, L"Gal\u00E9rie \U0001F600");
+    EXPECT_EQ(title(), "Gal\xC3\xA9rie \xF0\x9F\x98\x80");
+    // The same character as a UTF-16 surrogate pair.
+    const WCHAR pair[] = {L'G', 0xD83D, 0xDE00, 0};
+    SetWindowTextW(hwnd, pair);
+    EXPECT_EQ(title(), "G\xF0\x9F\x98\x80");
+}
+
 TEST_F(X11DisplayTest, ChildWindowsAreCompositedNotNative) {
     HWND parent = Create(WS_POPUP | WS_VISIBLE, 0, RECT{10, 10, 210, 110});
     HWND child = CreateWindowExW(0, L"X11TestWindow", L"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent,

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 
 namespace winapi::display {
 
@@ -67,6 +68,24 @@ RECT ClipToPicture(const RECT& r, int width, int height) {
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void AppendUtf8(uint32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
 }
 
 // Appends `utf8` as UTF-16 code units.
@@ -618,6 +637,29 @@ void X11Display::MoveNativeWindow(HWND hwnd, const RECT& screenRect) {
     XMoveResizeWindow(x.dpy, w->xid, screenRect.left, screenRect.top,
                       static_cast<unsigned>(std::max<LONG>(1, screenRect.right - screenRect.left)),
                       static_cast<unsigned>(std::max<LONG>(1, screenRect.bottom - screenRect.top)));
+    XFlush(x.dpy);
+}
+
+void X11Display::SetNativeWindowTitle(HWND hwnd, const WCHAR* title) {
+    std::string utf8;
+    for (const WCHAR* c = title; c && *c; ++c) {
+        uint32_t cp = static_cast<uint32_t>(*c);
+        if (cp >= 0xD800 && cp < 0xDC00 && c[1] >= 0xDC00 && c[1] < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<uint32_t>(c[1]) - 0xDC00);
+            ++c;
+        }
+        AppendUtf8(cp, utf8);
+    }
+    Impl& x = *m_impl;
+    std::lock_guard lock(x.mutex);
+    Impl::Native* w = x.Find(hwnd);
+    if (!w) return;
+    // The modern property in UTF-8 and the classic one for older window managers.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.c_str());
+    XChangeProperty(x.dpy, w->xid, XInternAtom(x.dpy, "_NET_WM_NAME", False),
+                    XInternAtom(x.dpy, "UTF8_STRING", False), 8, PropModeReplace, bytes,
+                    static_cast<int>(utf8.size()));
+    XStoreName(x.dpy, w->xid, utf8.c_str());
     XFlush(x.dpy);
 }
 

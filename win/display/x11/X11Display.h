@@ -52,6 +52,7 @@ public:
     void DestroyNativeWindow(HWND hwnd) override;
     void ShowNativeWindow(HWND hwnd, bool show) override;
     void MoveNativeWindow(HWND hwnd, const RECT& screenRect) override;
+    void SetNativeWindowTitle(HWND hwnd, const WCHAR* title) override;
     void Present(HWND hwnd, const RECT& damage, const PictureView& picture) override;
     void SetCursor(HCURSOR cursor) override;
     void GrabPointer(HWND hwnd) override;
