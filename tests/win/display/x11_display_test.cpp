@@ -673,6 +673,26 @@ TEST_F(X11DisplayTest, ServerFocusActivatesAndAnotherClientDeactivates) {
     XSync(m_probe, False);
 }
 
+TEST_F(X11DisplayTest, KeyboardGrabOfAnotherClientKeepsTheActivation) {
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 100, 100});
+    Settle(hwnd);
+    XSetInputFocus(m_probe, XidOf(hwnd), RevertToParent, CurrentTime);
+    XFlush(m_probe);
+    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == hwnd; }));
+    Log().clear();
+    // A window manager opening its menu grabs the keyboard for a moment.
+    ASSERT_EQ(
+        XGrabKeyboard(m_probe, DefaultRootWindow(m_probe), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+        GrabSuccess);
+    XSync(m_probe, False);
+    Pump([] { return false; }, 50);
+    XUngrabKeyboard(m_probe, CurrentTime);
+    XSync(m_probe, False);
+    Pump([] { return false; }, 50);
+    EXPECT_EQ(GetActiveWindow(), hwnd);
+    EXPECT_TRUE(MessagesOf(hwnd, WM_ACTIVATEAPP).empty());
+}
+
 // --- Pointer and keyboard ---
 
 struct PointerCase {

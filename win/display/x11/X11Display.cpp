@@ -468,6 +468,14 @@ struct X11Display::Impl {
         batch.events.push_back(e);
     }
 
+    // Focus that really moved between top-level windows: not the pointer's
+    // implicit focus, not within our window, not a keyboard grab (a window
+    // manager's menu) that gives it back.
+    static bool IsFocusChange(const XFocusChangeEvent& f) {
+        if (f.detail == NotifyPointer || f.detail == NotifyInferior) return false;
+        return f.mode != NotifyGrab && f.mode != NotifyUngrab;
+    }
+
     void Translate(XEvent& ev, Batch& batch) {
         const HWND hwnd = HwndOf(ev.xany.window);
         if (!hwnd) return;
@@ -510,14 +518,14 @@ struct X11Display::Impl {
                 TranslateKey(ev.xkey, hwnd, ev.type == KeyPress, batch);
                 break;
             case FocusIn:
-                if (ev.xfocus.detail == NotifyPointer || ev.xfocus.detail == NotifyInferior) break;
+                if (!IsFocusChange(ev.xfocus)) break;
                 if (Native* w = Find(hwnd); w && w->ic) XSetICFocus(w->ic);
                 batch.focusGained = true;
                 batch.focusLost = false;
                 batch.events.push_back(DisplayEvent{DisplayEvent::Kind::Activate, hwnd});
                 break;
             case FocusOut:
-                if (ev.xfocus.detail == NotifyPointer || ev.xfocus.detail == NotifyInferior) break;
+                if (!IsFocusChange(ev.xfocus)) break;
                 if (Native* w = Find(hwnd); w && w->ic) XUnsetICFocus(w->ic);
                 batch.focusLost = true;
                 break;
