@@ -13,11 +13,14 @@
 // a fill colour and a 1-pixel frame.
 #include "core/CItem.h"
 #include "host/CItemsWnd.h"
+#include "messaging/CItemsMsg.h"
+#include "platform/CPictraTools.h"
 #include "platform/CRDibTools.h"
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -25,6 +28,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -54,7 +58,13 @@ public:
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
         CRDibTools::DrawBoxFill(dib, itemRect, m_fill, GetColorDepth_f(), clip);
         CItem::OnDraw(dib, itemRect, clip);  // the modules, then the 1-pixel frame
+        if (m_label.IsEmpty()) return;
+        CPictraTools::DrawTextW(dib->GetpCDC(), m_label, itemRect, nullptr, RGB(0, 0, 0),
+                                DT_CENTER | DT_VCENTER | DT_SINGLELINE, &clip);
     }
+
+    // The text drawn centred over the fill ("" draws none).
+    void SetLabel(const CString& label) { m_label = label; }
 
     void SetFill(COLORREF fill) {
         if (fill == m_fill) return;
@@ -64,6 +74,7 @@ public:
 
 private:
     COLORREF m_fill;
+    CString m_label;
 };
 
 class CGrid {
@@ -186,11 +197,183 @@ CResult ScenarioHitTest() {
     return result;
 }
 
+// Invalidates the whole base item and paints once, the copy to the window included.
+void PaintAll(CGrid& grid) {
+    grid.Base().UpdateItem(false);
+    ::UpdateWindow(grid.Window().GetSafeHwnd());
+}
+
+void PumpPending() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+CResult ScenarioFullPaint() {
+    constexpr int kFrames = 60;
+    CGrid grid;
+    grid.Build();
+    PumpPending();
+    for (int i = 0; i < 5; ++i) PaintAll(grid);  // warm-up
+    std::vector<double> frames;
+    for (int i = 0; i < kFrames; ++i) {
+        const auto start = Clock::now();
+        PaintAll(grid);
+        frames.push_back(Milliseconds(Clock::now() - start));
+    }
+    CResult result;
+    result.metrics = {{"frame_ms", Median(frames)}};
+    return result;
+}
+
+CResult ScenarioDirtyPaint() {
+    constexpr int kFrames = 200;
+    CGrid grid;
+    grid.Build();
+    PumpPending();
+    PaintAll(grid);
+    std::mt19937 random(17);
+    std::vector<double> frames;
+    for (int i = 0; i < kFrames + 20; ++i) {
+        const auto start = Clock::now();
+        for (int n = 0; n < 5; ++n) {
+            CGridLeaf& leaf = grid.Leaf(static_cast<int>(random() % CGrid::kRows),
+                                        static_cast<int>(random() % CGrid::kColumns));
+            leaf.SetFill(RGB(random() % 256, random() % 256, random() % 256));
+        }
+        ::UpdateWindow(grid.Window().GetSafeHwnd());
+        if (i >= 20) frames.push_back(Milliseconds(Clock::now() - start) * 1000.0);
+    }
+    CResult result;
+    result.metrics = {{"frame_us", Median(frames)}};
+    return result;
+}
+
+CResult ScenarioDirtyStorm() {
+    constexpr int kRuns = 21, kUpdates = 10000;
+    CGrid grid;
+    grid.Build();
+    PumpPending();
+    PaintAll(grid);
+    std::mt19937 random(23);
+    std::vector<double> adds, frames, painted;
+    for (int run = 0; run < kRuns; ++run) {
+        std::vector<CRect> areas;
+        areas.reserve(kUpdates);
+        for (int n = 0; n < kUpdates; ++n) {
+            const int x = static_cast<int>(random() % (1280 - 4)), y = static_cast<int>(random() % (800 - 4));
+            areas.emplace_back(x, y, x + 4, y + 4);
+        }
+        const auto start = Clock::now();
+        for (const CRect& area : areas) grid.Base().UpdateItemRect(area, false);
+        const auto added = Clock::now();
+        double pixels = 0;
+        const CArray<CRect, CRect>& rects = grid.Window().GetRenewalRects();
+        for (INT_PTR i = 0; i < rects.GetSize(); ++i) pixels += double(rects[i].Width()) * rects[i].Height();
+        ::UpdateWindow(grid.Window().GetSafeHwnd());
+        const auto painted_at = Clock::now();
+        adds.push_back(Milliseconds(added - start) * 1000.0);
+        frames.push_back(Milliseconds(painted_at - added) * 1000.0);
+        painted.push_back(pixels);
+    }
+    CResult result;
+    result.metrics = {
+        {"add_us_total", Median(adds)}, {"frame_us", Median(frames)}, {"painted_px", Median(painted)}};
+    return result;
+}
+
+// Counts what reaches it.
+class CCountingReceiver : public CItem {
+public:
+    void OnNotifyMessage(const CItemsMsg&) override { m_received.fetch_add(1, std::memory_order_relaxed); }
+    std::atomic<long> m_received{0};
+};
+
+CResult ScenarioMessages() {
+    constexpr long kMessages = 1000000;
+    // The window keeps at most 65,536 messages pending; the poster stays
+    // below that so that none is refused.
+    constexpr long kInFlight = 60000;
+    CGrid grid;
+    CCountingReceiver receiver;
+    receiver.Create(&grid.Base());
+    CItemsMsg msg;
+    msg.nMsgID = 1;
+    std::vector<double> rates, sameThreadRates;
+    for (int run = 0; run < 3; ++run) {
+        receiver.m_received = 0;
+        std::atomic<bool> posting{true};
+        const auto start = Clock::now();
+        std::thread poster([&] {
+            for (long n = 0; n < kMessages; ++n) {
+                while (n - receiver.m_received.load(std::memory_order_relaxed) >= kInFlight)
+                    std::this_thread::yield();
+                receiver.PostMessageW(msg, 0);
+            }
+            posting = false;
+        });
+        while (receiver.m_received.load(std::memory_order_relaxed) < kMessages) {
+            MSG windowMsg;
+            if (!::PeekMessageW(&windowMsg, nullptr, 0, 0, PM_REMOVE)) {
+                std::this_thread::yield();
+                continue;
+            }
+            ::DispatchMessageW(&windowMsg);
+        }
+        const auto end = Clock::now();
+        poster.join();
+        rates.push_back(kMessages / (Milliseconds(end - start) / 1000.0));
+
+        receiver.m_received = 0;
+        const auto sameStart = Clock::now();
+        for (long n = 0; n < kMessages; n += kInFlight) {
+            const long batch = std::min(kInFlight, kMessages - n);
+            for (long i = 0; i < batch; ++i) receiver.PostMessageW(msg, 0);
+            PumpPending();
+        }
+        sameThreadRates.push_back(receiver.m_received / (Milliseconds(Clock::now() - sameStart) / 1000.0));
+    }
+    receiver.Destroy();
+    CResult result;
+    result.metrics = {{"msgs_per_s", Median(rates)}, {"same_thread_msgs_per_s", Median(sameThreadRates)}};
+    return result;
+}
+
+CResult ScenarioText() {
+    constexpr int kFrames = 20;
+    CGrid grid;
+    grid.Build();
+    for (int r = 0; r < CGrid::kRows; ++r)
+        for (int c = 0; c < CGrid::kColumns; ++c) {
+            CString label;
+            label.Format(L"Item %d", r * CGrid::kColumns + c);
+            grid.Leaf(r, c).SetLabel(label);
+        }
+    PumpPending();
+    for (int i = 0; i < 3; ++i) PaintAll(grid);  // warm-up: the font and its glyphs
+    std::vector<double> frames;
+    for (int i = 0; i < kFrames; ++i) {
+        const auto start = Clock::now();
+        PaintAll(grid);
+        frames.push_back(Milliseconds(Clock::now() - start));
+    }
+    CResult result;
+    result.metrics = {{"frame_ms", Median(frames)}};
+    return result;
+}
+
 // The scenarios in the order "all" runs them; later ones join this table.
 const std::vector<std::pair<std::string, std::function<CResult()>>>& Scenarios() {
     static const std::vector<std::pair<std::string, std::function<CResult()>>> scenarios = {
         {"tree", ScenarioTree},
+        {"full_paint", ScenarioFullPaint},
+        {"dirty_paint", ScenarioDirtyPaint},
+        {"dirty_storm", ScenarioDirtyStorm},
         {"hit_test", ScenarioHitTest},
+        {"messages", ScenarioMessages},
+        {"text", ScenarioText},
     };
     return scenarios;
 }

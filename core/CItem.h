@@ -45,6 +45,7 @@
 
 class CItemsWnd;
 class CMouseState;
+class CItemsMsgQueArray;
 
 class CItem : public CItemInterface {
     friend class CItemsWnd;
@@ -437,12 +438,42 @@ public:
     void PostMessageW(const CItemsMsg& msg, int nDelay);
     // OnNotifyMessage now.
     void SendMessageW(const CItemsMsg& msg);
+    // Every message queued for this item, in queue-id order.
+    void GetItemsMsgQueAll(CItemsMsgQueArray& out) const;
+    // Withdraws one queued message of this item.
+    void DeleteItemsMsgQue(int queueId) const;
+    // Withdraws every queued message of this item with that id.
+    void DeleteItemsMsgQueByMsgID(int msgId);
+    // UpdateItem(false) later, through the window's queue.
+    void PostUpdateItem();
+    // The id of the message PostUpdateItem queues.
+    static int GetMsgID_UpdateItem();
+
+    // ---- timers (CItemMessages.cpp) ----------------------------------------
+    // A timer delivering OnTimer(id) every `elapse` ms while the item is
+    // created; the new id, or -1 for an elapse of 0.
+    int AddTimer(UINT elapse);
+    bool ChangeTimer(UINT elapse, int id);
+    bool ReleaseTimer(int id);
 
     // ---- stacking (CItemStacking.cpp) -------------------------------------
     enumZORDERLEVEL GetZOrderLevel() const;
     void SetZOrderLevel(enumZORDERLEVEL level, bool top);
     void SetPopup(bool popup);
     bool IsPopup() const { return GetZOrderLevel() == ZORDERLEVEL_POPUP; }
+    // Moves the item by a signed number of places among its siblings of the
+    // same level; a popup moves as far in the window's popup list, and its
+    // popup descendants stay above it. Invalidates nothing.
+    void SetZOrder(int delta);
+    void SetZOrderTop() { SetZOrder(32767); }
+    void SetZOrderBottom() { SetZOrder(-32768); }
+    // Runs a message loop in which this item, made the top popup, alone
+    // takes the mouse; the other windows of the thread are disabled. Ends
+    // with EndModalItem (its value), the item's destruction, or a quit or
+    // close of the item's own window chain (2). -1 when already running or
+    // not created.
+    int DoModalItem();
+    void EndModalItem(int result);
 
 private:
     // Bits of the flag word.

@@ -256,8 +256,11 @@ bool CItem::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CItem::OnNotifyMessage(const CItemsMsg& msg) {
-    // The update-rectangle and drag-start messages arrive with the message
-    // queue; until then every message goes to the modules.
+    // The system's own messages stop here; every other one goes to the modules.
+    if (msg.nMsgID == GetMsgID_UpdateItem()) {
+        UpdateItem(false);
+        return;
+    }
     CallHookModules(&CItemInterface::OnNotifyMessage, msg);
 }
 

@@ -56,7 +56,9 @@ void CItem::UpdateItemRect(const CRect& rect, bool immediate) const {
             handedOver = true;
         }
     }
-    if (handedOver && immediate && m_itemsWnd->GetSafeHwnd())
+    // A paint under way takes the area with its next round: painting again
+    // from inside it would re-enter the tree walk.
+    if (handedOver && immediate && m_itemsWnd->GetSafeHwnd() && !m_itemsWnd->IsPainting())
         ::SendMessageW(m_itemsWnd->GetSafeHwnd(), WM_PAINT, 0, 0);
 }
 
@@ -70,8 +72,12 @@ void CItem::UpdateItemAllPopupChildItem() {
 
 void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
     CRDib* dib = m_itemsWnd ? m_itemsWnd->GetDibOffscreen() : nullptr;
+    // An always-transparent item has no surface: its invalidation covers
+    // only its children, so anything it drew itself would stay behind as a
+    // ghost when it moves or hides.
+    const bool ownSurface = !IsAlwaysTransparent();
     CLifeWatch watch(this);
-    OnDraw(dib, itemRect, clip);
+    if (ownSurface) OnDraw(dib, itemRect, clip);
     if (!watch.IsAlive()) return;
     const bool alive = ForEachChild(false, [&](CItem* child) {
         if (!child->IsVisible() || child->IsPopup()) return;  // popups are drawn by the window, last
@@ -80,5 +86,5 @@ void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
         CRect childClip;
         if (childClip.IntersectRect(childRect, clip)) child->OnBaseDraw(childRect, childClip);
     });
-    if (alive) OnDrawAfterChildDraw(dib, itemRect, clip);
+    if (alive && ownSurface) OnDrawAfterChildDraw(dib, itemRect, clip);
 }

@@ -3,7 +3,10 @@
 // the whole tree.
 #include "core/CItem.h"
 
+#include "core/CItemsLocalModules.h"
 #include "host/CItemsWnd.h"
+
+#include <vector>
 
 CItem::enumZORDERLEVEL CItem::GetZOrderLevel() const {
     return static_cast<enumZORDERLEVEL>((m_flags & FLAG_ZORDER_MASK) >> FLAG_ZORDER_SHIFT);
@@ -42,4 +45,148 @@ void CItem::RefreshPopupChildFlag() {
 
 void CItem::RefreshPopupChildFlagOfAncestors() {
     for (CItem* item = this; item; item = item->m_parent) item->RefreshPopupChildFlag();
+}
+
+void CItem::SetZOrder(int delta) {
+    if (delta == 0 || !m_parent) return;
+    CItemPtrArray& siblings = m_parent->m_children;
+    const int index = siblings.GetIndex(this);
+    if (index < 0) return;
+    siblings.RemoveAt(index);
+    const long long target = static_cast<long long>(index) + delta;
+    if (target >= 0 && target < siblings.GetSize() &&
+        siblings.GetAt(static_cast<INT_PTR>(target))->GetZOrderLevel() == GetZOrderLevel())
+        siblings.InsertAt(static_cast<INT_PTR>(target), this);
+    else
+        m_parent->InsertChildTable(this, delta > 0);
+    if (!IsPopup() || !m_itemsWnd) return;
+    CItemPtrArray& popups = m_itemsWnd->m_popupItems;
+    const int popupIndex = popups.GetIndex(this);
+    if (popupIndex < 0) return;
+    popups.RemoveAt(popupIndex);
+    long long place = static_cast<long long>(popupIndex) + delta;
+    if (place < 0) place = 0;
+    if (place > popups.GetSize()) place = popups.GetSize();
+    popups.InsertAt(static_cast<INT_PTR>(place), this);
+    // Popup descendants always stay above their popup ancestor.
+    CItemPtrArray descendants;
+    GetAllPopupChildCItem(descendants);
+    for (INT_PTR i = descendants.GetSize() - 1; i >= 0; --i) {
+        CItem* descendant = descendants.GetAt(i);
+        const int at = popups.GetIndex(descendant);
+        const int self = popups.GetIndex(this);
+        if (at < 0 || at > self) continue;
+        popups.RemoveAt(at);
+        popups.InsertAt(popups.GetIndex(this) + 1, descendant);
+    }
+}
+
+namespace {
+
+// Nested modal runs of one thread: the main window's Close command is greyed
+// by the outermost run and given back when it ends.
+thread_local int t_modalDepth = 0;
+
+void EnableMainWindowClose(bool enable) {
+    CWinThread* thread = AfxGetThread();
+    CWnd* main = thread ? thread->GetMainWnd() : nullptr;
+    if (!main || !main->GetSafeHwnd()) return;
+    if (CMenu* menu = main->GetSystemMenu(FALSE))
+        menu->EnableMenuItem(SC_CLOSE, enable ? MF_ENABLED : MF_GRAYED);
+}
+
+// The window and the windows up its parent chain: a close or destroy of one
+// of these ends the run; any other window's is dispatched as usual.
+bool IsOfWindowChain(HWND hwnd, HWND itemsWnd) {
+    for (HWND current = itemsWnd; current; current = ::GetParent(current)) {
+        if (current == hwnd) return true;
+    }
+    return false;
+}
+
+bool EndsModalRun(const MSG& msg, HWND itemsWnd) {
+    if (msg.message == WM_QUIT) return true;
+    const bool closing = msg.message == WM_CLOSE || msg.message == WM_DESTROY ||
+                         (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE);
+    return closing && IsOfWindowChain(msg.hwnd, itemsWnd);
+}
+
+}  // namespace
+
+int CItem::DoModalItem() {
+    if (FindAttachModule<CItemsLocalModules::CIIModal>()) return -1;
+    if (!m_itemsWnd) return -1;
+    auto* modal = new CItemsLocalModules::CIIModal(this);
+    CItemsWnd* wnd = m_itemsWnd;
+    const HWND hwnd = wnd->GetSafeHwnd();
+    wnd->m_modalItems.Add(this);
+    const enumZORDERLEVEL level = GetZOrderLevel();
+    SetZOrderLevel(ZORDERLEVEL_POPUP, true);
+    SetZOrder(32767);
+    CLifeWatch watch(this);
+    OnModalItem();
+    if (watch.IsAlive() && !IsVisible()) SetVisible(true);
+    if (t_modalDepth++ == 0) EnableMainWindowClose(false);
+    // Windows are remembered by handle: one destroyed during the run is
+    // left alone afterwards.
+    std::vector<HWND> disabled;
+    CTypedPtrArray<CPtrArray, CItemsWnd*> windows;
+    CItemsWnd::GetpCItemsWnds(windows);
+    for (INT_PTR i = windows.GetSize() - 1; i >= 0; --i) {
+        const HWND other = windows.GetAt(i)->GetSafeHwnd();
+        if (windows.GetAt(i) == wnd || !other || !::IsWindowEnabled(other)) continue;
+        ::EnableWindow(other, FALSE);
+        disabled.push_back(other);
+    }
+    int result = 2;
+    modal->m_resultOfRun = &result;
+    bool quit = false;
+    WPARAM quitCode = 0;
+    while (watch.IsAlive() && m_itemsWnd && !modal->m_ended) {
+        MSG msg;
+        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got == -1) {
+            result = -1;
+            break;
+        }
+        if (watch.IsAlive() && m_itemsWnd) m_itemsWnd->PreTranslateMessage(&msg);
+        if (got == 0 || msg.message == WM_QUIT) {
+            quit = true;
+            quitCode = msg.wParam;
+            break;
+        }
+        if (EndsModalRun(msg, hwnd)) break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    if (!watch.IsDeleted()) modal->m_resultOfRun = nullptr;
+    for (auto it = disabled.rbegin(); it != disabled.rend(); ++it) {
+        if (::IsWindow(*it)) ::EnableWindow(*it, TRUE);
+    }
+    if (--t_modalDepth == 0) EnableMainWindowClose(true);
+    // The quit belongs to the application's own loop.
+    if (quit) ::PostQuitMessage(static_cast<int>(quitCode));
+    if (watch.IsDeleted()) return result;
+    CLifeWatch endWatch(this);
+    OnEndModalItem(result);
+    if (endWatch.IsDeleted()) return result;
+    SetZOrderLevel(level, true);
+    if (m_itemsWnd) {
+        CItemPtrArray& stack = m_itemsWnd->m_modalItems;
+        for (INT_PTR i = stack.GetSize() - 1; i >= 0; --i) {
+            if (stack.GetAt(i) != this) continue;
+            stack.RemoveAt(i);
+            break;
+        }
+    }
+    if (FindAttachModule<CItemsLocalModules::CIIModal>() == modal) delete modal;
+    return result;
+}
+
+void CItem::EndModalItem(int result) {
+    auto* modal = FindAttachModule<CItemsLocalModules::CIIModal>();
+    if (!modal) return;
+    modal->m_ended = true;
+    modal->m_result = result;
+    if (modal->m_resultOfRun) *modal->m_resultOfRun = result;
 }

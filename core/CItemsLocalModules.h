@@ -73,5 +73,8 @@ public:
 
         bool m_ended = false;
         int m_result = 2;
+        // The running loop's copy of the result, which outlives the module
+        // when the item is deleted inside the loop.
+        int* m_resultOfRun = nullptr;
     };
 };

@@ -3,7 +3,7 @@
 #include "host/CItemsWnd.h"
 
 #include "core/CItemsPerThread.h"
-#include "host/CItemsRenewalRectSettingInterface.h"
+#include "host/CItemsRenewalRectSettingOptimizer.h"
 
 #include <commctrl.h>
 
@@ -164,6 +164,7 @@ CItemsWnd::~CItemsWnd() {
         delete msg;  // undelivered messages are dropped silently
     }
     m_pendingMessages.RemoveAll();
+    m_pendingByReceiver.clear();
     delete m_dibOffscreen;
     m_dibOffscreen = nullptr;
     delete m_renewalRectAlgorithm;
@@ -202,7 +203,8 @@ BOOL CItemsWnd::PreTranslateMessage(MSG* pMsg) {
 int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
     // The generic timer: delayed item messages are due at its ticks.
-    SetTimer(1, 50, nullptr);
+    SetTimer(kGenericTimerId, 50, nullptr);
+    SetRenewalRectAlgorithm(new CItemsRenewalRectSettingOptimizer);
     return 0;
 }
 
@@ -252,26 +254,6 @@ void CItemsWnd::ReleaseCItem(CItem* item) {
     }
 }
 
-void CItemsWnd::DropPendingMessagesOf(const CItem* item) {
-    CSingleLock lock(&m_messageLock, TRUE);
-    std::vector<WORD> dropped;
-    POSITION position = m_pendingMessages.GetStartPosition();
-    while (position) {
-        WORD queueId = 0;
-        CMsg* msg = nullptr;
-        m_pendingMessages.GetNextAssoc(position, queueId, msg);
-        if (msg->m_target != item) continue;
-        dropped.push_back(queueId);
-        delete msg;
-    }
-    for (auto queueId = dropped.rbegin(); queueId != dropped.rend(); ++queueId) {
-        m_pendingMessages.RemoveKey(*queueId);
-        for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
-            if (m_delayedMessages[i].m_queueId == *queueId) m_delayedMessages.RemoveAt(i);
-        }
-    }
-}
-
 void CItemsWnd::SearchItem(CItemPtrArray& out, const CString& name, const CString& className) const {
     out.RemoveAll();
     const CMapItem* items = name.IsEmpty() ? &m_itemManager.m_allItems : m_itemManager.GetItemsOfName(name);
@@ -308,4 +290,8 @@ CWnd* CItemsWnd::GetParentOwner() const {
 
 CItem* CItemsWnd::GetModalItem() const {
     return m_modalItems.GetSize() > 0 ? m_modalItems.GetAt(m_modalItems.GetSize() - 1) : nullptr;
+}
+
+void CItemsWnd::OnShowWindow(BOOL bShow, UINT nStatus) {
+    CWnd::OnShowWindow(bShow, nStatus);
 }

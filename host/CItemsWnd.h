@@ -19,8 +19,10 @@
 //   keyboard and focus ..... focus item, keys, event hooks
 //                                                      CItemsWndKeyboard.cpp
 //   drop target ............ the OLE drop-target bridge  CItemsWndDragDrop.cpp
-//   sizing ................. base-item placement, the remaining handlers
-//                                                         CItemsWndInput.cpp
+//   sizing and scaling ..... scale setting and rates, base-item placement,
+//                            WM_SIZE, the window's own scroll bars
+//                                                         CItemsWndScale.cpp
+//   menus, tool tips, help . WM_HELP, posted popup menus   CItemsWndMenus.cpp
 //
 // Call flow: items call RegistItems, ReleaseCItem and ChangeItemName as they
 // are created, destroyed and renamed; they hand invalid areas to
@@ -40,9 +42,12 @@
 #include <afxtempl.h>
 
 #include <vector>
+#include <unordered_map>
+#include <unordered_set>
 
 class CItemsRenewalRectSettingInterface;
 class CItemHelpNotifyInterface;
+class CItemsMsgQueArray;
 
 class CItemsWnd : public CWnd {
     DECLARE_DYNCREATE(CItemsWnd)
@@ -96,6 +101,8 @@ public:
     class CMsg : public CItemsMsg {
     public:
         CItem* m_target = nullptr;
+        WORD m_targetSerial = 0;  // liveness is checked by pointer and serial
+        DWORD m_sequence = 0;     // the lParam of its window message
     };
 
     // A message delivered after a delay.
@@ -118,21 +125,47 @@ public:
         double m_scaleRateY = 1.0;
     };
 
-    // The off-screen bitmap the tree is drawn into, 24 bits per pixel. It
-    // keeps the halftone settings; its copies to the screen still use the
-    // device context's current stretch mode (CRDib's own StretchDIBits).
+    // The off-screen bitmap the tree is drawn into, 24 bits per pixel. Its
+    // copies to the screen choose the stretch mode from the halftone
+    // settings (HALFTONE on displays of few colours or when scaled).
     class CRDibOffscreen : public CRDib {
     public:
-        bool m_useHalftone = false;
+        CRDibOffscreen();
+        int StretchDIBits(HDC hdc, const CRect& dest, const CRect& src) const override;
+
+        bool m_useHalftone;
         bool m_halftoneLock = false;
         bool m_alwaysHalftoneBelow16Bits = true;
     };
 
-    class CItemsWndDraw;         // a hook that takes over the copy to the screen
+    // A hook that takes over the copy to the screen; the window does not own it.
+    class CItemsWndDraw {
+    public:
+        // True: the hook copies this paint's areas itself.
+        virtual bool OnDrawBegin() = 0;
+        // One renewal area, cut to the bitmap's bounds (possibly empty).
+        virtual void OnDrawArea(CRDib* dib, const CRect& area) = 0;
+        virtual void OnDrawEnd() = 0;
+    };
+
+    // Suspends painting while the outermost scope lives; paints asked for
+    // meanwhile come as one full repaint when it ends.
+    class CDeferDraw {
+    public:
+        explicit CDeferDraw(CItemsWnd& wnd);
+        CDeferDraw(const CDeferDraw& other) = default;
+        CDeferDraw& operator=(const CDeferDraw& other) = default;
+        virtual ~CDeferDraw();
+
+    private:
+        friend class CItemsWnd;
+        CItemsWnd* m_wnd;
+        bool m_paintRequested = false;
+    };
+
     class COleDropTargetCustom;  // the window's OLE drop target
     class CToolTipManager;       // the window's two tool-tip controls
     class CItemEventHook;        // a watcher of touch changes and key presses (below)
-    class CDeferDraw;            // a scope that suspends painting
 
     // ---- the four registered window messages, obtained at load time --------
     static const UINT WM_CITEMNOTIFYMSG;          // "CItemNotifyMsg"
@@ -208,6 +241,44 @@ public:
     void SetFocusRightOnLButtonDown(bool focusRight) { m_focusRightOnLButtonDown = focusRight; }
     bool IsFocusRightOnLButtonDownValid() const { return m_focusRightOnLButtonDown; }
 
+    // ---- painting and scaling (CItemsWndPaint.cpp, CItemsWndScale.cpp) ------
+    void OffscreenLockHalftone(bool lock, bool redraw);
+    void OffscreenSetAlwaysHalftoneForLessThan16bits(bool always);
+    void SetItemsWndDraw(CItemsWndDraw* draw) { m_itemsWndDraw = draw; }
+    CItemsWndDraw* GetItemsWndDraw() const { return m_itemsWndDraw; }
+    // Inside OnPaint: an immediate update then waits for the next paint.
+    bool IsPainting() const { return m_painting; }
+    void SetScalable(bool scalable);
+    bool IsScalable() const { return m_scaleSetting.m_scalable; }
+    void SetAspectRateFixed(bool fixed);
+    bool IsAspectRateFixed() const { return m_scaleSetting.m_aspectRateFixed; }
+    void SetScalableAboveFixedSize(bool above) { m_scaleSetting.m_scalableAboveFixedSize = above; }
+    bool IsScalableAboveFixedSize() const { return m_scaleSetting.m_scalableAboveFixedSize; }
+    // Negative sizes are refused; 0 in either dimension means "not scaled".
+    void SetFixedSize(const CSize& size);
+    CSize GetFixedSize() const { return m_scaleSetting.m_fixedSize; }
+    void SetMinSize(const CSize& size);
+    CSize GetMinSize() const { return m_scaleSetting.m_minimumSize; }
+    double GetScaleRateX() const { return m_scaleSetting.m_scaleRateX; }
+    double GetScaleRateY() const { return m_scaleSetting.m_scaleRateY; }
+    const CScaleSetting& GetScaleSetting() const { return m_scaleSetting; }
+    // Refused (false) when a size or a rate is not usable.
+    bool SetScaleSetting(const CScaleSetting& setting);
+    // Rates must be finite and above 0; false when refused or unchanged.
+    bool SetScaleRate(double x, double y);
+    bool CalcScaleRate(const CSize& client);
+    void SetScaleTransform(HDC hdc) const;
+    CRect CalcScaleRect(const CRect& rect, int margin) const;
+    CPoint CalcScalePoint(const CPoint& point) const;
+    // Scaling is on and does something: scalable with a usable fixed size.
+    bool IsScaled() const;
+
+    // ---- item messages (CItemsWndMessages.cpp) -------------------------------
+    // Posts the delayed messages that are due; the generic timer calls it.
+    void ProcessGenericTimerEvent();
+    // The native id of the generic timer (every 50 ms).
+    static constexpr UINT_PTR kGenericTimerId = 1;
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -255,6 +326,28 @@ private:
     // Item messages (CItemsWndMessages.cpp).
     void PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay);
     bool GetItemsMsgQue(CMsg& out, const CItem* target, int queueId, bool remove);
+    void GetItemsMsgQueAll(const CItem* target, CItemsMsgQueArray& out) const;
+    void DeleteItemsMsgQue(const CItem* target, int queueId);
+    // Under the message lock: the first free queue id after the last one
+    // handed out (round-robin, so a stale window message rarely meets a
+    // reused id; its sequence number tells it apart when it does), or -1.
+    int TakeFreeQueueId();
+    void RemovePendingLocked(WORD queueId, CMsg* pending, bool withDelayedEntry = true);
+    bool PostNotify(WORD queueId, DWORD sequence);
+
+    // Painting and sizing (CItemsWndPaint.cpp, CItemsWndScale.cpp).
+    void RecomputeHalftone();
+    void DrawRenewalAreas(const CArray<CRect, CRect>& areas);
+    void CopyToScreen(CPaintDC& dc, const CArray<CRect, CRect>& areas);
+    void CopyUpdateRegion(CPaintDC& dc);
+    void OnSizeProc();
+    // The base item's rectangle for a requested size: centred when smaller
+    // than the client, scrolled with the window's scroll bars when it cannot
+    // shrink to it, at (0, 0) with the size kept when scaled. Shows or hides
+    // the scroll bars. ProcSetRectBaseItem answers with it.
+    CRect PlaceBaseItem(const CSize& size, const CSize& minimumSize);
+    void OnVHScrollCommon(UINT code, UINT pos, int bar, int page);
+    CRect GetSafeClientRect() const;
 
     // Painting (CItemsWndPaint.cpp).
     void CreateOffscreen(const CSize& size);
@@ -301,7 +394,7 @@ private:
     static void CallCItemOnBaseDragMove(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point);
     static void CallCItemOnBaseDragPeriodic(CItem* item, COleDataObject* data);
 
-    // Sizing (CItemsWndInput.cpp).
+    // Sizing (CItemsWndScale.cpp).
     void ProcSetRectBaseItem(const CSize& size, const CSize& minimumSize, CRect& rect);
 
     static CArrayItemsWnd& ThreadWindowsOf(DWORD threadId);
@@ -334,6 +427,11 @@ private:
     CArray<CItemInterface::CPopupMenuInfo, CItemInterface::CPopupMenuInfo> m_queuedPopupMenus;
     CDeferDraw* m_activeDeferDraw = nullptr;
     CScaleSetting m_scaleSetting;
+    bool m_painting = false;
+    // Message bookkeeping beside the pending map, under the message lock.
+    WORD m_lastQueueId = 0xFFFF;
+    DWORD m_nextSequence = 1;
+    std::unordered_map<const CItem*, std::unordered_set<WORD>> m_pendingByReceiver;
     bool m_focusRightOnLButtonDown = true;
     mutable CCriticalSection m_messageLock;
 };

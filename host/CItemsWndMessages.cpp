@@ -1,32 +1,109 @@
-// CItemsWnd item messages: queuing a message for an item and delivering it
-// through the registered "CItemNotifyMsg". A message whose target has left the
-// registry is dropped, never delivered. Delayed messages wait in the delayed
-// list; nothing posts them yet, so they stay queued until their target is
-// destroyed or the window goes.
+// CItemsWnd item messages: queuing a message for an item, the delayed list
+// that the generic timer walks, and delivery through the registered
+// "CItemNotifyMsg".
+//
+// Invariants, all under the message lock:
+// - every pending message is in m_pendingMessages under its queue id and in
+//   m_pendingByReceiver under its target, so destroying an item costs only
+//   its own messages;
+// - the window message of a pending message carries the queue id in wParam
+//   and the message's sequence number in lParam; delivery takes the message
+//   only when both match, so a stale window message of a freed id that was
+//   handed out again never delivers the newer message early;
+// - no item handler runs while the lock is held: a delay of -1 is sent after
+//   the lock is released.
 #include "host/CItemsWnd.h"
 
-#include "platform/CRCommonAPI.h"
+#include "messaging/CItemsMsgQueArray.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+int CItemsWnd::TakeFreeQueueId() {
+    if (m_pendingMessages.GetCount() >= 0x10000) return -1;
+    WORD candidate = m_lastQueueId;
+    for (int tries = 0; tries < 0x10000; ++tries) {
+        ++candidate;  // wraps at 65,536
+        CMsg* taken = nullptr;
+        if (m_pendingMessages.Lookup(candidate, taken)) continue;
+        m_lastQueueId = candidate;
+        return candidate;
+    }
+    return -1;
+}
+
+void CItemsWnd::RemovePendingLocked(WORD queueId, CMsg* pending, bool withDelayedEntry) {
+    m_pendingMessages.RemoveKey(queueId);
+    auto receiver = m_pendingByReceiver.find(pending->m_target);
+    if (receiver != m_pendingByReceiver.end()) {
+        receiver->second.erase(queueId);
+        if (receiver->second.empty()) m_pendingByReceiver.erase(receiver);
+    }
+    delete pending;
+    if (!withDelayedEntry) return;
+    for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
+        if (m_delayedMessages[i].m_queueId == queueId) m_delayedMessages.RemoveAt(i);
+    }
+}
+
+bool CItemsWnd::PostNotify(WORD queueId, DWORD sequence) {
+    return ::PostMessageW(GetSafeHwnd(), WM_CITEMNOTIFYMSG, queueId, static_cast<LPARAM>(sequence)) != FALSE;
+}
 
 void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
     if (!GetSafeHwnd()) return;  // the message is dropped
+    // Anything below -1 would otherwise be due only after 49.7 days.
+    if (nDelay < -1) nDelay = 0;
+    WORD queueId = 0;
+    DWORD sequence = 0;
+    // Made before the lock is taken: posting threads hold it only for the
+    // bookkeeping.
+    auto made = std::make_unique<CMsg>();
+    made->Copy(msg);
+    made->m_target = target;
+    made->m_targetSerial = target ? target->GetSerial() : 0;
+    {
+        CSingleLock lock(&m_messageLock, TRUE);
+        const int key = TakeFreeQueueId();
+        if (key < 0) return;  // all 65,536 ids pending
+        queueId = static_cast<WORD>(key);
+        sequence = m_nextSequence++;
+        CMsg* pending = made.release();
+        pending->m_sequence = sequence;
+        m_pendingMessages.SetAt(queueId, pending);
+        m_pendingByReceiver[target].insert(queueId);
+        if (nDelay > 0) {
+            CDelayMsgInfo delayed;
+            delayed.m_queueId = queueId;
+            delayed.m_tick = ::GetTickCount();
+            delayed.m_delay = nDelay;
+            m_delayedMessages.Add(delayed);
+            return;
+        }
+        if (nDelay == 0) {
+            if (PostNotify(queueId, sequence)) return;
+            RemovePendingLocked(queueId, pending);  // a message nobody will ever deliver
+            return;
+        }
+    }
+    // Delay -1: delivered before returning, with the lock released (the
+    // window's own thread only).
+    ::SendMessageW(GetSafeHwnd(), WM_CITEMNOTIFYMSG, queueId, static_cast<LPARAM>(sequence));
+}
+
+void CItemsWnd::ProcessGenericTimerEvent() {
+    if (!GetSafeHwnd()) return;
     CSingleLock lock(&m_messageLock, TRUE);
-    const int key = CRCommonAPI::GetNotuseKey(m_pendingMessages);
-    if (key == CRCommonAPI::NOTUSE_KEY_FULL) return;
-    const WORD queueId = static_cast<WORD>(key);
-    CMsg* pending = new CMsg;
-    pending->Copy(msg);
-    pending->m_target = target;
-    m_pendingMessages.SetAt(queueId, pending);
-    if (nDelay == 0) {
-        ::PostMessageW(GetSafeHwnd(), WM_CITEMNOTIFYMSG, queueId, 0);
-    } else if (nDelay == -1) {
-        ::SendMessageW(GetSafeHwnd(), WM_CITEMNOTIFYMSG, queueId, 0);  // the window's own thread only
-    } else {
-        CDelayMsgInfo delayed;
-        delayed.m_queueId = queueId;
-        delayed.m_tick = ::GetTickCount();
-        delayed.m_delay = nDelay;
-        m_delayedMessages.Add(delayed);
+    const DWORD now = ::GetTickCount();
+    for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
+        const CDelayMsgInfo delayed = m_delayedMessages[i];
+        if (now - delayed.m_tick < static_cast<DWORD>(delayed.m_delay)) continue;
+        m_delayedMessages.RemoveAt(i);
+        CMsg* pending = nullptr;
+        if (!m_pendingMessages.Lookup(delayed.m_queueId, pending)) continue;
+        if (!PostNotify(delayed.m_queueId, pending->m_sequence))
+            RemovePendingLocked(delayed.m_queueId, pending);
     }
 }
 
@@ -37,23 +114,70 @@ bool CItemsWnd::GetItemsMsgQue(CMsg& out, const CItem* target, int queueId, bool
     if (!m_pendingMessages.Lookup(key, pending)) return false;
     if (target && pending->m_target != target) return false;
     bool found = false;
-    if (IsCreatedCItem(pending->m_target)) {
+    if (IsCreatedCItem(pending->m_target, pending->m_targetSerial)) {
         out.Copy(*pending);
         out.m_target = pending->m_target;
+        out.m_targetSerial = pending->m_targetSerial;
+        out.m_sequence = pending->m_sequence;
         found = true;
         if (!remove) return true;
     }
-    m_pendingMessages.RemoveKey(key);
-    delete pending;
-    for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
-        if (m_delayedMessages[i].m_queueId == key) m_delayedMessages.RemoveAt(i);
-    }
+    RemovePendingLocked(key, pending);
     return found;
 }
 
-LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM) {
+void CItemsWnd::GetItemsMsgQueAll(const CItem* target, CItemsMsgQueArray& out) const {
+    out.RemoveAll();
+    CSingleLock lock(&m_messageLock, TRUE);
+    const auto receiver = m_pendingByReceiver.find(target);
+    if (receiver == m_pendingByReceiver.end()) return;
+    std::vector<WORD> ids(receiver->second.begin(), receiver->second.end());
+    std::sort(ids.begin(), ids.end());
+    for (WORD queueId : ids) {
+        CMsg* pending = nullptr;
+        if (m_pendingMessages.Lookup(queueId, pending)) out.Add(CItemsMsgQue(queueId, *pending));
+    }
+}
+
+void CItemsWnd::DeleteItemsMsgQue(const CItem* target, int queueId) {
+    CMsg ignored;
+    GetItemsMsgQue(ignored, target, queueId, true);
+}
+
+void CItemsWnd::DropPendingMessagesOf(const CItem* item) {
+    CSingleLock lock(&m_messageLock, TRUE);
+    const auto receiver = m_pendingByReceiver.find(item);
+    if (receiver == m_pendingByReceiver.end()) return;
+    // One pass over the delayed list for all of the item's messages: an
+    // item with many delayed messages goes at the cost of the list, not of
+    // the list for each message.
+    const std::unordered_set<WORD> ids = receiver->second;
+    for (WORD queueId : ids) {
+        CMsg* pending = nullptr;
+        if (m_pendingMessages.Lookup(queueId, pending)) RemovePendingLocked(queueId, pending, false);
+    }
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < m_delayedMessages.GetSize(); ++i) {
+        if (ids.count(m_delayedMessages[i].m_queueId)) continue;
+        if (kept != i) m_delayedMessages[kept] = m_delayedMessages[i];
+        ++kept;
+    }
+    m_delayedMessages.SetSize(kept);
+}
+
+LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam) {
     CMsg msg;
-    if (GetItemsMsgQue(msg, nullptr, static_cast<int>(wParam), true)) msg.m_target->OnNotifyMessage(msg);
+    {
+        CSingleLock lock(&m_messageLock, TRUE);
+        CMsg* pending = nullptr;
+        const WORD key = static_cast<WORD>(wParam);
+        // A window message left over from a freed id: the id's new message
+        // waits for its own.
+        if (!m_pendingMessages.Lookup(key, pending) || pending->m_sequence != static_cast<DWORD>(lParam))
+            return 0;
+        if (!GetItemsMsgQue(msg, nullptr, key, true)) return 0;
+    }
+    msg.m_target->OnNotifyMessage(msg);
     return 0;
 }
 
@@ -73,6 +197,7 @@ bool CItemsWnd::HoldsItem(const CItem* item) const {
         if (reference == item) return true;
     }
     CSingleLock lock(&m_messageLock, TRUE);
+    if (m_pendingByReceiver.count(item)) return true;
     position = m_pendingMessages.GetStartPosition();
     while (position) {
         WORD queueId = 0;
@@ -81,4 +206,11 @@ bool CItemsWnd::HoldsItem(const CItem* item) const {
         if (pending->m_target == item) return true;
     }
     return false;
+}
+
+// The generic timer delivers the delayed messages; every timer message then
+// reaches the default procedure.
+void CItemsWnd::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kGenericTimerId) ProcessGenericTimerEvent();
+    CWnd::OnTimer(nIDEvent);
 }

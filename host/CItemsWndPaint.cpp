@@ -1,20 +1,52 @@
-// CItemsWnd painting: the off-screen bitmap and the renewal rectangles that
-// items hand over. What a paint does with them is still small: WM_PAINT
-// validates the window and keeps the rectangles, which stay bounded (see
-// AddValidateRect).
+// CItemsWnd painting: the off-screen bitmap, the renewal rectangles that
+// items hand over, and WM_PAINT.
+//
+// The life of one paint: items call AddValidateRect (base coordinates); it
+// invalidates the scaled window area and hands the rectangle to the renewal
+// algorithm (at most five, none overlapping). OnPaint begins painting, moves
+// the list out, redraws each area of the tree into the bitmap (the base item,
+// then the drawn popups in list order, the innermost modal item being told
+// first), and copies the bitmap to the screen once, under the scale
+// transform; the update region limits what reaches the surface.
 #include "host/CItemsWnd.h"
 
 #include "host/CItemsRenewalRectSettingInterface.h"
+#include "platform/CRMachineInfo.h"
+
+CItemsWnd::CRDibOffscreen::CRDibOffscreen() : m_useHalftone(CRMachineInfo::GetDisplayBitsPixel() <= 16) {}
+
+int CItemsWnd::CRDibOffscreen::StretchDIBits(HDC hdc, const CRect& dest, const CRect& src) const {
+    if (m_useHalftone && !m_halftoneLock) {
+        ::SetStretchBltMode(hdc, HALFTONE);
+        ::SetBrushOrgEx(hdc, 0, 0, nullptr);
+    } else {
+        ::SetStretchBltMode(hdc, COLORONCOLOR);
+    }
+    return CRDib::StretchDIBits(hdc, dest, src);
+}
 
 void CItemsWnd::CreateOffscreen(const CSize& size) {
     if (!m_dibOffscreen) m_dibOffscreen = new CRDibOffscreen;
-    if (m_dibOffscreen->Create(size, 24)) return;
-    delete m_dibOffscreen;
-    m_dibOffscreen = nullptr;
+    if (!m_dibOffscreen->Create(size, 24)) {
+        delete m_dibOffscreen;
+        m_dibOffscreen = nullptr;
+        return;
+    }
+    RecomputeHalftone();
 }
 
 CRDib* CItemsWnd::GetDibOffscreen() const {
     return m_dibOffscreen;
+}
+
+void CItemsWnd::OffscreenLockHalftone(bool lock, bool redraw) {
+    if (!m_dibOffscreen || m_dibOffscreen->m_halftoneLock == lock) return;
+    m_dibOffscreen->m_halftoneLock = lock;
+    if (redraw && GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+}
+
+void CItemsWnd::OffscreenSetAlwaysHalftoneForLessThan16bits(bool always) {
+    if (m_dibOffscreen) m_dibOffscreen->m_alwaysHalftoneBelow16Bits = always;
 }
 
 void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algorithm) {
@@ -23,10 +55,16 @@ void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algor
     m_renewalRectAlgorithm = algorithm;
 }
 
-void CItemsWnd::AddValidateRect(const CRect& rect) {
-    if (!GetSafeHwnd() || rect.IsRectEmpty()) return;
+void CItemsWnd::AddValidateRect(const CRect& area) {
+    if (!GetSafeHwnd() || area.IsRectEmpty()) return;
+    // Only the bitmap can be painted: a part outside it would wait in the
+    // list for a paint that never comes.
+    CRect rect;
+    if (m_dibOffscreen && !rect.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize()))) return;
+    if (!m_dibOffscreen) rect = area;
     CRect windowArea = rect;
     windowArea.OffsetRect(GetBasePosition());
+    if (IsScaled()) windowArea = CalcScaleRect(windowArea, 3);
     ::InvalidateRect(GetSafeHwnd(), &windowArea, FALSE);
     if (m_renewalRectAlgorithm) {
         m_renewalRectAlgorithm->AddRenewalRect(m_renewalRects, rect, 5);
@@ -40,10 +78,113 @@ void CItemsWnd::AddValidateRect(const CRect& rect) {
     m_renewalRects[0].UnionRect(CRect(m_renewalRects[0]), rect);
 }
 
+void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
+    // Nothing is drawn outside the bitmap, whatever an item asked for.
+    const CRect bounds(CPoint(0, 0), m_dibOffscreen->GetSize());
+    CArray<CRect, CRect> clips;
+    for (INT_PTR i = 0; i < areas.GetSize(); ++i) {
+        CRect clip;
+        if (clip.IntersectRect(areas[i], bounds)) clips.Add(clip);
+    }
+    if (m_baseItem) {
+        const WORD serial = m_baseItem->GetSerial();
+        CItem* base = m_baseItem;
+        const CRect baseRect(CPoint(0, 0), base->GetSize());
+        for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
+            if (!IsCreatedCItem(base, serial)) return;
+            CRect clip;
+            if (clip.IntersectRect(clips[i], baseRect)) base->OnBaseDraw(baseRect, clip);
+        }
+    }
+    // The list may change while popups draw; each entry is checked again.
+    CItemPtrArray popups;
+    popups.Copy(m_popupItems);
+    for (INT_PTR p = 0; p < popups.GetSize(); ++p) {
+        CItem* popup = popups.GetAt(p);
+        if (m_popupItems.GetIndex(popup) < 0 || !popup->IsDrawn()) continue;
+        if (popup == GetModalItem()) {
+            for (INT_PTR i = 0; i < clips.GetSize(); ++i)
+                popup->OnDrawModalItemBegin(m_dibOffscreen, clips[i]);
+            if (m_popupItems.GetIndex(popup) < 0) continue;
+        }
+        const CRect popupRect = popup->GetRectBaseScale();
+        for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
+            if (m_popupItems.GetIndex(popup) < 0 || !popup->IsDrawn()) break;
+            CRect clip;
+            if (clip.IntersectRect(popupRect, clips[i])) popup->OnBaseDraw(popupRect, clip);
+        }
+    }
+}
+
+void CItemsWnd::CopyToScreen(CPaintDC& dc, const CArray<CRect, CRect>& areas) {
+    if (IsScaled()) SetScaleTransform(dc.GetSafeHdc());
+    if (!m_itemsWndDraw) {
+        CopyUpdateRegion(dc);
+        return;
+    }
+    if (!m_itemsWndDraw->OnDrawBegin()) return;
+    const CRect bounds(CPoint(0, 0), m_dibOffscreen->GetSize());
+    for (INT_PTR i = 0; i < areas.GetSize(); ++i) {
+        CRect area;
+        area.IntersectRect(areas[i], bounds);  // an empty intersection is passed on too
+        m_itemsWndDraw->OnDrawArea(m_dibOffscreen, area);
+    }
+    m_itemsWndDraw->OnDrawEnd();
+}
+
+void CItemsWnd::CopyUpdateRegion(CPaintDC& dc) {
+    const CPoint base = GetBasePosition();
+    const bool unscaled = m_scaleSetting.m_scaleRateX == 1.0 && m_scaleSetting.m_scaleRateY == 1.0;
+    // Unscaled, the part of the bitmap under the update region is all that
+    // can reach the screen: copying only it gives the same pixels for less.
+    // A stretched copy keeps the whole bitmap, so that its sampling never
+    // depends on which part was updated.
+    if (unscaled || !IsScaled()) {
+        CRect source(dc.m_ps.rcPaint);
+        source.OffsetRect(-base.x, -base.y);
+        CRect visible;
+        if (!visible.IntersectRect(source, CRect(CPoint(0, 0), m_dibOffscreen->GetSize()))) return;
+        m_dibOffscreen->DrawToDC(dc.GetSafeHdc(), base + visible.TopLeft(), CSize(0, 0), visible);
+        return;
+    }
+    m_dibOffscreen->DrawToDC(dc.GetSafeHdc(), base, CSize(0, 0), CRect(0, 0, 0, 0));
+}
+
 void CItemsWnd::OnPaint() {
+    // A paint sent from inside a paint leaves the update region for the
+    // next one: beginning to paint here would validate areas that the
+    // outer paint has not drawn.
+    if (m_painting) return;
+    // Otherwise painting always begins and ends, so the update region is
+    // validated even when there is nothing to draw with.
     CPaintDC dc(this);
+    if (!m_dibOffscreen) return;
+    if (m_activeDeferDraw) {
+        m_activeDeferDraw->m_paintRequested = true;
+        return;
+    }
+    m_painting = true;
+    CArray<CRect, CRect> areas;
+    if (m_baseItem) {
+        if (m_renewalRectAlgorithm) m_renewalRectAlgorithm->PrepareRenewalRects(m_renewalRects, 5);
+        areas.Copy(m_renewalRects);
+        m_renewalRects.RemoveAll();
+        DrawRenewalAreas(areas);
+    }
+    m_painting = false;
+    if (m_dibOffscreen && GetSafeHwnd()) CopyToScreen(dc, areas);
 }
 
 BOOL CItemsWnd::OnEraseBkgnd(CDC*) {
     return TRUE;
 }  // the bitmap covers everything
+
+CItemsWnd::CDeferDraw::CDeferDraw(CItemsWnd& wnd) : m_wnd(&wnd) {
+    if (!wnd.m_activeDeferDraw) wnd.m_activeDeferDraw = this;
+}
+
+CItemsWnd::CDeferDraw::~CDeferDraw() {
+    if (!m_wnd || m_wnd->m_activeDeferDraw != this) return;
+    m_wnd->m_activeDeferDraw = nullptr;
+    if (m_paintRequested && m_wnd->GetSafeHwnd()) ::InvalidateRect(m_wnd->GetSafeHwnd(), nullptr, TRUE);
+}

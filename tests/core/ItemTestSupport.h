@@ -279,6 +279,9 @@ public:
     }
     static INT_PTR PendingMessageCount(const CItemsWnd& wnd) { return wnd.m_pendingMessages.GetCount(); }
     static INT_PTR DelayedMessageCount(const CItemsWnd& wnd) { return wnd.m_delayedMessages.GetSize(); }
+    static CRect PlaceBaseItem(CItemsWnd& wnd, const CSize& size, const CSize& minimum) {
+        return wnd.PlaceBaseItem(size, minimum);
+    }
     static void DeliverMouseHover(CItemsWnd& wnd) { wnd.OnMouseHover(0, CPoint()); }
     static void SetScaleRates(CItemsWnd& wnd, bool scalable, double rateX, double rateY) {
         wnd.m_scaleSetting.m_scalable = scalable;

@@ -152,11 +152,13 @@ TEST_F(ItemGeometryTest, ChildrenHearParentChangesOnlyWhereEachLevelAskedAndBefo
 }
 
 TEST_F(ItemGeometryTest, CoordinateSpaces) {
-    // base at (3, 4) in the window; parent at (10, 20); child at (5, 5).
+    // base centred at (3, 4) in the 400 x 300 window (it cannot grow past
+    // 394 x 292); parent at (10, 20); child at (5, 5).
     CItem parent, child;
     CreateChildren(m_base, {&parent});
     CreateChildren(parent, {&child});
-    m_base.SetRect(CRect(3, 4, 403, 304));
+    m_base.SetMaximumSize(CSize(394, 292));
+    m_base.SetRect(CRect(0, 0, 400, 300));
     parent.SetRect(CRect(10, 20, 110, 120));
     child.SetRect(CRect(5, 5, 25, 15));
 
@@ -169,10 +171,10 @@ TEST_F(ItemGeometryTest, CoordinateSpaces) {
         {"own", &child, [](const CItem& i) { return i.GetRectMyScale(); }, CRect(0, 0, 20, 10)},
         {"parent", &child, [](const CItem& i) { return i.GetRect(); }, CRect(5, 5, 25, 15)},
         {"base", &child, [](const CItem& i) { return i.GetRectBaseScale(); }, CRect(15, 25, 35, 35)},
-        {"base of base", &m_base, [](const CItem& i) { return i.GetRectBaseScale(); }, CRect(0, 0, 400, 300)},
+        {"base of base", &m_base, [](const CItem& i) { return i.GetRectBaseScale(); }, CRect(0, 0, 394, 292)},
         {"window", &child, [](const CItem& i) { return i.GetRectWindowScale(); }, CRect(18, 29, 38, 39)},
         {"window of base", &m_base, [](const CItem& i) { return i.GetRectWindowScale(); },
-         CRect(3, 4, 403, 304)},
+         CRect(3, 4, 397, 296)},
         {"result", &child, [](const CItem& i) { return i.GetRectResult(); }, CRect(5, 5, 25, 15)},
         {"result base", &child, [](const CItem& i) { return i.GetRectResultBaseScale(); },
          CRect(15, 25, 35, 35)},
@@ -228,11 +230,16 @@ TEST_F(ItemGeometryTest, AMoveInvalidatesOldAndNewPlaceClippedByTheAncestors) {
         SCOPED_TRACE(c.name);
         CItemsTestPeer::ClearRenewalRects(m_wnd);
         c.item->SetRect(c.to);
-        // Without a renewal-rectangle algorithm the window keeps the union of all areas.
+        // The window's renewal list covers exactly the areas (disjoint ones
+        // stay apart, overlapping ones merge): compare the unions.
         CRect all;
         for (const CRect& area : c.areas) all.UnionRect(CRect(all), area);
-        ASSERT_EQ(m_wnd.GetRenewalRects().GetSize(), 1);
-        EXPECT_EQ(m_wnd.GetRenewalRects()[0], all);
+        CRect renewed;
+        for (INT_PTR i = 0; i < m_wnd.GetRenewalRects().GetSize(); ++i)
+            renewed.UnionRect(CRect(renewed), m_wnd.GetRenewalRects()[i]);
+        ASSERT_GE(m_wnd.GetRenewalRects().GetSize(), 1);
+        EXPECT_LE(m_wnd.GetRenewalRects().GetSize(), static_cast<INT_PTR>(c.areas.size()));
+        EXPECT_EQ(renewed, all);
     }
 }
 

@@ -253,8 +253,11 @@ TEST_F(ItemTextTest, ChangesRepaintTheItemAndItsInheritingPopups) {
         SCOPED_TRACE(c.name);
         CItemsTestPeer::ClearRenewalRects(m_wnd);
         c.change();
-        ASSERT_EQ(m_wnd.GetRenewalRects().GetSize(), 1);
-        EXPECT_EQ(m_wnd.GetRenewalRects()[0], c.repainted);
+        CRect renewed;
+        for (INT_PTR i = 0; i < m_wnd.GetRenewalRects().GetSize(); ++i)
+            renewed.UnionRect(CRect(renewed), m_wnd.GetRenewalRects()[i]);
+        ASSERT_GE(m_wnd.GetRenewalRects().GetSize(), 1);
+        EXPECT_EQ(renewed, c.repainted);
     }
 }
 

@@ -4,6 +4,7 @@
 // capture and its loss, leaving the window, the posted recheck, the context
 // menu, the wheel, the cursor, scaled points, and handlers that destroy the
 // items routing is about to call.
+#include <climits>
 #include "core/ItemTestSupport.h"
 
 #include <algorithm>
@@ -431,11 +432,15 @@ TEST_F(MouseRoutingTest, ClientPointsOfAScaledWindowAreDividedByTheRates) {
     };
     for (const auto& c : cases) {
         CItemsTestPeer::SetScaleRates(m_wnd, c.scalable, c.rateX, c.rateY);
-        m_base.SetRect(CRect(c.basePosition, CSize(400, 300)));
+        // A base item that cannot grow to the 400 x 300 client is centred in it.
+        m_base.SetMaximumSize(CSize(400 - 2 * c.basePosition.x, 300 - 2 * c.basePosition.y));
+        m_base.SetRect(CRect(0, 0, 400, 300));
+        ASSERT_EQ(m_wnd.GetBasePosition(), c.basePosition);
         EXPECT_EQ(m_wnd.ClientToBase(c.client), c.expected)
             << c.rateX << "x" << c.rateY << " at " << c.client.x << "," << c.client.y;
     }
     CItemsTestPeer::SetScaleRates(m_wnd, true, 2.0, 2.0);
+    m_base.SetMaximumSize(CSize(INT_MAX, INT_MAX));
     m_base.SetRect(CRect(0, 0, 400, 300));
     harness.MoveTo(At(141, 140));
     EXPECT_EQ(m_wnd.GetMouseState().m_point, CPoint(71, 70));

@@ -103,8 +103,10 @@ TEST_F(ItemsWndTest, RegisteredMessagesAreTheNamedOnes) {
 }
 
 TEST_F(ItemsWndTest, BasePositionFollowsTheBaseItemAndStaysValid) {
+    // A base item that cannot grow to the 400 x 300 client is centred in it.
     const CPoint& position = m_wnd.GetBasePosition();
-    m_base.SetRect(CRect(7, 8, 407, 308));
+    m_base.SetMaximumSize(CSize(386, 284));
+    m_base.SetRect(CRect(0, 0, 400, 300));
     EXPECT_EQ(position, CPoint(7, 8));
     EXPECT_EQ(&m_wnd.GetBasePosition(), &position);
 }

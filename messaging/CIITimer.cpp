@@ -1,0 +1,49 @@
+#include "messaging/CIITimer.h"
+
+#include "core/CItem.h"
+#include "platform/CRUIntArray.h"
+
+void CIITimer::CTimer::OnTimer() {
+    // A destroyed item is not an event receiver until it is created again.
+    if (!m_item || !m_item->IsCreated()) return;
+    m_item->OnTimer(m_id);
+}
+
+CIITimer::~CIITimer() {
+    for (INT_PTR i = m_timers.GetSize() - 1; i >= 0; --i) delete m_timers.GetAt(i);
+    m_timers.RemoveAll();
+}
+
+INT_PTR CIITimer::FindTimer(int id) const {
+    for (INT_PTR i = 0; i < m_timers.GetSize(); ++i) {
+        if (m_timers.GetAt(i)->GetID() == id) return i;
+    }
+    return -1;
+}
+
+int CIITimer::AddTimer(UINT elapse) {
+    if (elapse == 0) return -1;  // a period of 0 would be a stopped timer
+    CUIntArray ids;
+    for (INT_PTR i = 0; i < m_timers.GetSize(); ++i) ids.Add(static_cast<UINT>(m_timers.GetAt(i)->GetID()));
+    const int id = CRUIntArray::GetNotUseNo(ids);
+    auto* timer = new CTimer(GetItem(), id);
+    m_timers.Add(timer);
+    timer->SetTimer(elapse, 0);
+    return id;
+}
+
+bool CIITimer::ChangeTimer(UINT elapse, int id) {
+    const INT_PTR index = FindTimer(id);
+    if (index < 0) return false;
+    m_timers.GetAt(index)->SetTimer(elapse, 0);
+    return true;
+}
+
+bool CIITimer::ReleaseTimer(int id) {
+    const INT_PTR index = FindTimer(id);
+    if (index < 0) return false;
+    CTimer* timer = m_timers.GetAt(index);
+    m_timers.RemoveAt(index);
+    delete timer;
+    return true;
+}

@@ -1,0 +1,302 @@
+// Item messages through the host window's queue: delivery order and timing
+// on the virtual clock, withdrawal, tagging of window messages against
+// reused queue ids, the limit of 65,536 pending ids, destruction of
+// receivers, posting from other threads, and CItemsItemNotify.
+#include "core/ItemTestSupport.h"
+#include "messaging/CItemsItemNotify.h"
+#include "messaging/CItemsMsgQueArray.h"
+
+#include <atomic>
+#include <climits>
+#include <future>
+#include <thread>
+
+namespace {
+
+// Records the ids of the messages it receives, with the tick of arrival.
+class CMsgItem : public CItem {
+public:
+    void OnNotifyMessage(const CItemsMsg& msg) override {
+        m_received.push_back(msg.nMsgID);
+        m_ticks.push_back(::GetTickCount());
+        if (m_onMessage) m_onMessage(msg);
+        CItem::OnNotifyMessage(msg);
+    }
+    std::vector<int> m_received;
+    std::vector<DWORD> m_ticks;
+    std::function<void(const CItemsMsg&)> m_onMessage;
+};
+
+CItemsMsg MessageOf(int id) {
+    CItemsMsg msg;
+    msg.nMsgID = id;
+    return msg;
+}
+
+std::vector<int> QueueIdsOf(const CItem& item) {
+    CItemsMsgQueArray queued;
+    item.GetItemsMsgQueAll(queued);
+    std::vector<int> ids;
+    for (INT_PTR i = 0; i < queued.GetSize(); ++i) ids.push_back(queued[i].GetQueID());
+    return ids;
+}
+
+class ItemsMsgQueueTest : public ItemWindowTest {
+protected:
+    void SetUp() override {
+        ItemWindowTest::SetUp();
+        CreateChildren(m_base, {&m_item, &m_other});
+    }
+    void TearDown() override {
+        m_item.Destroy();
+        m_other.Destroy();
+        ItemWindowTest::TearDown();
+    }
+    CMsgItem m_item;
+    CMsgItem m_other;
+};
+
+TEST_F(ItemsMsgQueueTest, DelayedMessagesArriveWithinOneTimerPeriodAfterTheirDelay) {
+    const int delays[] = {1, 30, 49, 50, 51, 120, 1000};
+    for (int delay : delays) {
+        SCOPED_TRACE(delay);
+        m_item.m_received.clear();
+        m_item.m_ticks.clear();
+        const DWORD posted = ::GetTickCount();
+        m_item.PostMessageW(MessageOf(delay), delay);
+        harness.PumpUntilIdle();
+        for (int waited = 0; waited < delay + 100 && m_item.m_received.empty(); ++waited) harness.Advance(1);
+        ASSERT_EQ(m_item.m_received, std::vector<int>{delay});
+        const DWORD elapsed = m_item.m_ticks[0] - posted;
+        EXPECT_GE(elapsed, static_cast<DWORD>(delay));
+        EXPECT_LE(elapsed, static_cast<DWORD>(delay + 50));
+    }
+}
+
+TEST_F(ItemsMsgQueueTest, DelaysOfZeroAndBelowMinusOneArriveAtTheNextPump) {
+    const int delays[] = {0, -2, -50, INT_MIN};
+    for (int delay : delays) {
+        SCOPED_TRACE(delay);
+        m_item.m_received.clear();
+        m_item.PostMessageW(MessageOf(7), delay);
+        EXPECT_TRUE(m_item.m_received.empty()) << "queued, not sent";
+        harness.PumpUntilIdle();
+        EXPECT_EQ(m_item.m_received, std::vector<int>{7});
+    }
+}
+
+TEST_F(ItemsMsgQueueTest, MessagesArriveInPostingOrderAndAPostFromAHandlerComesAfterIt) {
+    m_item.m_onMessage = [&](const CItemsMsg& msg) {
+        if (msg.nMsgID == 1) m_item.PostMessageW(MessageOf(3), 0);
+    };
+    m_item.PostMessageW(MessageOf(1), 0);
+    m_item.PostMessageW(MessageOf(2), 0);
+    harness.PumpUntilIdle();
+    EXPECT_EQ(m_item.m_received, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(ItemsMsgQueueTest, ASentMessageRunsItsHandlerWithTheLockReleased) {
+    bool otherThreadPosted = false;
+    m_item.m_onMessage = [&](const CItemsMsg&) {
+        // Another thread needs the message lock; it would wait forever if
+        // the handler ran under it.
+        auto posting = std::async(std::launch::async,
+                                  [&] { CItemsTestPeer::PostItemsMsg(m_wnd, &m_other, MessageOf(9), 5000); });
+        otherThreadPosted = posting.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    };
+    CItemsTestPeer::PostItemsMsg(m_wnd, &m_item, MessageOf(4), -1);
+    EXPECT_EQ(m_item.m_received, std::vector<int>{4}) << "delivered before the post returned";
+    EXPECT_TRUE(otherThreadPosted);
+    EXPECT_EQ(QueueIdsOf(m_other).size(), 1u);
+}
+
+TEST_F(ItemsMsgQueueTest, QueueIdsGoRoundRobinAndAStaleWindowMessageDeliversNothing) {
+    m_item.PostMessageW(MessageOf(1), 0);
+    const std::vector<int> first = QueueIdsOf(m_item);
+    ASSERT_EQ(first.size(), 1u);
+    m_item.DeleteItemsMsgQue(first[0]);  // its window message is still queued
+    m_item.PostMessageW(MessageOf(2), 1000);
+    const std::vector<int> second = QueueIdsOf(m_item);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0], first[0]) << "a freed id is not handed out again at once";
+    harness.PumpUntilIdle();
+    EXPECT_TRUE(m_item.m_received.empty());
+    // A window message for the id without the message's own tag: the
+    // delayed message keeps waiting for its time.
+    ::SendMessageW(m_wnd.GetSafeHwnd(), CItemsWnd::WM_CITEMNOTIFYMSG, static_cast<WPARAM>(second[0]), 0);
+    EXPECT_TRUE(m_item.m_received.empty());
+    EXPECT_EQ(QueueIdsOf(m_item), second);
+    harness.Advance(1050);
+    EXPECT_EQ(m_item.m_received, std::vector<int>{2});
+}
+
+TEST_F(ItemsMsgQueueTest, WithAllIdsPendingAPostFailsCleanly) {
+    for (int i = 0; i < 0x10000; ++i) m_item.PostMessageW(MessageOf(i), 100000);
+    EXPECT_EQ(CItemsTestPeer::PendingMessageCount(m_wnd), 0x10000);
+    m_other.PostMessageW(MessageOf(-5), 0);
+    EXPECT_EQ(CItemsTestPeer::PendingMessageCount(m_wnd), 0x10000);
+    EXPECT_TRUE(QueueIdsOf(m_other).empty());
+    harness.PumpUntilIdle();
+    EXPECT_TRUE(m_other.m_received.empty());
+    m_item.Destroy();  // one receiver's messages go at the cost of its own count
+    EXPECT_EQ(CItemsTestPeer::PendingMessageCount(m_wnd), 0);
+    EXPECT_EQ(CItemsTestPeer::DelayedMessageCount(m_wnd), 0);
+    m_other.PostMessageW(MessageOf(6), 0);
+    harness.PumpUntilIdle();
+    EXPECT_EQ(m_other.m_received, std::vector<int>{6});
+}
+
+TEST_F(ItemsMsgQueueTest, WithdrawingTouchesOnlyTheItemsOwnMatchingMessages) {
+    const struct {
+        const char* name;
+        std::function<void()> withdraw;
+        std::vector<int> itemGets, otherGets;
+    } cases[] = {
+        // Messages due at one timer pass are posted from the newest.
+        {"one id of the item", [&] { m_item.DeleteItemsMsgQue(QueueIdsOf(m_item)[0]); }, {1, 2}, {1}},
+        {"an id of another item", [&] { m_item.DeleteItemsMsgQue(QueueIdsOf(m_other)[0]); }, {1, 2, 1}, {1}},
+        {"by message id", [&] { m_item.DeleteItemsMsgQueByMsgID(1); }, {2}, {1}},
+        {"by an id nobody uses", [&] { m_item.DeleteItemsMsgQueByMsgID(99); }, {1, 2, 1}, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_item.m_received.clear();
+        m_other.m_received.clear();
+        m_item.PostMessageW(MessageOf(1), 200);
+        m_item.PostMessageW(MessageOf(2), 200);
+        m_item.PostMessageW(MessageOf(1), 200);
+        m_other.PostMessageW(MessageOf(1), 200);
+        c.withdraw();
+        harness.Advance(300);
+        EXPECT_EQ(m_item.m_received, c.itemGets);
+        EXPECT_EQ(m_other.m_received, c.otherGets);
+        EXPECT_EQ(CItemsTestPeer::PendingMessageCount(m_wnd), 0);
+        EXPECT_EQ(CItemsTestPeer::DelayedMessageCount(m_wnd), 0);
+    }
+}
+
+TEST_F(ItemsMsgQueueTest, DestroyingTheReceiverLeavesNothingBehind) {
+    m_item.PostMessageW(MessageOf(1), 0);
+    m_item.PostMessageW(MessageOf(2), 500);
+    m_other.PostMessageW(MessageOf(3), 0);
+    m_item.Destroy();
+    EXPECT_FALSE(m_wnd.HoldsItem(&m_item));
+    EXPECT_EQ(CItemsTestPeer::PendingMessageCount(m_wnd), 1);
+    EXPECT_EQ(CItemsTestPeer::DelayedMessageCount(m_wnd), 0);
+    harness.Advance(600);
+    EXPECT_TRUE(m_item.m_received.empty());
+    EXPECT_EQ(m_other.m_received, std::vector<int>{3});
+}
+
+TEST_F(ItemsMsgQueueTest, AnUpdateMessageInvalidatesTheItemAndStopsThere) {
+    CEventLog log;
+    CRecordingModule::Attach(&m_item, "module", &log);
+    m_item.SetRect(CRect(10, 10, 30, 30));
+    harness.PumpUntilIdle();
+    CItemsTestPeer::ClearRenewalRects(m_wnd);
+    m_item.PostUpdateItem();
+    EXPECT_EQ(m_wnd.GetRenewalRects().GetSize(), 0);
+    CItemsTestPeer::PostItemsMsg(m_wnd, &m_item, MessageOf(CItem::GetMsgID_UpdateItem()), -1);
+    ASSERT_EQ(m_wnd.GetRenewalRects().GetSize(), 1);
+    EXPECT_EQ(m_wnd.GetRenewalRects()[0], CRect(10, 10, 30, 30));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "module:OnNotifyMessage"), 0);
+    harness.PumpUntilIdle();
+    m_item.DeleteHookModuleAll();  // the log goes before the item
+}
+
+TEST_F(ItemsMsgQueueTest, PostsFromEightThreadsWhileReceiversAreDestroyed) {
+    std::vector<std::unique_ptr<CMsgItem>> receivers;
+    for (int i = 0; i < 32; ++i) {
+        receivers.push_back(std::make_unique<CMsgItem>());
+        ASSERT_TRUE(receivers.back()->Create(&m_base));
+    }
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            while (!go) std::this_thread::yield();
+            for (int n = 0; n < 2000; ++n) {
+                CItem* target = receivers[static_cast<size_t>((t * 7 + n) % 32)].get();
+                CItemsTestPeer::PostItemsMsg(m_wnd, target, MessageOf(n), n % 3 == 0 ? 20 : 0);
+            }
+        });
+    }
+    go = true;
+    for (int i = 0; i < 32; i += 2) {
+        receivers[static_cast<size_t>(i)]->Destroy();
+        PumpMessages();
+    }
+    for (std::thread& thread : threads) thread.join();
+    harness.Advance(100);
+    for (int i = 0; i < 32; i += 2) EXPECT_TRUE(QueueIdsOf(*receivers[static_cast<size_t>(i)]).empty());
+    EXPECT_EQ(CItemsTestPeer::PendingMessageCount(m_wnd), 0);
+    for (int i = 1; i < 32; i += 2) receivers[static_cast<size_t>(i)]->Destroy();
+}
+
+// ---- CItemsItemNotify -------------------------------------------------------------
+
+class CNotifyingItem : public CItem, public CItemsItemNotify {};
+
+TEST_F(ItemsMsgQueueTest, NotifyItemCallsTheLastFirstAndDropsDeadEntries) {
+    CNotifyingItem source;
+    CMsgItem a, b;
+    CreateChildren(m_base, {&source, &a, &b});
+    std::vector<std::string> order;
+    a.m_onMessage = [&](const CItemsMsg&) { order.push_back("a"); };
+    b.m_onMessage = [&](const CItemsMsg&) { order.push_back("b"); };
+    m_item.m_onMessage = [&](const CItemsMsg&) { order.push_back("item"); };
+    for (CItem* item : {static_cast<CItem*>(&a), static_cast<CItem*>(&m_item), static_cast<CItem*>(&b),
+                        static_cast<CItem*>(&a)})
+        source.AddNotifyItem(item);
+    EXPECT_EQ(source.GetNotifyItems().GetSize(), 3) << "no entry twice";
+    source.NotifyItem(MessageOf(1));
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "item", "a"}));
+    order.clear();
+    m_item.Destroy();
+    source.NotifyItem(MessageOf(1));
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(source.GetNotifyItems().GetSize(), 2);
+    // A handler that destroys the next entry: that entry is skipped.
+    order.clear();
+    b.m_onMessage = [&](const CItemsMsg&) {
+        order.push_back("b");
+        a.Destroy();
+    };
+    source.NotifyItem(MessageOf(1));
+    EXPECT_EQ(order, std::vector<std::string>{"b"});
+    source.ReleaseNotifyItemAll();
+    source.ReleaseNotifyItemAll();
+    EXPECT_EQ(source.GetNotifyItems().GetSize(), 0);
+    b.Destroy();
+    source.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+using PostFailureTest = winapi::harness::HeadlessTest;
+
+TEST_F(PostFailureTest, AFailedWindowPostDropsTheMessageAndFreesItsId) {
+    auto wnd = std::make_unique<CItemsWnd>();
+    wnd->Create(nullptr, CRect(0, 0, 100, 100), WS_POPUP, 0);
+    CMsgItem base;
+    ASSERT_TRUE(base.Create(wnd.get()));
+    base.PostMessageW(MessageOf(1), 500);
+    // The native window goes without its procedure running: the object
+    // still holds the handle, and posting to it fails.
+    harness.Reset();
+    ASSERT_NE(wnd->GetSafeHwnd(), nullptr);
+    ASSERT_FALSE(::IsWindow(wnd->GetSafeHwnd()));
+    base.PostMessageW(MessageOf(2), 0);
+    EXPECT_EQ(QueueIdsOf(base).size(), 1u) << "only the delayed message is left";
+    wnd->ProcessGenericTimerEvent();
+    harness.Advance(1000);
+    wnd->ProcessGenericTimerEvent();
+    EXPECT_TRUE(QueueIdsOf(base).empty()) << "its post failed when it fell due";
+    EXPECT_EQ(CItemsTestPeer::DelayedMessageCount(*wnd), 0);
+    EXPECT_TRUE(base.m_received.empty());
+    base.Destroy();
+}
+
+}  // namespace
