@@ -36,7 +36,7 @@ private:
     void CreateItems();
 
     std::unique_ptr<CItemsWnd> m_wnd;
-    CItem m_base;
+    CColorItem m_base{RGB(245, 245, 245)};  // the background
     std::vector<std::unique_ptr<CColorItem>> m_items;
     bool m_once = false;
 };
