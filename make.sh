@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # One entry point for building, testing and running the framework.
+#   ./make.sh gallery   build and start the gallery (a window with a display, headless without)
 #   ./make.sh test      build (normal and sanitizer builds) and run every test
 #   ./make.sh build     the normal build only (build/)
 #   ./make.sh bench     build and run the benchmarks
@@ -40,6 +41,12 @@ run_tests() {  # <dir>
 
 cmd=${1:-test}
 case "$cmd" in
+    gallery)
+        install_packages
+        configure_and_build build -DCMAKE_BUILD_TYPE=Release
+        shift
+        exec build/examples/gallery/gallery "$@"
+        ;;
     build)
         install_packages
         configure_and_build build -DCMAKE_BUILD_TYPE=Release
@@ -63,7 +70,7 @@ case "$cmd" in
         for b in build/bench/*_bench; do [ -x "$b" ] && "$b"; done
         ;;
     *)
-        echo "usage: $0 [test|build|bench|fuzz [seconds]]" >&2
+        echo "usage: $0 [gallery [args]|test|build|bench|fuzz [seconds]]" >&2
         exit 2
         ;;
 esac

@@ -35,6 +35,7 @@ struct DisplayEvent {
         Close,       // window: the user asked the native window to close
         Activate,    // window: the native window system gave the application the focus
         Deactivate,  // the application lost the focus to another application
+        Exposed,     // window: the native surface lost `rect` (window coordinates)
     };
     Kind kind = Kind::PointerMove;
     HWND window = nullptr;
@@ -83,6 +84,8 @@ public:
     virtual void DestroyNativeWindow(HWND hwnd) = 0;
     virtual void ShowNativeWindow(HWND hwnd, bool show) = 0;
     virtual void MoveNativeWindow(HWND hwnd, const RECT& screenRect) = 0;
+    // The caption text, for window managers and task lists (optional).
+    virtual void SetNativeWindowTitle(HWND, const WCHAR* /*title*/) {}
     // `damage` is in window coordinates (origin at the window's top-left).
     virtual void Present(HWND hwnd, const RECT& damage, const PictureView& picture) = 0;
 
@@ -96,7 +99,13 @@ public:
 };
 
 // The back end of the process, chosen on first use by ITEMS_DISPLAY
-// (headless is the default and the fallback).
+// (headless or x11; without it, x11 when DISPLAY is set). Headless is the
+// fallback when the X server cannot be reached.
 Display& GetDisplay();
+
+// The choice GetDisplay makes from the two variables (null when unset);
+// `unknown` is set for an ITEMS_DISPLAY value that names no back end.
+enum class BackEnd { Headless, X11 };
+BackEnd ChooseBackEnd(const char* itemsDisplay, const char* display, bool* unknown = nullptr);
 
 }  // namespace winapi::display

@@ -21,7 +21,10 @@ LRESULT OnNcCreate(HWND hwnd, LPARAM lParam) {
     const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
         WmLock lock;
-        if (Window* w = FindWindowRecord(hwnd)) w->text = cs->lpszName;
+        Window* w = FindWindowRecord(hwnd);
+        if (!w) return TRUE;
+        w->text = cs->lpszName;
+        if (w->nativeWindow) display::GetDisplay().SetNativeWindowTitle(hwnd, w->text.c_str());
     }
     return TRUE;
 }
@@ -32,6 +35,7 @@ LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
     if (!w) return FALSE;
     const auto* text = reinterpret_cast<LPCWSTR>(lParam);
     w->text = text ? text : L"";
+    if (w->nativeWindow) display::GetDisplay().SetNativeWindowTitle(hwnd, w->text.c_str());
     return TRUE;
 }
 

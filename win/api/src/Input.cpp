@@ -511,6 +511,21 @@ bool CookMouse(ThreadState& thread, InputEntry& entry) {
     return true;
 }
 
+// A native surface that lost its contents gets them back as Windows does:
+// the area is presented again and the windows under it repaint it.
+void InvalidateExposed(HWND hwnd, const RECT& windowArea) {
+    RECT client{0, 0, 0, 0};
+    {
+        WmLock lock;
+        Window* w = FindWindowRecord(hwnd);
+        if (!w) return;
+        AddDamage(*w, windowArea);
+        client = RECT{windowArea.left - w->client.left, windowArea.top - w->client.top,
+                      windowArea.right - w->client.left, windowArea.bottom - w->client.top};
+    }
+    RedrawWindow(hwnd, &client, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 bool SystemCloseEnabled(HWND hwnd) {
     HMENU menu = GetSystemMenu(hwnd, FALSE);
     if (!menu) return true;
@@ -608,6 +623,9 @@ bool CookInputEntry(ThreadState& thread, InputEntry& entry) {
         }
         case Kind::Deactivate:
             ActivateInternal(nullptr, WA_INACTIVE);
+            return false;
+        case Kind::Exposed:
+            InvalidateExposed(entry.raw.window, entry.raw.rect);
             return false;
         default:
             return CookMouse(thread, entry);
