@@ -244,6 +244,38 @@ TEST_F(ItemDragStartTest, ASourceDestroyedByTheDropIsNotTouchedAfterwards) {
     EXPECT_EQ(target.m_received, "second");
 }
 
+// Offers its text and does not touch itself once the drag has returned.
+class CDeletableSource : public CItem {
+public:
+    void OnLButtonDown(UINT, CPoint) override { DoDragDrop(0, true); }
+    DWORD OnDragDrop(int param, COleDataSource& source, DWORD allowedEffects,
+                     COleDropSource* dropSource) override {
+        HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, 8);
+        std::memcpy(::GlobalLock(data), "deleted", 8);
+        ::GlobalUnlock(data);
+        source.CacheGlobalData(TextFormat(), data);
+        return CItem::OnDragDrop(param, source, allowedEffects, dropSource);
+    }
+};
+
+TEST_F(ItemDragStartTest, ASourceDeletedByTheDropIsNotTouchedAfterwards) {
+    auto* doomed = new CDeletableSource;
+    ASSERT_TRUE(doomed->Create(&m_base));
+    doomed->SetRect(CRect(10, 70, 60, 120));
+    doomed->SetZOrderTop();
+    target.m_onDrop = [&] { delete doomed; };
+    harness.ScriptMoveTo(At(m_wnd, 30, 90), 10);
+    harness.ScriptMoveTo(At(m_wnd, 40, 90), 10);
+    harness.ScriptMoveTo(At(m_wnd, 130, 30), 10);
+    harness.ScriptMoveTo(At(m_wnd, 130, 30), 10);
+    harness.ScriptRelease(Button::Left, At(m_wnd, 130, 30));
+    harness.Press(Button::Left, At(m_wnd, 30, 90));
+    harness.PumpUntilIdle();
+    EXPECT_EQ(target.m_received, "deleted");
+    EXPECT_EQ(m_wnd.GetDraggingItem(), nullptr);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 TEST_F(ItemDragStartTest, CancelModeAtTheTopLevelOwnerCancelsTheDrag) {
     // A frame with the host window as its child: the frame is what a dialog
     // or a system menu tells to cancel its modes.
