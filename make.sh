@@ -49,7 +49,8 @@ case "$cmd" in
         configure_and_build build -DCMAKE_BUILD_TYPE=Release
         run_tests build
         configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DITEMS_SANITIZE=ON -DITEMS_BUILD_BENCH=OFF
-        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+            LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_tests build-asan
         fuzz/run.sh "${FUZZ_SECONDS:-30}"
         ;;
     fuzz)

@@ -1,5 +1,7 @@
 #include "HeadlessHarness.h"
 
+#include "HeadlessGdiSettings.h"
+
 #include "display/HeadlessDisplay.h"
 #include "internal/Clock.h"
 #include "internal/Input.h"
@@ -117,6 +119,7 @@ HeadlessHarness::~HeadlessHarness() {
 void HeadlessHarness::Reset() {
     wm::ResetThreadState(wm::CurrentThread());
     wm::ResetGlobalInputState();
+    HeadlessGdiSettings::Reset();
     m_clock->Set(m_options.startTick);
     m_script->clear();
     m_scriptBase = 0;

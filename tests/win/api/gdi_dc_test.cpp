@@ -385,7 +385,6 @@ TEST_P(DeviceCapsTest, ReportsTheDisplay) {
 INSTANTIATE_TEST_SUITE_P(Indices, DeviceCapsTest,
                          ::testing::Values(CapsCase{BITSPIXEL, 32}, CapsCase{PLANES, 1},
                                            CapsCase{LOGPIXELSX, 96}, CapsCase{LOGPIXELSY, 96},
-                                           CapsCase{HORZRES, 1920}, CapsCase{VERTRES, 1080},
                                            CapsCase{TECHNOLOGY, DT_RASDISPLAY}, CapsCase{NUMCOLORS, -1}));
 
 TEST(DeviceCaps, TheHarnessSetsBitsPerPixelAndSize) {
@@ -397,6 +396,10 @@ TEST(DeviceCaps, TheHarnessSetsBitsPerPixelAndSize) {
     EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 600);
     winapi::HeadlessGdiSettings::Reset();
     EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), GetSystemMetrics(SM_CXSCREEN))
+        << "the screen, as the window manager sees it";
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_GT(GetDeviceCaps(dc, HORZRES), 0);
     EXPECT_NE(GetDeviceCaps(dc, RASTERCAPS) & RC_STRETCHDIB, 0);
     DeleteDC(dc);
 }

@@ -224,6 +224,17 @@ TEST_F(ScrollBarsTest, DraggingTheThumbTracksThenSetsThePosition) {
     EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 0);  // the window decides where to go
 }
 
+TEST_F(ScrollBarsTest, AQuickSecondClickOnAnArrowScrollsAgain) {
+    HWND hwnd = Window();
+    SetBar(hwnd, SB_VERT, 0, 300, 100);
+    harness.Click(Button::Left, POINT{291, 195});
+    harness.Click(Button::Left, POINT{291, 195});
+    std::vector<WORD> codes;
+    for (const Recorded& r : Messages(hwnd, {WM_VSCROLL})) codes.push_back(LOWORD(r.wParam));
+    EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL}));
+    EXPECT_EQ(Count(hwnd, WM_NCLBUTTONDBLCLK), 1);
+}
+
 TEST_F(ScrollBarsTest, HitTestingNamesTheBars) {
     HWND hwnd = Window(WS_VSCROLL | WS_HSCROLL);
     EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(100 + 190, 150)), HTVSCROLL);

@@ -270,3 +270,81 @@ TEST_F(ThreadsTest, SetForegroundWindowOfAnotherThreadActivatesItThere) {
 
 }  // namespace
 }  // namespace usertest
+
+namespace usertest {
+namespace {
+
+std::atomic<HWND> g_reportTo{nullptr};
+
+TEST_F(ThreadsTest, InputWhoseTargetChangedThreadIsForwardedToTheNewOwner) {
+    HWND mine = MakePopup(RECT{0, 0, 100, 100});
+    harness.PumpUntilIdle();
+    g_reportTo = mine;
+    std::promise<HWND> created;
+    std::thread other([&] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_MOUSEMOVE) PostMessageW(g_reportTo.load(), WM_APP, 0, l);
+            if (m == WM_USER) PostQuitMessage(0);
+            return DefWindowProcW(h, m, w, l);
+        };
+        wc.lpszClassName = L"UserTestOtherInput";
+        RegisterClassW(&wc);
+        HWND hwnd = CreateWindowExW(0, L"UserTestOtherInput", L"", WS_POPUP | WS_VISIBLE, 500, 500, 100, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+        created.set_value(hwnd);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0)) DispatchMessageW(&msg);
+    });
+    HWND theirs = created.get_future().get();
+    SetCapture(mine);  // the move is queued here...
+    harness.Inject(winapi::harness::HeadlessHarness::RawKind::Move, POINT{520, 530});
+    ReleaseCapture();  // ...but by the time it is taken, it belongs to the other thread
+    MSG msg;
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_APP, WM_APP));
+    EXPECT_EQ(msg.lParam, MAKELPARAM(20, 30));
+    EXPECT_EQ(Count(mine, WM_MOUSEMOVE), 0);
+    PostMessageW(theirs, WM_USER, 0, 0);
+    other.join();
+}
+
+}  // namespace
+}  // namespace usertest
+
+namespace usertest {
+namespace {
+
+TEST_F(ThreadsTest, LeavingForAWindowOfAnotherThreadEndsTheTrackingHere) {
+    HWND mine = MakePopup(RECT{0, 0, 100, 100});
+    harness.PumpUntilIdle();
+    std::promise<HWND> created;
+    std::thread other([&] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_USER) PostQuitMessage(0);
+            return DefWindowProcW(h, m, w, l);
+        };
+        wc.lpszClassName = L"UserTestNeighbour";
+        RegisterClassW(&wc);
+        HWND hwnd = CreateWindowExW(0, L"UserTestNeighbour", L"", WS_POPUP | WS_VISIBLE, 100, 0, 100, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+        created.set_value(hwnd);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0)) DispatchMessageW(&msg);
+    });
+    HWND theirs = created.get_future().get();
+    harness.MoveTo(POINT{50, 50});
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, mine, 0};
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    ClearLog();
+    harness.Inject(winapi::harness::HeadlessHarness::RawKind::Move, POINT{150, 50});  // into their window
+    MSG msg;
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_MOUSELEAVE, WM_MOUSELEAVE));
+    EXPECT_EQ(msg.hwnd, mine);
+    EXPECT_EQ(Count(mine, WM_MOUSEMOVE), 0);
+    PostMessageW(theirs, WM_USER, 0, 0);
+    other.join();
+}
+
+}  // namespace
+}  // namespace usertest

@@ -402,6 +402,7 @@ TEST_F(WindowsTest, WindowTextGoesThroughMessagesAndTruncates) {
 }
 
 TEST_F(WindowsTest, ClassesAreFoundByAnyCaseAndKeepTheirSettings) {
+    RecordingClass();  // registered as "UserTestWindow"
     HWND hwnd = MakeWindow(WS_POPUP, RECT{0, 0, 10, 10}, nullptr, {}, 0, L"usertestwindow");
     ASSERT_NE(hwnd, nullptr);
     wchar_t name[32];
@@ -548,6 +549,81 @@ TEST_F(WindowsTest, PostingToInvalidHandlesFails) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     EXPECT_TRUE(PostMessageW(nullptr, WM_USER, 0, 0));  // a thread message
 }
+
+}  // namespace
+}  // namespace usertest
+
+namespace usertest {
+namespace {
+
+// Bad arguments other than handles: refused with the failure value.
+struct BadCall {
+    const char* name;
+    bool (*refused)(HWND valid);
+};
+
+class BadArgumentTest : public WindowsTest, public ::testing::WithParamInterface<BadCall> {};
+
+TEST_P(BadArgumentTest, IsRefusedQuietly) {
+    HWND hwnd = MakePopup(RECT{0, 0, 50, 50});
+    EXPECT_TRUE(GetParam().refused(hwnd));
+    EXPECT_TRUE(IsWindow(hwnd));
+}
+
+const BadCall kBadCalls[] = {
+    {"GetMessageWithoutMsg", [](HWND) { return GetMessageW(nullptr, nullptr, 0, 0) == -1; }},
+    {"GetMessageForAnotherThreadsWindow",
+     [](HWND) {
+         MSG msg;
+         return GetMessageW(&msg, reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234)), 0, 0) == -1;
+     }},
+    {"PeekMessageWithoutMsg", [](HWND) { return !PeekMessageW(nullptr, nullptr, 0, 0, PM_REMOVE); }},
+    {"BeginPaintWithoutStruct", [](HWND h) { return BeginPaint(h, nullptr) == nullptr; }},
+    {"EndPaintWithForeignDC",
+     [](HWND h) {
+         PAINTSTRUCT ps{};
+         ps.hdc = reinterpret_cast<HDC>(static_cast<uintptr_t>(0x999));
+         return !EndPaint(h, &ps);
+     }},
+    {"GetTextIntoNothing", [](HWND h) { return GetWindowTextW(h, nullptr, 10) == 0; }},
+    {"GetTextIntoZeroLength",
+     [](HWND h) {
+         wchar_t c = L'x';
+         return GetWindowTextW(h, &c, 0) == 0 && c == L'x';
+     }},
+    {"ClassNameIntoNothing", [](HWND h) { return GetClassNameW(h, nullptr, 10) == 0; }},
+    {"ScrollInfoWithoutStruct", [](HWND h) { return SetScrollInfo(h, SB_VERT, nullptr, TRUE) == 0; }},
+    {"ScrollBarOfNoKind", [](HWND h) { return GetScrollPos(h, 7) == 0 && !ShowScrollBar(h, 7, TRUE); }},
+    {"TrackWithoutStruct", [](HWND) { return !TrackMouseEvent(nullptr); }},
+    {"RegisterNothing", [](HWND) { return RegisterClassW(nullptr) == 0 && RegisterClassExW(nullptr) == 0; }},
+    {"RegisterWithoutProcedure",
+     [](HWND) {
+         WNDCLASSW wc{};
+         wc.lpszClassName = L"UserTestNoProc";
+         return RegisterClassW(&wc) == 0;
+     }},
+    {"CreateOfNoClass",
+     [](HWND) {
+         return CreateWindowExW(0, nullptr, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr) ==
+                nullptr;
+     }},
+    {"CallNoProcedure", [](HWND h) { return CallWindowProcW(nullptr, h, WM_USER, 0, 0) == 0; }},
+    {"SendToTheDesktop", [](HWND) { return SendMessageW(GetDesktopWindow(), WM_USER, 0, 0) == 0; }},
+    {"DestroyTheDesktop", [](HWND) { return !DestroyWindow(GetDesktopWindow()); }},
+    {"ParentUnderItsOwnChild",
+     [](HWND h) {
+         HWND child =
+             CreateWindowExW(0, RecordingClass(), L"", WS_CHILD, 0, 0, 1, 1, h, nullptr, nullptr, nullptr);
+         return SetParent(h, child) == nullptr && GetParent(child) == h;
+     }},
+    {"WindowLongOutOfRange", [](HWND h) { return SetWindowLongPtrW(h, 1 << 20, 5) == 0; }},
+    {"ThirtyTwoBitProcedure", [](HWND h) { return GetWindowLongW(h, GWLP_WNDPROC) == 0; }},
+    {"ClientRectIntoNothing",
+     [](HWND h) { return !GetClientRect(h, nullptr) && !GetWindowRect(h, nullptr); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arguments, BadArgumentTest, ::testing::ValuesIn(kBadCalls),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace usertest

@@ -520,14 +520,11 @@ typedef struct tagNMHDR {
 #define GA_ROOT 2
 #define GA_ROOTOWNER 3
 
-// Get/SetWindowLong(Ptr) indices
-#define GWL_WNDPROC (-4)
-#define GWL_HINSTANCE (-6)
-#define GWL_HWNDPARENT (-8)
+// Get/SetWindowLong(Ptr) indices (as in 64-bit Windows, the pointer-sized
+// values have only their GWLP_ names)
 #define GWL_ID (-12)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
-#define GWL_USERDATA (-21)
 #define GWLP_WNDPROC (-4)
 #define GWLP_HINSTANCE (-6)
 #define GWLP_HWNDPARENT (-8)

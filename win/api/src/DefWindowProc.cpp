@@ -315,6 +315,10 @@ LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         }
         case WM_NCLBUTTONDOWN:
             return OnNcLButtonDown(hwnd, wParam, lParam);
+        case WM_NCLBUTTONDBLCLK:
+            // A second quick press on a scroll bar scrolls again.
+            if (wParam == HTVSCROLL || wParam == HTHSCROLL) return OnNcLButtonDown(hwnd, wParam, lParam);
+            return 0;
         case WM_NCACTIVATE:
             return TRUE;
         case WM_ACTIVATE:

@@ -142,6 +142,11 @@ struct FontRealization::Handles {
 
 FontRealization::~FontRealization() = default;
 
+FontObject::~FontObject() {
+    auto lock = FontEngine::Instance().Lock();
+    for (bool scaled : {false, true}) RealizationSlot(scaled).realization.reset();
+}
+
 FontEngine& FontEngine::Instance() {
     // Never destroyed: fonts may be used from static destructors of other
     // modules, and FreeType must outlive every face.

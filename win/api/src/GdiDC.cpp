@@ -3,6 +3,8 @@
 // attributes (colours and modes).
 #include "internal/GdiDC.h"
 
+#include "display/Display.h"
+
 #include <HeadlessGdiSettings.h>
 
 #include <atomic>
@@ -12,8 +14,9 @@ namespace winapi {
 
 namespace {
 constexpr int kDefaultBitsPixel = 32;
-constexpr int kDefaultWidth = 1920;
-constexpr int kDefaultHeight = 1080;
+// 0 x 0: the size the display back end reports (GetSystemMetrics agrees).
+constexpr int kDefaultWidth = 0;
+constexpr int kDefaultHeight = 0;
 std::atomic<int> g_bitsPixel{kDefaultBitsPixel};
 std::atomic<int> g_displayWidth{kDefaultWidth};
 std::atomic<int> g_displayHeight{kDefaultHeight};
@@ -271,8 +274,13 @@ HWND WINAPI WindowFromDC(HDC hdc) {
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
     if (!FindDc(hdc)) return 0;
     const int bits = winapi::HeadlessGdiSettings::GetDisplayBitsPixel();
-    const int width = winapi::g_displayWidth;
-    const int height = winapi::g_displayHeight;
+    int width = winapi::g_displayWidth;
+    int height = winapi::g_displayHeight;
+    if (width <= 0 || height <= 0) {
+        const SIZE screen = winapi::display::GetDisplay().ScreenSize();
+        width = screen.cx;
+        height = screen.cy;
+    }
     constexpr int kDpi = 96;
     switch (index) {
         case TECHNOLOGY:

@@ -6,6 +6,7 @@
 #include "internal/WindowManager.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace winapi::internal {
 
@@ -35,6 +36,7 @@ LRESULT CallFrom(ThreadState& thread, int type, size_t from, int code, WPARAM wP
         const HookRecord hook = thread.hooks[i];
         if (hook.type != type || hook.removed) continue;
         thread.hookCalls.push_back(hook.handle);
+        assert(!WmLockHeld() && "hooks run without the window-manager lock");
         const LRESULT result = hook.proc(code, wParam, lParam);
         thread.hookCalls.pop_back();
         SweepRemoved(thread);

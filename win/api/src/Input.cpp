@@ -285,8 +285,12 @@ HWND RawTarget(const display::DisplayEvent& e) {
     }
 }
 
-void Enqueue(ThreadState& thread, const InputEntry& entry) {
+void Enqueue(ThreadState& thread, const InputEntry& original) {
     using Kind = display::DisplayEvent::Kind;
+    // An entry forwarded from another thread's queue is raw again there.
+    InputEntry entry = original;
+    entry.cooking = false;
+    entry.cooked = false;
     PushToThread(thread, [&] {
         auto& input = thread.input;
         if (entry.raw.kind == Kind::PointerMove && !input.empty()) {

@@ -16,6 +16,7 @@
 #include "internal/WindowManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cwctype>
 #include <map>
 
@@ -93,6 +94,7 @@ LRESULT DeliverSent(ThreadState& thread, HWND hwnd, UINT message, WPARAM wParam,
     if (proc) {
         const bool saved = thread.inInterThreadSend;
         thread.inInterThreadSend = !fromThisThread;
+        assert(!WmLockHeld() && "window procedures run without the window-manager lock");
         result = proc(hwnd, message, wParam, lParam);
         thread.inInterThreadSend = saved;
     }
@@ -482,6 +484,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
     if (msg->message == WM_TIMER && msg->lParam) {
         TIMERPROC proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         if (!IsLiveTimerProc(msg->hwnd, msg->wParam, proc)) return 0;
+        assert(!WmLockHeld());
         proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(NowMs()));
         return 0;
     }
@@ -500,6 +503,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
     if (!proc) return 0;
     const bool saved = thread.inInterThreadSend;
     thread.inInterThreadSend = false;
+    assert(!WmLockHeld());
     const LRESULT result = proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     thread.inInterThreadSend = saved;
     return result;

@@ -87,26 +87,6 @@ void RemoveFromParent(Window& w) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), w.handle), siblings.end());
 }
 
-void InsertIntoParent(Window& w, bool atTop) {
-    Window* parent = FindWindowRecord(w.parent);
-    if (!parent) return;
-    auto& siblings = parent->children;
-    if (!atTop) {
-        siblings.push_back(w.handle);
-        return;
-    }
-    // Above every sibling of its band: topmost windows stay above the rest.
-    auto it = siblings.begin();
-    if (!(w.exStyle & WS_EX_TOPMOST)) {
-        while (it != siblings.end()) {
-            Window* s = FindWindowRecord(*it);
-            if (!s || !(s->exStyle & WS_EX_TOPMOST)) break;
-            ++it;
-        }
-    }
-    siblings.insert(it, w.handle);
-}
-
 // The last steps of a window's life, after its WM_NCDESTROY.
 void ReleaseRecord(HWND hwnd) {
     Window* w = FindWindowRecord(hwnd);
@@ -200,6 +180,26 @@ void DestroyTree(HWND hwnd) {
 }
 
 }  // namespace
+
+void InsertIntoParent(Window& w, bool atTop) {
+    Window* parent = FindWindowRecord(w.parent);
+    if (!parent) return;
+    auto& siblings = parent->children;
+    if (!atTop) {
+        siblings.push_back(w.handle);
+        return;
+    }
+    // Above every sibling of its band: topmost windows stay above the rest.
+    auto it = siblings.begin();
+    if (!(w.exStyle & WS_EX_TOPMOST)) {
+        while (it != siblings.end()) {
+            Window* s = FindWindowRecord(*it);
+            if (!s || !(s->exStyle & WS_EX_TOPMOST)) break;
+            ++it;
+        }
+    }
+    siblings.insert(it, w.handle);
+}
 
 void DestroyThreadWindowsSilently(ThreadState& thread) {
     WmLock lock;

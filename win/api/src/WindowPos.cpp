@@ -135,15 +135,7 @@ void Restack(Window& w, HWND after) {
             return;
         }
     }
-    auto it = siblings.begin();
-    if (!(w.exStyle & WS_EX_TOPMOST)) {
-        while (it != siblings.end()) {
-            Window* s = FindWindowRecord(*it);
-            if (!s || !(s->exStyle & WS_EX_TOPMOST)) break;
-            ++it;
-        }
-    }
-    siblings.insert(it, w.handle);
+    InsertIntoParent(w, /*atTop=*/true);
 }
 
 // Applies a position request; returns false when nothing at all changed.

@@ -14,12 +14,14 @@ struct Slot {
     std::atomic<ThreadState*> owner{nullptr};
     std::unique_ptr<Window> window;
     uint16_t generation = 0;
+    size_t livePosition = 0;  // index in Table::live
 };
 
 struct Table {
     std::recursive_mutex lock;
     std::vector<Slot> slots{kSlotCount};
     std::deque<uint16_t> freeSlots;  // FIFO: a slot is reused as late as possible
+    std::vector<HWND> live;          // every window, in no particular order
     HWND desktop = nullptr;
 
     Table() {
@@ -74,16 +76,6 @@ bool WmLockHeld() {
     return t_lockDepth > 0;
 }
 
-WmUnlock::WmUnlock() : m_depth(t_lockDepth) {
-    for (int i = 0; i < m_depth; ++i) GetTable().lock.unlock();
-    t_lockDepth = 0;
-}
-
-WmUnlock::~WmUnlock() {
-    for (int i = 0; i < m_depth; ++i) GetTable().lock.lock();
-    t_lockDepth = m_depth;
-}
-
 Window* FindWindowRecord(HWND hwnd) {
     if (!LooksLikeHandle(hwnd)) return nullptr;
     Table& table = GetTable();
@@ -118,6 +110,8 @@ HWND AllocateWindow(std::unique_ptr<Window> window) {
     window->handle = hwnd;
     slot.owner.store(window->thread, std::memory_order_release);
     slot.window = std::move(window);
+    slot.livePosition = table.live.size();
+    table.live.push_back(hwnd);
     slot.handle.store(value, std::memory_order_release);
     return hwnd;
 }
@@ -138,6 +132,11 @@ void FreeWindow(HWND hwnd) {
         slot.handle.store(0, std::memory_order_release);
     }
     slot.window.reset();
+    // Swap-remove from the list of live windows.
+    const HWND last = table.live.back();
+    table.live[slot.livePosition] = last;
+    table.slots[SlotIndex(HandleValue(last))].livePosition = slot.livePosition;
+    table.live.pop_back();
     table.freeSlots.push_back(index);
 }
 
@@ -158,12 +157,7 @@ ThreadState* OwnerOfHandle(HWND hwnd) {
 
 std::vector<HWND> AllWindowHandles() {
     WmLock lock;
-    std::vector<HWND> handles;
-    for (const Slot& slot : GetTable().slots) {
-        const uint32_t value = slot.handle.load(std::memory_order_relaxed);
-        if (value) handles.push_back(reinterpret_cast<HWND>(static_cast<uintptr_t>(value)));
-    }
-    return handles;
+    return GetTable().live;
 }
 
 }  // namespace winapi::internal

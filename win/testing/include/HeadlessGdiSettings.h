@@ -9,7 +9,8 @@ public:
     // GetDeviceCaps(BITSPIXEL); 32 unless a test says otherwise.
     static void SetDisplayBitsPixel(int bits);
     static int GetDisplayBitsPixel();
-    // GetDeviceCaps(HORZRES / VERTRES); 1920 x 1080 unless set.
+    // GetDeviceCaps(HORZRES / VERTRES); the display back end's screen size
+    // (as GetSystemMetrics reports it) unless set; 0 x 0 goes back to it.
     static void SetDisplaySize(int width, int height);
     // Back to the defaults.
     static void Reset();

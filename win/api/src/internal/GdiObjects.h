@@ -77,6 +77,9 @@ class FontRealization;
 class FontObject : public GdiObject {
 public:
     explicit FontObject(const LOGFONTW& logfont) : GdiObject(GdiKind::Font), m_logfont(logfont) {}
+    // Drops its realizations under the font engine's lock (FreeType faces
+    // must not be released while another thread uses the library).
+    ~FontObject() override;
     const LOGFONTW& Logfont() const { return m_logfont; }
 
     // The realizations this font used last: at scale 1 (for measuring) and

@@ -124,17 +124,6 @@ public:
     WmLock& operator=(const WmLock&) = delete;
 };
 bool WmLockHeld();
-// Temporarily releases every level of the lock held by this thread.
-class WmUnlock {
-public:
-    WmUnlock();
-    ~WmUnlock();
-    WmUnlock(const WmUnlock&) = delete;
-    WmUnlock& operator=(const WmUnlock&) = delete;
-
-private:
-    int m_depth;
-};
 
 // ---------------------------------------------------------------------------
 // Handles (WM lock for records; IsLiveHandle and OwnerOfHandle need none)
@@ -294,6 +283,9 @@ int HitTestGeometry(const Window& w, POINT screen);  // the DefWindowProc WM_NCH
 // Paint and composition
 void InvalidateClient(Window& w, const RECT* rc, bool erase);
 void InvalidateTree(Window& w, bool erase);         // itself and visible descendants, whole clients
+// Enters w among its parent's children: at the bottom, or at the top of its
+// band (topmost windows stay above the others).
+void InsertIntoParent(Window& w, bool atTop);
 void AddDamage(Window& w, const RECT& windowArea);  // window coordinates of w
 void AddDamageWholeWindow(Window& w);
 void FlushPresents(ThreadState& thread);
