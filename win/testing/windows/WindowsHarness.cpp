@@ -182,8 +182,12 @@ void HeadlessHarness::PumpUntilIdle() {
             }
         }
         // Input from SendInput and posts from other threads arrive a moment
-        // later; idle means nothing came within the settling time.
-        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kInputSettleMs, QS_ALLINPUT) == WAIT_TIMEOUT) return;
+        // later; idle means nothing came within the settling time. Timers
+        // are not waited for: a short period would keep the pump busy
+        // forever, and time moves only in Advance().
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kInputSettleMs, QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE) ==
+            WAIT_TIMEOUT)
+            return;
     }
 }
 
