@@ -134,7 +134,9 @@ HeadlessHarness::HeadlessHarness(const Options& options)
     };
 }
 
-HeadlessHarness::~HeadlessHarness() { Reset(); }
+HeadlessHarness::~HeadlessHarness() {
+    Reset();
+}
 
 void HeadlessHarness::Reset() {
     EnumThreadWindows(GetCurrentThreadId(), DestroyThreadWindow, 0);
@@ -152,13 +154,21 @@ void HeadlessHarness::Reset() {
     m_quitCode = 0;
 }
 
-DWORD HeadlessHarness::Now() const { return m_clock->Now(); }
+DWORD HeadlessHarness::Now() const {
+    return m_clock->Now();
+}
 
-void HeadlessHarness::SetNow(DWORD tick) { m_clock->Set(tick); }
+void HeadlessHarness::SetNow(DWORD tick) {
+    m_clock->Set(tick);
+}
 
-void HeadlessHarness::SetIdleLimit(DWORD ms) { m_options.idleLimitMs = ms; }
+void HeadlessHarness::SetIdleLimit(DWORD ms) {
+    m_options.idleLimitMs = ms;
+}
 
-void HeadlessHarness::SetFailureHandler(FailureHandler handler) { m_onFailure = std::move(handler); }
+void HeadlessHarness::SetFailureHandler(FailureHandler handler) {
+    m_onFailure = std::move(handler);
+}
 
 void HeadlessHarness::Fail(const std::string& message) {
     if (m_onFailure) m_onFailure(message);
@@ -185,8 +195,8 @@ void HeadlessHarness::PumpUntilIdle() {
         // later; idle means nothing came within the settling time. Timers
         // are not waited for: a short period would keep the pump busy
         // forever, and time moves only in Advance().
-        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kInputSettleMs, QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE) ==
-            WAIT_TIMEOUT)
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kInputSettleMs,
+                                      QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE) == WAIT_TIMEOUT)
             return;
     }
 }
@@ -311,13 +321,27 @@ void HeadlessHarness::NativeDeactivate() {
     PumpUntilIdle();
 }
 
-void HeadlessHarness::Script(const Scripted&) { Fail("scripted input runs only on the layer's harness"); }
-void HeadlessHarness::ScriptMoveTo(POINT, DWORD) { Script({}); }
-void HeadlessHarness::ScriptPress(Button, POINT, DWORD) { Script({}); }
-void HeadlessHarness::ScriptRelease(Button, POINT, DWORD) { Script({}); }
-void HeadlessHarness::ScriptClick(Button, POINT, DWORD) { Script({}); }
-void HeadlessHarness::ScriptKey(UINT, WCHAR, DWORD) { Script({}); }
-size_t HeadlessHarness::ScriptedEventsLeft() const { return 0; }
+void HeadlessHarness::Script(const Scripted&) {
+    Fail("scripted input runs only on the layer's harness");
+}
+void HeadlessHarness::ScriptMoveTo(POINT, DWORD) {
+    Script({});
+}
+void HeadlessHarness::ScriptPress(Button, POINT, DWORD) {
+    Script({});
+}
+void HeadlessHarness::ScriptRelease(Button, POINT, DWORD) {
+    Script({});
+}
+void HeadlessHarness::ScriptClick(Button, POINT, DWORD) {
+    Script({});
+}
+void HeadlessHarness::ScriptKey(UINT, WCHAR, DWORD) {
+    Script({});
+}
+size_t HeadlessHarness::ScriptedEventsLeft() const {
+    return 0;
+}
 
 void HeadlessHarness::GuardWait(void*, DWORD timeoutMs) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs, QS_ALLINPUT);
@@ -352,13 +376,21 @@ Picture HeadlessHarness::ComposedPicture(HWND hwnd) {
     return picture;
 }
 
-HCURSOR HeadlessHarness::DisplayCursor() { return GetCursor(); }
+HCURSOR HeadlessHarness::DisplayCursor() {
+    return GetCursor();
+}
 
-HWND HeadlessHarness::PointerGrab() { return GetCapture(); }
+HWND HeadlessHarness::PointerGrab() {
+    return GetCapture();
+}
 
-bool HeadlessHarness::NativeWindowShown(HWND hwnd) { return IsWindowVisible(hwnd) != FALSE; }
+bool HeadlessHarness::NativeWindowShown(HWND hwnd) {
+    return IsWindowVisible(hwnd) != FALSE;
+}
 
 // The system does not count how often it shows a window's pixels.
-int HeadlessHarness::PresentCount(HWND) { return -1; }
+int HeadlessHarness::PresentCount(HWND) {
+    return -1;
+}
 
 }  // namespace winapi::harness
