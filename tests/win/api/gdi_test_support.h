@@ -169,7 +169,9 @@ private:
 
 inline std::string RectText(const RECT& r) {
     char text[64];
-    std::snprintf(text, sizeof(text), "(%d, %d, %d, %d)", r.left, r.top, r.right, r.bottom);
+    // LONG is long on Windows and a 32-bit int on our layer.
+    std::snprintf(text, sizeof(text), "(%ld, %ld, %ld, %ld)", static_cast<long>(r.left), static_cast<long>(r.top),
+                  static_cast<long>(r.right), static_cast<long>(r.bottom));
     return text;
 }
 

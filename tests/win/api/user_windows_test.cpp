@@ -2,6 +2,7 @@
 // classes and invalid handles.
 #include "user_test_support.h"
 
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -389,16 +390,22 @@ TEST_F(WindowsTest, WindowTextGoesThroughMessagesAndTruncates) {
     EXPECT_EQ(GetWindowTextW(hwnd, small, 6), 5);
     EXPECT_STREQ(small, L"Hello");
     EXPECT_EQ(Count(hwnd, WM_GETTEXT), 1);
+    // Another thread of the process is answered by the window's own thread:
+    // the text is sent for, not read from the window's record.
     int fromOther = -1;
     std::wstring otherText;
-    std::thread([&] {
+    std::atomic<bool> done = false;
+    std::thread reader([&] {
         wchar_t buffer[32];
-        fromOther = GetWindowTextW(hwnd, buffer, 32);  // read directly, not sent
+        fromOther = GetWindowTextW(hwnd, buffer, 32);
         otherText = buffer;
-    }).join();
+        done = true;
+    });
+    while (!done) harness.PumpUntilIdle();
+    reader.join();
     EXPECT_EQ(fromOther, 11);
     EXPECT_EQ(otherText, L"Hello world");
-    EXPECT_EQ(Count(hwnd, WM_GETTEXT), 1);
+    EXPECT_EQ(Count(hwnd, WM_GETTEXT), 2);
 }
 
 TEST_F(WindowsTest, ClassesAreFoundByAnyCaseAndKeepTheirSettings) {

@@ -923,8 +923,10 @@ LONG WINAPI SetWindowLongW(HWND hwnd, int index, LONG value) {
 }
 
 // ---------------------------------------------------------------------------
-// Text: through WM_SETTEXT/WM_GETTEXT for the caller's own windows; another
-// thread's text is read from the record, as Windows does.
+// Text: always through WM_SETTEXT/WM_GETTEXT/WM_GETTEXTLENGTH. Windows reads
+// the stored caption directly only for a window of another process; a
+// window of another thread of this process is sent the message, so the
+// reader waits for that thread to take it.
 
 BOOL WINAPI SetWindowTextW(HWND hwnd, LPCWSTR text) {
     if (!IsLiveHandle(hwnd)) {
@@ -936,36 +938,19 @@ BOOL WINAPI SetWindowTextW(HWND hwnd, LPCWSTR text) {
 
 int WINAPI GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount) {
     if (!buffer || maxCount <= 0) return 0;
-    bool own = false;
-    {
-        WmLock lock;
-        Window* w = FindWindowRecord(hwnd);
-        if (!w) {
-            buffer[0] = 0;
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        own = IsOfCurrentThread(*w);
-        if (!own) {
-            const int count = std::min(static_cast<int>(w->text.size()), maxCount - 1);
-            std::copy_n(w->text.data(), count, buffer);
-            buffer[count] = 0;
-            return count;
-        }
+    if (!IsLiveHandle(hwnd)) {
+        buffer[0] = 0;
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
     }
     return static_cast<int>(
         SendInternal(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int WINAPI GetWindowTextLengthW(HWND hwnd) {
-    {
-        WmLock lock;
-        Window* w = FindWindowRecord(hwnd);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        if (!IsOfCurrentThread(*w)) return static_cast<int>(w->text.size());
+    if (!IsLiveHandle(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
     }
     return static_cast<int>(SendInternal(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }

@@ -1,0 +1,396 @@
+// The harness on the real Windows API. The same interface as on our layer,
+// kept as close in meaning as the system allows:
+//   - the clock is the system's: Advance() pumps in real time until the
+//     harness's own tick has been reached, plus a slack for the system's
+//     timer resolution; SetNow() only moves what Now() reports;
+//   - input goes through SendInput, so hit testing, capture, activation and
+//     double clicks are the system's; the pump then waits for the input to
+//     arrive in the queue;
+//   - pixels are read from the screen through a window DC with GetDIBits;
+//   - scripted input and the modal-loop guard have no counterpart: the
+//     tests that need them run only on our layer.
+#include "HeadlessHarness.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace winapi::harness {
+
+struct HeadlessHarness::Scripted {};
+
+class HeadlessHarness::Clock {
+public:
+    explicit Clock(DWORD start) : m_start(start), m_base(GetTickCount()) {}
+
+    // The harness's tick: the start tick plus the real time gone by.
+    DWORD Now() const { return m_start + (GetTickCount() - m_base); }
+    void Set(DWORD tick) {
+        m_start = tick;
+        m_base = GetTickCount();
+    }
+
+private:
+    DWORD m_start;
+    DWORD m_base;
+};
+
+namespace {
+
+// The system delivers WM_TIMER on its tick and input through another
+// process; these bound how long the pump waits for either.
+constexpr DWORD kTimerSlackMs = 40;
+constexpr DWORD kInputSettleMs = 30;
+constexpr int kMaxMessagesPerPump = 200000;
+
+BOOL CALLBACK DestroyThreadWindow(HWND hwnd, LPARAM) {
+    DestroyWindow(hwnd);
+    return TRUE;
+}
+
+DWORD ButtonFlag(HeadlessHarness::Button button, bool down) {
+    switch (button) {
+        case HeadlessHarness::Button::Right:
+            return down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+        case HeadlessHarness::Button::Middle:
+            return down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP;
+        default:
+            return down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    }
+}
+
+void SendMouse(DWORD flags, int wheelDelta = 0) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    input.mi.mouseData = static_cast<DWORD>(wheelDelta);
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+// Absolute coordinates are normalised to 0..65535 over the primary screen;
+// the cursor is checked afterwards because the rounding differs between
+// systems.
+void SendMove(POINT screen) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + width / 2) / width);
+    input.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + height / 2) / height);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(INPUT));
+    POINT now{};
+    if (GetCursorPos(&now) && (now.x != screen.x || now.y != screen.y)) SetCursorPos(screen.x, screen.y);
+}
+
+void SendKey(UINT vk, WCHAR ch, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(vk);
+    input.ki.wScan = ch ? ch : static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (ch && !vk ? KEYEVENTF_UNICODE : 0) | (down ? 0 : KEYEVENTF_KEYUP);
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+Picture ReadBack(HDC source, int width, int height) {
+    Picture picture;
+    if (width <= 0 || height <= 0) return picture;
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down, as Picture keeps its rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    picture.pixels.resize(static_cast<size_t>(width) * height);
+    if (GetDIBits(memory, bitmap, 0, height, picture.pixels.data(), &info, DIB_RGB_COLORS) == height) {
+        picture.width = width;
+        picture.height = height;
+        for (uint32_t& pixel : picture.pixels) pixel &= 0x00FFFFFFu;
+    } else {
+        picture.pixels.clear();
+    }
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return picture;
+}
+
+}  // namespace
+
+HeadlessHarness::HeadlessHarness() : HeadlessHarness(Options{}) {}
+
+HeadlessHarness::HeadlessHarness(const Options& options)
+    : m_options(options),
+      m_clock(std::make_unique<Clock>(options.startTick)),
+      m_script(nullptr),
+      m_ownerThread(GetCurrentThreadId()) {
+    m_onFailure = [](const std::string& message) {
+        std::fprintf(stderr, "harness: %s\n", message.c_str());
+        std::abort();
+    };
+}
+
+HeadlessHarness::~HeadlessHarness() {
+    Reset();
+}
+
+void HeadlessHarness::Reset() {
+    EnumThreadWindows(GetCurrentThreadId(), DestroyThreadWindow, 0);
+    ReleaseCapture();
+    for (UINT button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+        if (GetAsyncKeyState(static_cast<int>(button)) & 0x8000)
+            SendMouse(button == VK_LBUTTON   ? MOUSEEVENTF_LEFTUP
+                      : button == VK_RBUTTON ? MOUSEEVENTF_RIGHTUP
+                                             : MOUSEEVENTF_MIDDLEUP);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    m_clock->Set(m_options.startTick);
+    m_quitReceived = false;
+    m_quitCode = 0;
+}
+
+DWORD HeadlessHarness::Now() const {
+    return m_clock->Now();
+}
+
+void HeadlessHarness::SetNow(DWORD tick) {
+    m_clock->Set(tick);
+}
+
+void HeadlessHarness::SetIdleLimit(DWORD ms) {
+    m_options.idleLimitMs = ms;
+}
+
+void HeadlessHarness::SetFailureHandler(FailureHandler handler) {
+    m_onFailure = std::move(handler);
+}
+
+void HeadlessHarness::Fail(const std::string& message) {
+    if (m_onFailure) m_onFailure(message);
+}
+
+void HeadlessHarness::PumpUntilIdle() {
+    int handled = 0;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                m_quitReceived = true;
+                m_quitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            if (++handled > kMaxMessagesPerPump) {
+                Fail("the pump never became idle");
+                return;
+            }
+        }
+        // Input from SendInput and posts from other threads arrive a moment
+        // later; idle means nothing came within the settling time. Timers
+        // are not waited for: a short period would keep the pump busy
+        // forever, and time moves only in Advance().
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, kInputSettleMs,
+                                      QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE) == WAIT_TIMEOUT)
+            return;
+    }
+}
+
+void HeadlessHarness::Advance(DWORD ms) {
+    const DWORD target = m_clock->Now() + ms;
+    for (;;) {
+        PumpUntilIdle();
+        const DWORD now = m_clock->Now();
+        const auto left = static_cast<int32_t>(target - now);
+        if (left <= 0) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
+    }
+    // Timers due at the target tick are delivered on the system's next tick.
+    const DWORD slackEnd = GetTickCount() + kTimerSlackMs;
+    while (static_cast<int32_t>(slackEnd - GetTickCount()) > 0) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, slackEnd - GetTickCount(), QS_ALLINPUT);
+        PumpUntilIdle();
+    }
+    m_clock->Set(target);
+}
+
+POINT HeadlessHarness::ScreenPoint(HWND hwnd, int clientX, int clientY) {
+    POINT pt{clientX, clientY};
+    ClientToScreen(hwnd, &pt);
+    return pt;
+}
+
+void HeadlessHarness::Inject(RawKind kind, POINT screen, UINT buttonOrVk, int wheelDelta, WCHAR ch) {
+    switch (kind) {
+        case RawKind::Move:
+            SendMove(screen);
+            break;
+        case RawKind::Press:
+        case RawKind::Release: {
+            SendMove(screen);
+            const Button button = buttonOrVk == VK_RBUTTON   ? Button::Right
+                                  : buttonOrVk == VK_MBUTTON ? Button::Middle
+                                                             : Button::Left;
+            SendMouse(ButtonFlag(button, kind == RawKind::Press));
+            break;
+        }
+        case RawKind::Wheel:
+            SendMove(screen);
+            SendMouse(MOUSEEVENTF_WHEEL, wheelDelta);
+            break;
+        case RawKind::KeyDown:
+            SendKey(buttonOrVk, ch, true);
+            break;
+        case RawKind::KeyUp:
+            SendKey(buttonOrVk, ch, false);
+            break;
+    }
+}
+
+void HeadlessHarness::MoveTo(POINT screen) {
+    Inject(RawKind::Move, screen);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Press(Button button, POINT screen) {
+    SendMove(screen);
+    SendMouse(ButtonFlag(button, true));
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Release(Button button, POINT screen) {
+    SendMove(screen);
+    SendMouse(ButtonFlag(button, false));
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Click(Button button, POINT screen) {
+    SendMove(screen);
+    SendMouse(ButtonFlag(button, true));
+    SendMouse(ButtonFlag(button, false));
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Wheel(int delta, POINT screen) {
+    Inject(RawKind::Wheel, screen, 0, delta);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::KeyDown(UINT vk, WCHAR ch) {
+    SendKey(vk, 0, true);
+    (void)ch;  // the system's keyboard layout makes the character
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::KeyUp(UINT vk) {
+    SendKey(vk, 0, false);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Key(UINT vk, WCHAR ch) {
+    KeyDown(vk, ch);
+    KeyUp(vk);
+}
+
+void HeadlessHarness::Char(WCHAR ch) {
+    SendKey(0, ch, true);
+    SendKey(0, ch, false);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Type(const std::wstring& text) {
+    for (WCHAR ch : text) Char(ch);
+}
+
+void HeadlessHarness::NativeClose(HWND topLevel) {
+    PostMessageW(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::NativeDeactivate() {
+    HWND other = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr,
+                                 nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    PumpUntilIdle();
+    DestroyWindow(other);
+    PumpUntilIdle();
+}
+
+void HeadlessHarness::Script(const Scripted&) {
+    Fail("scripted input runs only on the layer's harness");
+}
+void HeadlessHarness::ScriptMoveTo(POINT, DWORD) {
+    Script({});
+}
+void HeadlessHarness::ScriptPress(Button, POINT, DWORD) {
+    Script({});
+}
+void HeadlessHarness::ScriptRelease(Button, POINT, DWORD) {
+    Script({});
+}
+void HeadlessHarness::ScriptClick(Button, POINT, DWORD) {
+    Script({});
+}
+void HeadlessHarness::ScriptKey(UINT, WCHAR, DWORD) {
+    Script({});
+}
+size_t HeadlessHarness::ScriptedEventsLeft() const {
+    return 0;
+}
+
+void HeadlessHarness::GuardWait(void*, DWORD timeoutMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs, QS_ALLINPUT);
+}
+
+uint32_t HeadlessHarness::SurfacePixel(HWND hwnd, int clientX, int clientY) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    if (clientX < 0 || clientY < 0 || clientX >= client.right || clientY >= client.bottom) return 0xFFFFFFFFu;
+    HDC dc = GetDC(hwnd);
+    const COLORREF color = GetPixel(dc, clientX, clientY);
+    ReleaseDC(hwnd, dc);
+    if (color == CLR_INVALID) return 0xFFFFFFFFu;
+    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+Picture HeadlessHarness::SurfacePicture(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    HDC dc = GetDC(hwnd);
+    Picture picture = ReadBack(dc, client.right, client.bottom);
+    ReleaseDC(hwnd, dc);
+    return picture;
+}
+
+Picture HeadlessHarness::ComposedPicture(HWND hwnd) {
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    HDC dc = GetWindowDC(hwnd);
+    Picture picture = ReadBack(dc, window.right - window.left, window.bottom - window.top);
+    ReleaseDC(hwnd, dc);
+    return picture;
+}
+
+HCURSOR HeadlessHarness::DisplayCursor() {
+    return GetCursor();
+}
+
+HWND HeadlessHarness::PointerGrab() {
+    return GetCapture();
+}
+
+bool HeadlessHarness::NativeWindowShown(HWND hwnd) {
+    return IsWindowVisible(hwnd) != FALSE;
+}
+
+// The system does not count how often it shows a window's pixels.
+int HeadlessHarness::PresentCount(HWND) {
+    return -1;
+}
+
+}  // namespace winapi::harness
