@@ -81,11 +81,20 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
             m_delayedMessages.Add(delayed);
             return;
         }
-        if (nDelay == 0) {
-            if (PostNotify(queueId, sequence)) return;
-            RemovePendingLocked(queueId, pending);  // a message nobody will ever deliver
-            return;
-        }
+    }
+    if (nDelay == 0) {
+        // Posted with the lock released, so that the window's thread never
+        // waits for a poster busy in the window manager's queue. Until the
+        // window message exists nothing can deliver the entry; the order of
+        // posts from one thread is kept.
+        if (PostNotify(queueId, sequence)) return;
+        // A message nobody will ever deliver; unless the receiver's
+        // destruction already took it (and its id went to a newer message).
+        CSingleLock lock(&m_messageLock, TRUE);
+        CMsg* pending = nullptr;
+        if (m_pendingMessages.Lookup(queueId, pending) && pending->m_sequence == sequence)
+            RemovePendingLocked(queueId, pending);
+        return;
     }
     // Delay -1: delivered before returning, with the lock released (the
     // window's own thread only).

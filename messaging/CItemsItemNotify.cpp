@@ -6,14 +6,21 @@
 #include <vector>
 
 void CItemsItemNotify::AddNotifyItem(CItem* item) {
-    if (m_notifyItems.GetIndex(item) >= 0) return;
+    const WORD serial = item ? item->GetSerial() : WORD(0);
+    const INT_PTR listed = m_notifyItems.GetIndex(item);
+    if (listed >= 0) {
+        m_notifySerials.SetAt(listed, serial);
+        return;
+    }
     m_notifyItems.Add(item);
+    m_notifySerials.Add(serial);
 }
 
 void CItemsItemNotify::ReleaseNotifyItem(CItem* item) {
     for (INT_PTR i = m_notifyItems.GetSize() - 1; i >= 0; --i) {
         if (m_notifyItems.GetAt(i) != item) continue;
         m_notifyItems.RemoveAt(i);
+        m_notifySerials.RemoveAt(i);
         return;
     }
 }
@@ -32,8 +39,8 @@ void CItemsItemNotify::NotifyItem(const CItemsMsg& msg) {
     std::vector<CEntry> entries;
     for (INT_PTR i = m_notifyItems.GetSize() - 1; i >= 0; --i) {
         CItem* item = m_notifyItems.GetAt(i);
-        const bool alive = wnd->IsCreatedCItem(item);
-        entries.push_back({item, alive ? item->GetSerial() : WORD(0), alive});
+        const WORD serial = m_notifySerials.GetAt(i);
+        entries.push_back({item, serial, wnd->IsCreatedCItem(item, serial)});
     }
     const WORD selfSerial = self->GetSerial();
     for (const CEntry& entry : entries) {

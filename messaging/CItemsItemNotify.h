@@ -5,6 +5,8 @@
 #include "core/CItemPtrArray.h"
 #include "messaging/CItemsMsg.h"
 
+#include <afxtempl.h>
+
 class CItem;
 
 class CItemsItemNotify {
@@ -14,11 +16,15 @@ public:
     CItemsItemNotify& operator=(const CItemsItemNotify&) = delete;
     virtual ~CItemsItemNotify() = default;
 
-    // Appends the item unless it is listed already.
+    // Appends the item unless it is listed already (a listed address now
+    // held by another item takes that item's serial).
     void AddNotifyItem(CItem* item);
     // Removes one occurrence, searching from the end.
     void ReleaseNotifyItem(CItem* item);
-    void ReleaseNotifyItemAll() { m_notifyItems.RemoveAll(); }
+    void ReleaseNotifyItemAll() {
+        m_notifyItems.RemoveAll();
+        m_notifySerials.RemoveAll();
+    }
     // OnNotifyMessage on every listed item that is still alive, the last
     // first; dead entries are removed on the way.
     void NotifyItem(const CItemsMsg& msg);
@@ -27,4 +33,8 @@ public:
 
 private:
     CItemPtrArray m_notifyItems;
+    // The serial of each entry when it was added, parallel to m_notifyItems:
+    // an item destroyed and replaced by a new one at the same address is
+    // told apart by it.
+    CArray<WORD, WORD> m_notifySerials;
 };

@@ -65,7 +65,9 @@ public:
         // Result of blending the colour over each stored value: per byte
         // position at 24 and 32 bits; per channel (blue, green, red) of the
         // 5-bit values at 16 bits.
-        std::array<std::array<BYTE, 256>, 4> m_blend{};
+        // Left uninitialised: filled by PrepareBlendTables before the first
+        // read, and zeroing its kilobyte cost more than a small fill itself.
+        std::array<std::array<BYTE, 256>, 4> m_blend;
         bool m_blendReady = false;
     };
 };

@@ -271,6 +271,115 @@ TEST_F(ItemsMsgQueueTest, NotifyItemCallsTheLastFirstAndDropsDeadEntries) {
     source.Destroy();
 }
 
+// ---- A receiver replaced by a new item at the same address ---------------------
+
+// Storage for one CMsgItem whose occupant can be destroyed and replaced in
+// place, so that the next item has the same address and only its serial
+// tells it apart.
+class CReusedSlot {
+public:
+    CReusedSlot() = default;
+    CReusedSlot(const CReusedSlot&) = delete;
+    CReusedSlot& operator=(const CReusedSlot&) = delete;
+    ~CReusedSlot() { Vacate(); }
+
+    CMsgItem* Occupy(CItem& parent) {
+        Vacate();
+        m_item = new (m_storage) CMsgItem;
+        m_item->Create(&parent);
+        return m_item;
+    }
+    void Vacate() {
+        if (!m_item) return;
+        m_item->Destroy();
+        m_item->~CMsgItem();
+        m_item = nullptr;
+    }
+
+private:
+    alignas(CMsgItem) unsigned char m_storage[sizeof(CMsgItem)];
+    CMsgItem* m_item = nullptr;
+};
+
+struct ReusedAddressCase {
+    const char* name;
+    int delay;
+    bool replaceInsideAHandler;  // during the delivery of an earlier message, or between pumps
+};
+
+class ReusedAddressTest : public ItemsMsgQueueTest,
+                          public ::testing::WithParamInterface<ReusedAddressCase> {};
+
+TEST_P(ReusedAddressTest, AQueuedMessageNeverReachesTheNewItemAtTheOldAddress) {
+    const ReusedAddressCase& c = GetParam();
+    CReusedSlot slot;
+    CMsgItem* old = slot.Occupy(m_base);
+    const WORD oldSerial = old->GetSerial();
+    CMsgItem* fresh = nullptr;
+    if (c.replaceInsideAHandler) {
+        m_other.m_onMessage = [&](const CItemsMsg&) { fresh = slot.Occupy(m_base); };
+        m_other.PostMessageW(MessageOf(1), 0);
+    }
+    old->PostMessageW(MessageOf(2), c.delay);
+    if (!c.replaceInsideAHandler) fresh = slot.Occupy(m_base);
+    harness.PumpUntilIdle();
+    harness.Advance(c.delay + 100);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(static_cast<void*>(fresh), static_cast<void*>(old)) << "the new item reuses the address";
+    EXPECT_NE(fresh->GetSerial(), oldSerial);
+    EXPECT_TRUE(fresh->m_received.empty()) << "the old item's message reached the new one";
+    // The new item's own messages still arrive.
+    fresh->PostMessageW(MessageOf(3), c.delay);
+    harness.PumpUntilIdle();
+    harness.Advance(c.delay + 100);
+    EXPECT_EQ(fresh->m_received, std::vector<int>{3});
+    EXPECT_EQ(CItemsTestPeer::PendingMessageCount(m_wnd), 0);
+    m_other.m_onMessage = nullptr;
+}
+
+const ReusedAddressCase kReusedAddressCases[] = {
+    {"NextPump", 0, false},
+    {"NextPumpReplacedInAHandler", 0, true},
+    {"Delayed", 120, false},
+    {"DelayedReplacedInAHandler", 120, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Delays, ReusedAddressTest, ::testing::ValuesIn(kReusedAddressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ItemsMsgQueueTest, NotifyItemSkipsANewItemBuiltAtADeadEntrysAddress) {
+    CNotifyingItem source;
+    source.Create(&m_base);
+    CReusedSlot slot;
+    CMsgItem* old = slot.Occupy(m_base);
+    CMsgItem* fresh = nullptr;
+    std::vector<std::string> order;
+    // Entries are called last first: m_item runs before the slot's entry and
+    // replaces its occupant.
+    source.AddNotifyItem(old);
+    source.AddNotifyItem(&m_item);
+    m_item.m_onMessage = [&](const CItemsMsg&) {
+        order.push_back("item");
+        fresh = slot.Occupy(m_base);
+        fresh->m_onMessage = [&](const CItemsMsg&) { order.push_back("fresh"); };
+    };
+    source.NotifyItem(MessageOf(1));
+    ASSERT_EQ(static_cast<void*>(fresh), static_cast<void*>(old));
+    EXPECT_EQ(order, std::vector<std::string>{"item"});
+    EXPECT_EQ(source.GetNotifyItems().GetSize(), 1) << "the dead entry is dropped";
+    // Replaced between two notifications: the entry is stale as well.
+    order.clear();
+    m_item.m_onMessage = nullptr;
+    source.AddNotifyItem(fresh);
+    fresh = slot.Occupy(m_base);
+    fresh->m_onMessage = [&](const CItemsMsg&) { order.push_back("fresh"); };
+    source.NotifyItem(MessageOf(2));
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(source.GetNotifyItems().GetSize(), 1);
+    slot.Vacate();
+    source.Destroy();
+}
+
 }  // namespace
 
 namespace {

@@ -142,6 +142,45 @@ void StoreValidRuns(const Canvas& canvas, const Piece& piece, int y, const AxisT
     }
 }
 
+// An unscaled row between the usual formats goes straight from the source
+// bytes to the canvas bytes, without the 0x00RRGGBB staging row: this is the
+// copy of every off-screen bitmap to its window. Refused (false) for other
+// formats and when the two rows share memory, where the staging row keeps a
+// copy onto itself correct.
+bool CopyRowDirect(const Canvas& canvas, int x, int y, const SourceImage& source, int sourceX, int sourceY,
+                   int count) {
+    const int inBytes = source.bitsPerPixel / 8;
+    const int outBytes = canvas.bitsPerPixel / 8;
+    if ((source.bitsPerPixel != 24 && source.bitsPerPixel != 32) || canvas.bitsPerPixel != 32) return false;
+    const uint8_t* in = source.Row(sourceY) + static_cast<size_t>(sourceX) * inBytes;
+    uint8_t* out = canvas.Row(y) + static_cast<size_t>(x) * outBytes;
+    const size_t inLength = static_cast<size_t>(count) * inBytes;
+    const size_t outLength = static_cast<size_t>(count) * outBytes;
+    if (in < out + outLength && out < in + inLength) return false;
+    if (inBytes == 4) {
+        for (int i = 0; i < count; ++i, in += 4, out += 4) {
+            uint32_t v;
+            std::memcpy(&v, in, 4);
+            v &= 0x00FFFFFFu;
+            std::memcpy(out, &v, 4);
+        }
+        return true;
+    }
+    // Four bytes read per three-byte pixel, but not past the row's last one.
+    int i = 0;
+    for (; i + 1 < count; ++i, in += 3, out += 4) {
+        uint32_t v;
+        std::memcpy(&v, in, 4);
+        v &= 0x00FFFFFFu;
+        std::memcpy(out, &v, 4);
+    }
+    if (i < count) {
+        const uint32_t v = (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
+        std::memcpy(out, &v, 4);
+    }
+    return true;
+}
+
 void CopyNearest(const Canvas& canvas, const StretchRequest& request, const Piece& piece,
                  const AxisTable& cols, const AxisTable& rows) {
     if (cols.maxSource < 0 || rows.maxSource < 0) return;
@@ -170,6 +209,8 @@ void CopyNearest(const Canvas& canvas, const StretchRequest& request, const Piec
         cachedRow = sourceY;
         previousY = y;
         if (straight) {
+            if (CopyRowDirect(canvas, piece.area.left, y, request.source, cols.minSource, sourceY, width))
+                continue;
             ReadSourceRow(request.source, sourceY, cols.minSource, width, out.data());
             StoreRow(canvas, piece.area.left, y, out.data(), width);
             continue;

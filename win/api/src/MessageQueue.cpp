@@ -180,9 +180,9 @@ LRESULT SendToOtherThread(ThreadState& self, ThreadState& target, HWND hwnd, UIN
     }
 }
 
-bool TakePosted(ThreadState& thread, const Filter& filter, bool remove, MSG& out) {
+// With the thread's mutex held.
+bool TakePostedLocked(ThreadState& thread, const Filter& filter, bool remove, MSG& out) {
     for (;;) {
-        std::lock_guard lock(thread.mutex);
         size_t i = 0;
         for (; i < thread.posted.Size(); ++i) {
             const MSG& m = thread.posted.At(i);
@@ -194,6 +194,20 @@ bool TakePosted(ThreadState& thread, const Filter& filter, bool remove, MSG& out
         if (remove || stale) thread.posted.RemoveAt(i);
         if (!stale) return true;
     }
+}
+
+bool TakePosted(ThreadState& thread, const Filter& filter, bool remove, MSG& out) {
+    std::lock_guard lock(thread.mutex);
+    return TakePostedLocked(thread, filter, remove, out);
+}
+
+// The common case of a busy queue in one acquisition of the mutex that
+// posters contend for: nothing sent is waiting, and a posted message is
+// taken at once. `seen` is the change count read under the same lock.
+bool TakePostedFirst(ThreadState& thread, const Filter& filter, bool remove, MSG& out, uint64_t& seen) {
+    std::lock_guard lock(thread.mutex);
+    seen = thread.changes;
+    return thread.incoming.empty() && TakePostedLocked(thread, filter, remove, out);
 }
 
 bool TakeQuit(ThreadState& thread, bool remove, MSG& out) {
@@ -287,7 +301,8 @@ bool Retrieve(MSG* msg, const Filter& filter, UINT flags, bool wait) {
     const bool remove = (flags & PM_REMOVE) != 0;
     MSG found{};
     for (;;) {
-        const uint64_t seen = ChangesSeen(thread);
+        uint64_t seen = 0;
+        if (TakePostedFirst(thread, filter, remove, found, seen)) break;
         DeliverIncomingSent(thread);
         if (TakePosted(thread, filter, remove, found)) break;
         if (TakeQuit(thread, remove, found)) break;
