@@ -368,6 +368,13 @@ private:
 
     // Keyboard, focus and event hooks (CItemsWndKeyboard.cpp).
     CItem* SetFocusItem(CItem* item);
+    // Gives the focus to the enabled, drawn, visible item of the smallest
+    // tab order number (its module implements CItemsTabStop); nothing when
+    // there is none.
+    void SetDefaultTabStop();
+    // The item and each ancestor have a positive size and bottom-right corner
+    // and start inside their parent: the item can be seen at all.
+    bool IsValidRect(const CItem* item) const;
     // The focus item, then its parents; true when one of them used the key.
     bool RouteKeyToFocusItem(UINT nChar, UINT nRepCnt, UINT nFlags);
     // Calls fn(hook) on each hook registered when the walk began that is

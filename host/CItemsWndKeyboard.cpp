@@ -3,6 +3,8 @@
 // and up its parents, and the event hooks that watch touches and keys.
 #include "host/CItemsWnd.h"
 
+#include "core/CItemsTabStop.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -55,6 +57,58 @@ void CItemsWnd::OnKillFocus(CWnd* pNewWnd) {
 void CItemsWnd::OnSetFocus(CWnd* pOldWnd) {
     CWnd::OnSetFocus(pOldWnd);
     if (m_focusItemSave) SetFocusItem(m_focusItemSave);
+    if (!m_focusItem) SetDefaultTabStop();
+}
+
+// ---- the default focus item --------------------------------------------------------
+
+namespace {
+
+// The newest hook module of the item that takes part in tab order, or null.
+const CItemsTabStop* FindTabStop(const CItem* item) {
+    CTypedPtrArray<CPtrArray, CItemHookModule*> modules;
+    item->GetHookModuleAll(&modules);
+    for (INT_PTR i = modules.GetSize() - 1; i >= 0; --i) {
+        if (const auto* stop = dynamic_cast<const CItemsTabStop*>(modules.GetAt(i))) return stop;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool CItemsWnd::IsValidRect(const CItem* item) const {
+    for (const CItem* current = item; current; current = current->GetParentItem()) {
+        const CRect rect = current->GetRect();
+        if (rect.Width() <= 0 || rect.Height() <= 0 || rect.right <= 0 || rect.bottom <= 0) return false;
+        const CItem* parent = current->GetParentItem();
+        if (parent && (rect.left >= parent->GetRect().Width() || rect.top >= parent->GetRect().Height()))
+            return false;
+    }
+    return true;
+}
+
+void CItemsWnd::SetDefaultTabStop() {
+    CItem* best = nullptr;
+    int bestOrder = 0;
+    POSITION position = m_itemManager.GetAllItems().GetStartPosition();
+    while (position) {
+        CItem* item = nullptr;
+        WORD serial = 0;
+        m_itemManager.GetAllItems().GetNextAssoc(position, item, serial);
+        const CItemsTabStop* stop = FindTabStop(item);
+        if (!stop || !stop->IsTabStopEnabled() || stop->GetTabOrder() == -1) continue;
+        if (!item->IsEnabled() || !item->IsDrawn() || !IsValidRect(item)) continue;
+        // A later candidate wins only with a strictly smaller number.
+        if (best && stop->GetTabOrder() >= bestOrder) continue;
+        best = item;
+        bestOrder = stop->GetTabOrder();
+    }
+    if (!best || !best->GetItemsWnd()) return;
+    if (best->IsFocusRight()) {
+        SetFocusItem(best);
+    } else if (CItem* parent = best->GetParentItem()) {
+        parent->SetFocus();
+    }
 }
 
 // ---- keys --------------------------------------------------------------------------

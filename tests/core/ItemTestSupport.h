@@ -263,6 +263,7 @@ public:
     static void SetDragOverItem(CItemsWnd& wnd, CItem* item) { wnd.m_dragOverItem = item; }
     static void SetCaptureItem(CItemsWnd& wnd, CItem* item) { wnd.SetCaptureItem(item); }
     static CItem* SetFocusItem(CItemsWnd& wnd, CItem* item) { return wnd.SetFocusItem(item); }
+    static void ClearSavedFocus(CItemsWnd& wnd) { wnd.m_focusItemSave = nullptr; }
     static void PushModalItem(CItemsWnd& wnd, CItem* item) { wnd.m_modalItems.Add(item); }
     static bool IsPostProcMousePending(const CItemsWnd& wnd) { return wnd.m_postProcMousePending; }
     static void SetMousePoint(CItemsWnd& wnd, CPoint point) {
