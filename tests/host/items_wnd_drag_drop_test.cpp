@@ -3,20 +3,11 @@
 // target item in the same window or in another one, and the release drops;
 // Esc, the other button and a refusing target cancel, and a moving source
 // deletes its text only when the drop really happened.
-#include "core/ItemTestSupport.h"
-
-#include <afxole.h>
-
-#include <cstring>
+#include "DragTestSupport.h"
 
 namespace {
 
 using Button = winapi::harness::HeadlessHarness::Button;
-
-CLIPFORMAT TextFormat() {
-    static const CLIPFORMAT format = static_cast<CLIPFORMAT>(::RegisterClipboardFormatW(L"ItemsTestText"));
-    return format;
-}
 
 // Drags its text when pressed; a move deletes it.
 class CSourceItem : public CRecordingItem {
@@ -25,10 +16,7 @@ public:
     void OnLButtonDown(UINT flags, CPoint point) override {
         CRecordingItem::OnLButtonDown(flags, point);
         COleDataSource source;
-        HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, m_text.size() + 1);
-        std::memcpy(::GlobalLock(data), m_text.c_str(), m_text.size() + 1);
-        ::GlobalUnlock(data);
-        source.CacheGlobalData(TextFormat(), data);
+        CacheDragText(source, m_text);
         m_effect = OnDragDrop(0, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr);
         if (m_effect == DROPEFFECT_MOVE) m_text.clear();
     }
@@ -46,7 +34,7 @@ public:
     }
     DWORD OnDragOver(COleDataObject* data, DWORD, const CPoint& point) override {
         Record("OnDragOver");
-        m_available = data && data->IsDataAvailable(TextFormat());
+        m_available = data && data->IsDataAvailable(DragTextFormat());
         m_lastPoint = point;
         return m_answer;
     }
@@ -54,13 +42,7 @@ public:
     int OnDrop(COleDataObject* data, DWORD, const CPoint& point) override {
         Record("OnDrop");
         m_dropPoint = point;
-        if (!m_accept || !data) return 0;
-        HGLOBAL global = data->GetGlobalData(TextFormat());
-        if (!global) return 0;
-        m_received = static_cast<const char*>(::GlobalLock(global));
-        ::GlobalUnlock(global);
-        ::GlobalFree(global);
-        return 1;
+        return m_accept && ReadDragText(data, m_received) ? 1 : 0;
     }
     DWORD m_answer = DROPEFFECT_MOVE;
     bool m_accept = true;
@@ -72,14 +54,10 @@ public:
 // window 1 at (30, 40): base ── source (10,10)-(60,60)
 //                           └─ holder (receives children's drags) ── target (100,10)-(160,60)
 // window 2 at (500, 40): base ── far target (10,10)-(60,60)
-class ItemDragDropTest : public ItemWindowTest {
+class ItemDragDropTest : public TwoWindowDragTest {
 protected:
     void SetUp() override {
-        ItemWindowTest::SetUp();
-        m_wnd.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
-        m_other.Create(nullptr, CRect(500, 40, 700, 240), WS_POPUP | WS_VISIBLE, 0);
-        ASSERT_TRUE(m_otherBase.Create(&m_other));
-        m_otherBase.SetRect(CRect(0, 0, 200, 200));
+        TwoWindowDragTest::SetUp();
         CreateChildren(m_base, {&source, &holder});
         CreateChildren(holder, {&target});
         CreateChildren(m_otherBase, {&farTarget});
@@ -94,22 +72,6 @@ protected:
         harness.PumpUntilIdle();
         log.clear();
     }
-    void TearDown() override {
-        m_otherBase.Destroy();
-        m_other.DestroyWindow();
-        ItemWindowTest::TearDown();
-    }
-
-    POINT At(CItemsWnd& wnd, int x, int y) const { return harness.ScreenPoint(wnd.GetSafeHwnd(), x, y); }
-
-    // Presses on the source and moves out of the start rectangle, then to the point.
-    void DragTo(POINT to) {
-        // Apart in time: moves that come together are coalesced into the last.
-        harness.ScriptMoveTo(At(m_wnd, 30, 30), 10);
-        harness.ScriptMoveTo(At(m_wnd, 40, 30), 10);
-        harness.ScriptMoveTo(to, 10);
-        harness.ScriptMoveTo(to, 10);
-    }
 
     CEventLog DragEvents(const std::string& tag) const {
         CEventLog kept;
@@ -121,8 +83,6 @@ protected:
     }
 
     CEventLog log;
-    CItemsWnd m_other;
-    CItem m_otherBase;
     CSourceItem source{"source", &log};
     CRecordingItem holder{"holder", &log};
     CTargetItem target{"target", &log}, farTarget{"far", &log};

@@ -4,24 +4,15 @@
 // drop target in the same or another host window. Esc, a refusing target and
 // WM_CANCELMODE at the application's top-level window leave the source's data
 // in place; a source destroyed during its own drag is not touched afterwards.
+#include "DragTestSupport.h"
 #include "core/CItemDefaultOleDropSource.h"
-#include "core/ItemTestSupport.h"
 #include "messaging/CItemsMsg.h"
 
-#include <afxole.h>
-
-#include <cstring>
 #include <functional>
 
 namespace {
 
 using Button = winapi::harness::HeadlessHarness::Button;
-
-CLIPFORMAT TextFormat() {
-    static const CLIPFORMAT format =
-        static_cast<CLIPFORMAT>(::RegisterClipboardFormatW(L"ItemsDragStartText"));
-    return format;
-}
 
 // Asks for a drag of its text when pressed; a move deletes the text.
 class CDragStartItem : public CRecordingItem {
@@ -39,10 +30,7 @@ public:
         m_allowed = allowedEffects;
         m_defaultDropSource = dynamic_cast<CItem::CDefaultOleDropSource*>(dropSource) != nullptr;
         m_capturedAtStart = IsCaptured();
-        HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, m_text.size() + 1);
-        std::memcpy(::GlobalLock(data), m_text.c_str(), m_text.size() + 1);
-        ::GlobalUnlock(data);
-        source.CacheGlobalData(TextFormat(), data);
+        CacheDragText(source, m_text);
         const DWORD effect = CItem::OnDragDrop(param, source, allowedEffects, dropSource);
         if (!IsCreated()) return effect;  // destroyed during its drag
         m_effect = effect;
@@ -70,13 +58,7 @@ public:
     int OnDrop(COleDataObject* data, DWORD, const CPoint&) override {
         Record("OnDrop");
         if (m_onDrop) m_onDrop();
-        if (!m_accept || !data) return 0;
-        HGLOBAL global = data->GetGlobalData(TextFormat());
-        if (!global) return 0;
-        m_received = static_cast<const char*>(::GlobalLock(global));
-        ::GlobalUnlock(global);
-        ::GlobalFree(global);
-        return 1;
+        return m_accept && ReadDragText(data, m_received) ? 1 : 0;
     }
     DWORD m_answer = DROPEFFECT_MOVE;
     bool m_accept = true;
@@ -87,14 +69,10 @@ public:
 // window 1 at (30, 40): base ── source (10,10)-(60,60)
 //                           └─ target (100,10)-(160,60)
 // window 2 at (500, 40): base ── far target (10,10)-(60,60)
-class ItemDragStartTest : public ItemWindowTest {
+class ItemDragStartTest : public TwoWindowDragTest {
 protected:
     void SetUp() override {
-        ItemWindowTest::SetUp();
-        m_wnd.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
-        m_other.Create(nullptr, CRect(500, 40, 700, 240), WS_POPUP | WS_VISIBLE, 0);
-        ASSERT_TRUE(m_otherBase.Create(&m_other));
-        m_otherBase.SetRect(CRect(0, 0, 200, 200));
+        TwoWindowDragTest::SetUp();
         CreateChildren(m_base, {&source, &target});
         CreateChildren(m_otherBase, {&farTarget});
         source.SetRect(CRect(10, 10, 60, 60));
@@ -106,22 +84,7 @@ protected:
         harness.PumpUntilIdle();
         log.clear();
     }
-    void TearDown() override {
-        m_otherBase.Destroy();
-        m_other.DestroyWindow();
-        ItemWindowTest::TearDown();
-    }
 
-    POINT At(CItemsWnd& wnd, int x, int y) const { return harness.ScreenPoint(wnd.GetSafeHwnd(), x, y); }
-
-    // Moves out of the start rectangle, then to the point (the press follows).
-    void DragTo(POINT to) {
-        // Apart in time: moves that come together are coalesced into the last.
-        harness.ScriptMoveTo(At(m_wnd, 30, 30), 10);
-        harness.ScriptMoveTo(At(m_wnd, 40, 30), 10);
-        harness.ScriptMoveTo(to, 10);
-        harness.ScriptMoveTo(to, 10);
-    }
     // The press on the source; a posted drag runs when the queue is read.
     void PressSource() {
         harness.Press(Button::Left, At(m_wnd, 30, 30));
@@ -129,8 +92,6 @@ protected:
     }
 
     CEventLog log;
-    CItemsWnd m_other;
-    CItem m_otherBase;
     CDragStartItem source{"source", &log};
     CDropItem target{"target", &log}, farTarget{"far", &log};
 };
@@ -253,7 +214,7 @@ public:
         HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, 8);
         std::memcpy(::GlobalLock(data), "deleted", 8);
         ::GlobalUnlock(data);
-        source.CacheGlobalData(TextFormat(), data);
+        source.CacheGlobalData(DragTextFormat(), data);
         return CItem::OnDragDrop(param, source, allowedEffects, dropSource);
     }
 };
