@@ -139,7 +139,7 @@ bool CIIGroupManager::AskSelectable(CIIGroupElement* element) {
     const std::shared_ptr<const bool> managerAlive = m_life.Watch();
     const std::shared_ptr<const bool> elementAlive = element->m_life.Watch();
     const bool selectable = GetItem()->OnGroupManagerIsSelectable(element->GetElementIndex());
-    return selectable && *managerAlive && *elementAlive;
+    return selectable && *managerAlive && *elementAlive && element->m_manager == this;
 }
 
 template <class Fn>

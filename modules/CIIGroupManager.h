@@ -226,7 +226,7 @@ private:
     bool SetCursorIIElement(CIIGroupElement* element);
     void SetFirstIIElement(CIIGroupElement* element) { m_firstElement = element; }
     // OnGroupManagerIsSelectable of the manager's item. False also when the
-    // question deleted the manager or the element.
+    // question deleted the manager or the element, or took the element out.
     bool AskSelectable(CIIGroupElement* element);
     // Calls fn(element, index) for each element from the last to the first,
     // re-reading the array after each call; false when the manager was
