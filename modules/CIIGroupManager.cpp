@@ -388,38 +388,32 @@ int CIIGroupManager::CIIGroupKeyDownOperation::Back(int step) {
 }
 
 int CIIGroupManager::CIIGroupKeyDownOperation::Next(int step, bool roundSelect) {
-    if (!IsBound()) return -1;
-    const int current = CursorIndexOrFirst(*m_manager);
-    if (current < 0) return -1;
-    const int first = GetMinEnableElement();
-    const int last = GetMaxEnableElement();
-    const long long target = static_cast<long long>(current) + step;
-    int result;
-    if (target > last)
-        result = last;
-    else if (target < first)
-        result = first;
-    else
-        result = GetNextEnableIndex(static_cast<int>(target));
-    if (roundSelect && (result <= current || current == last)) result = first;
-    return result;
+    return StepFromCursor(step, true, roundSelect);
 }
 
 int CIIGroupManager::CIIGroupKeyDownOperation::Back(int step, bool roundSelect) {
+    return StepFromCursor(step, false, roundSelect);
+}
+
+int CIIGroupManager::CIIGroupKeyDownOperation::StepFromCursor(int step, bool forward, bool roundSelect) {
     if (!IsBound()) return -1;
     const int current = CursorIndexOrFirst(*m_manager);
     if (current < 0) return -1;
     const int first = GetMinEnableElement();
     const int last = GetMaxEnableElement();
-    const long long target = static_cast<long long>(current) - step;
+    const long long target =
+        forward ? static_cast<long long>(current) + step : static_cast<long long>(current) - step;
     int result;
     if (target > last)
         result = last;
     else if (target < first)
         result = first;
     else
-        result = GetPrevEnableIndex(static_cast<int>(target));
-    if (roundSelect && (result >= current || current == first)) result = last;
+        result = forward ? GetNextEnableIndex(static_cast<int>(target))
+                         : GetPrevEnableIndex(static_cast<int>(target));
+    // A step of 0 wraps too: a forward refresh with round select goes to the first usable element.
+    if (roundSelect && forward && (result <= current || current == last)) result = first;
+    if (roundSelect && !forward && (result >= current || current == first)) result = last;
     return result;
 }
 

@@ -102,6 +102,7 @@ public:
         bool IsUsable(int index);
         int GetNextEnableIndex(int index);
         int GetPrevEnableIndex(int index);
+        int StepFromCursor(int step, bool forward, bool roundSelect);
         void SelectRangeFromFirst(int next);
 
         CIIGroupManager* m_manager = nullptr;
