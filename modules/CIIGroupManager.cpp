@@ -14,9 +14,9 @@ void CIIGroupManager::CAfterNotify::Initialize(CIIGroupManager* manager, bool by
     if (m_manager || !manager || manager->m_pendingNotifier) return;
     m_manager = manager;
     m_byUser = byUser;
-    m_elementCount = manager->GetElementCount();
-    m_selectionAtStart.resize(static_cast<size_t>(m_elementCount));
-    for (int i = 0; i < m_elementCount; ++i) {
+    const int count = manager->GetElementCount();
+    m_selectionAtStart.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
         CIIGroupElement* element = manager->m_elements.GetAt(i);
         element->m_batchSlot = i;
         m_selectionAtStart[static_cast<size_t>(i)] = element->m_selected;

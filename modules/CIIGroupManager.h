@@ -137,7 +137,6 @@ public:
 
         CIIGroupManager* m_manager = nullptr;
         bool m_byUser = false;
-        int m_elementCount = 0;
         std::vector<bool> m_selectionAtStart;  // by each element's batch slot
         CIIGroupElement* m_cursorAtStart = nullptr;
         bool m_cursorAtStartLeft = false;

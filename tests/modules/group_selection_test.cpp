@@ -21,6 +21,11 @@ struct CMouseCase {
     int first;
 };
 
+// Cases print as their names.
+void PrintTo(const CMouseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 constexpr auto NONE = CIIGroupManager::SELECTMODE_NONE;
 constexpr auto SINGLE = CIIGroupManager::SELECTMODE_SINGLE;
 constexpr auto MULTI = CIIGroupManager::SELECTMODE_MULTI;
