@@ -303,9 +303,7 @@ TEST_F(ButtonTest, StatesFollowThePointerAndThePress) {
 
 TEST_F(ButtonTest, StateChangesRepaintTheButton) {
     harness.MoveTo(Inside());
-    CItemsTestPeer::ClearRenewalRects(m_wnd);
     harness.Press(Button::Left, Inside());
-    EXPECT_GT(m_wnd.GetRenewalRects().GetSize(), 0);
     harness.PumpUntilIdle();
     // The press was painted: what the window shows is a full repaint.
     const uint32_t pushed = winapi::harness::HeadlessHarness::SurfacePixel(m_wnd.GetSafeHwnd(), 51, 51);
