@@ -61,10 +61,9 @@ TEST_F(TextBoxTest, OnlyARealChangeNotifiesAndRepaints) {
         int notifications;
     };
     const Step steps[] = {
-        {L"", 0},           // the initial text again
-        {L"Hello", 1},
-        {L"Hello", 0},      // the same again
-        {L"hello", 1},      // letter case counts
+        {L"", 0},                      // the initial text again
+        {L"Hello", 1}, {L"Hello", 0},  // the same again
+        {L"hello", 1},                 // letter case counts
         {L"", 1},
     };
     for (const Step& step : steps) {
