@@ -237,6 +237,34 @@ TEST_F(ButtonTest, AHandlerThatDeletesTheButtonEndsTheRepeats) {
     EXPECT_EQ(m_wnd.GetCapturedItem(), nullptr);
 }
 
+// Handlers of the events the module raises during a press and its release
+// may delete the button; the module then touches neither it nor itself.
+TEST_F(ButtonTest, AHandlerMayDeleteTheButtonAtAnyStepOfThePress) {
+    for (const char* event : {"OnLButtonDown", "OnChangeState", "OnCaptureChanged", "OnClick"}) {
+        SCOPED_TRACE(event);
+        Settle();
+        auto* heapButton = new CRecordingItem("heap", &log);
+        ASSERT_TRUE(heapButton->Create(&panel));
+        heapButton->SetRect(CRect(120, 10, 180, 60));
+        CIIButton::CreateModule(heapButton)->SetPeriodic(CIIButton::BUTTONKIND_LBUTTON, false);
+        bool deleted = false;
+        const std::string deleteAt = event;
+        heapButton->m_action = [&](const std::string& e) {
+            if (e != deleteAt || deleted) return;
+            deleted = true;
+            delete heapButton;
+        };
+        harness.Press(Button::Left, At(170, 60));
+        harness.Advance(100);
+        if (!deleted) harness.Release(Button::Left, At(170, 60));
+        harness.Advance(1000);
+        EXPECT_TRUE(deleted);
+        EXPECT_EQ(m_wnd.GetCapturedItem(), nullptr);
+        EXPECT_EQ(panel.GetChildItems().GetSize(), 1) << "only the fixture's button is left";
+        if (!deleted) delete heapButton;
+    }
+}
+
 TEST_F(ButtonTest, ASecondSetPeriodicReplacesTheFirstOne) {
     module->SetPeriodic(CIIButton::BUTTONKIND_LBUTTON, true);
     harness.Press(Button::Left, Inside());
