@@ -166,12 +166,13 @@ CIITabOrder::CReceive::~CReceive() {
 
 boost::shared_ptr<CIITabOrder::CReceive> CIITabOrder::CReceive::Share(CItemsWnd* wnd) {
     return ReceiverRegistry().With([wnd](CReceiverMap& receivers) {
-        boost::weak_ptr<CReceive>& entry = receivers[wnd];
-        boost::shared_ptr<CReceive> receive = entry.lock();
-        if (!receive) {
-            receive.reset(new CReceive(wnd));
-            entry = receive;
-        }
+        if (boost::shared_ptr<CReceive> live = receivers[wnd].lock()) return live;
+        // Windows come and go: entries of receivers that died are dropped
+        // whenever a new receiver is made, so the map stays as small as the
+        // number of windows with tab stops.
+        std::erase_if(receivers, [](const auto& entry) { return entry.second.expired(); });
+        boost::shared_ptr<CReceive> receive(new CReceive(wnd));
+        receivers[wnd] = receive;
         return receive;
     });
 }

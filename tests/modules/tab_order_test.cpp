@@ -384,7 +384,29 @@ TEST_F(TabOrderTest, TabProcessingIsSetOnlyWhileTabMovesTheFocus) {
     EXPECT_EQ(FocusName(), "a") << "NextFocusControl moved forward and back";
 }
 
-TEST_F(TabOrderTest, TheFocusRectangleIsDrawnThreePixelsInside) {
+// Where the inverted pixels of a drawing lie: how many there are in the
+// area, and how many of them fall off the one-pixel ring of the rectangle.
+struct CInversion {
+    int count = 0;
+    int offRing = 0;
+};
+
+template <class IsInverted>
+CInversion CountInverted(const CRect& area, const CRect& ring, IsInverted&& isInverted) {
+    CInversion found;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (!isInverted(x, y)) continue;
+            ++found.count;
+            const bool onRing = ring.PtInRect(CPoint(x, y)) && (x == ring.left || x == ring.right - 1 ||
+                                                                y == ring.top || y == ring.bottom - 1);
+            if (!onRing) ++found.offRing;
+        }
+    }
+    return found;
+}
+
+TEST_F(TabOrderTest, TheFocusRectangleIsADottedRingThreePixelsInside) {
     CRDib dib;
     ASSERT_TRUE(dib.Create(CSize(20, 20), 24));
     CIITabOrder::DrawFocusRect(&dib, CRect(0, 0, 20, 20));
@@ -392,13 +414,11 @@ TEST_F(TabOrderTest, TheFocusRectangleIsDrawnThreePixelsInside) {
         const BYTE* p = dib.GetpPixel24(x, y);
         return p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF;
     };
-    EXPECT_TRUE(isWhite(3, 3));
-    EXPECT_TRUE(isWhite(16, 16));
-    EXPECT_TRUE(isWhite(3, 5));
-    EXPECT_FALSE(isWhite(3, 4)) << "a dotted line";
-    EXPECT_FALSE(isWhite(2, 2));
-    EXPECT_FALSE(isWhite(17, 17));
-    EXPECT_FALSE(isWhite(8, 8));
+    const CInversion found = CountInverted(CRect(0, 0, 20, 20), CRect(3, 3, 17, 17), isWhite);
+    EXPECT_EQ(found.count, 26) << "every other pixel of the ring of 14 by 14";
+    EXPECT_EQ(found.offRing, 0);
+    EXPECT_NE(isWhite(5, 3), isWhite(6, 3)) << "dotted";
+    EXPECT_NE(isWhite(3, 8), isWhite(3, 9)) << "dotted";
 
     CRDib empty;
     CIITabOrder::DrawFocusRect(&empty, CRect(0, 0, 20, 20));  // no device context: nothing
@@ -419,19 +439,23 @@ TEST_F(TabOrderTest, GainingAndLosingTheFocusRepaintsTheItemsFocusRectangle) {
     CFocusTestItem& framed = *m_items.back();
     framed.m_name = "framed";
     CreateChildren(m_base, {&framed});
-    framed.SetRect(CRect(20, 20, 60, 50));
+    const CRect rect(20, 20, 60, 50);
+    framed.SetRect(rect);
     CIITabOrder::CreateModule(&framed)->SetTabOrder(1);
     AddStop(m_base, "other", 2, CRect(100, 20, 140, 50));
     harness.PumpUntilIdle();
-    const auto pixel = [&] {
-        return winapi::harness::HeadlessHarness::SurfacePixel(m_wnd.GetSafeHwnd(), 23, 23);
+    const auto framePixels = [&] {
+        return CountInverted(rect, CRect(23, 23, 57, 47), [&](int x, int y) {
+            return winapi::harness::HeadlessHarness::SurfacePixel(m_wnd.GetSafeHwnd(), x, y) == 0xFFFFFFu;
+        });
     };
-    EXPECT_EQ(pixel(), 0x000000u);
+    EXPECT_EQ(framePixels().count, 0);
     Press(kTab);
-    EXPECT_EQ(pixel(), 0xFFFFFFu);
+    EXPECT_EQ(framePixels().count, 56) << "every other pixel of the ring of 34 by 24";
+    EXPECT_EQ(framePixels().offRing, 0);
     Press(kTab);
     EXPECT_EQ(FocusName(), "other");
-    EXPECT_EQ(pixel(), 0x000000u);
+    EXPECT_EQ(framePixels().count, 0);
 }
 
 }  // namespace
