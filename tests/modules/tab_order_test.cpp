@@ -367,6 +367,31 @@ TEST_F(TabOrderTest, TheReceiverSurvivesItsModulesDyingWhileItHandlesAKey) {
     }
 }
 
+// A hook registered after the modules hears each key before the receiver.
+class CEarlierHook : public CItemsWnd::CItemEventHook {
+public:
+    void OnAfterKeyDown(UINT, UINT, UINT, bool) override {
+        if (const auto action = m_action) action();
+    }
+    std::function<void()> m_action;
+};
+
+TEST_F(TabOrderTest, AReceiverMadeWhileTheWindowHandsOutAKeyDoesNotHearThatKey) {
+    AddStop(m_base, "old", 1);
+    CEarlierHook earlier;
+    earlier.Regist(&m_wnd);
+    // The old receiver dies and a new one (likely at the same address) is registered.
+    earlier.m_action = [this] {
+        DeleteItems();
+        AddStop(m_base, "new", 1);
+    };
+    Press(kTab);
+    EXPECT_EQ(FocusName(), "none") << "the key was handed out before the new receiver existed";
+    earlier.m_action = nullptr;
+    Press(kTab);
+    EXPECT_EQ(FocusName(), "new");
+}
+
 TEST_F(TabOrderTest, TabProcessingIsSetOnlyWhileTabMovesTheFocus) {
     CFocusTestItem& a = AddStop(m_base, "a", 1);
     CFocusTestItem& b = AddStop(m_base, "b", 2);
