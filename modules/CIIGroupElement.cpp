@@ -1,6 +1,7 @@
 // CIIGroupElement: membership, selection, and the mouse rules of a group.
 #include "modules/CIIGroupElement.h"
 
+#include "modules/CIIButton.h"
 #include "platform/CRDibMonoAPI.h"
 #include "platform/CRDibTools.h"
 
@@ -13,7 +14,9 @@ constexpr COLORREF kCursorFrameColour = 0xFF0000;
 
 }  // namespace
 
-CIIGroupElement::CIIGroupElement(CItem* item) : CItemHookModule(item) {}
+CIIGroupElement::CIIGroupElement(CItem* item) : CItemHookModule(item) {
+    CIIButton::CreateModule(item);
+}
 
 CIIGroupElement::~CIIGroupElement() {
     Destroy();

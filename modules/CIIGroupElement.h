@@ -18,7 +18,7 @@ public:
 
     CIIGroupManager* GetGroupManager() const { return m_manager; }
     // Requires a manager.
-    CItem* GetGroupManagerItem() const { return m_manager->GetItem(); }
+    CItem* GetGroupManagerItem() const { return m_manager ? m_manager->GetItem() : nullptr; }
     // -1 when not in a group.
     int GetElementIndex() const { return m_elementIndex; }
     bool IsSelected() const { return m_selected; }

@@ -14,9 +14,9 @@ void CIIGroupManager::CAfterNotify::Initialize(CIIGroupManager* manager, bool by
     if (m_manager || !manager || manager->m_pendingNotifier) return;
     m_manager = manager;
     m_byUser = byUser;
-    m_elementCount = manager->GetElementCount();
-    m_selectionAtStart.resize(static_cast<size_t>(m_elementCount));
-    for (int i = 0; i < m_elementCount; ++i) {
+    const int count = manager->GetElementCount();
+    m_selectionAtStart.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
         CIIGroupElement* element = manager->m_elements.GetAt(i);
         element->m_batchSlot = i;
         m_selectionAtStart[static_cast<size_t>(i)] = element->m_selected;
@@ -388,38 +388,32 @@ int CIIGroupManager::CIIGroupKeyDownOperation::Back(int step) {
 }
 
 int CIIGroupManager::CIIGroupKeyDownOperation::Next(int step, bool roundSelect) {
-    if (!IsBound()) return -1;
-    const int current = CursorIndexOrFirst(*m_manager);
-    if (current < 0) return -1;
-    const int first = GetMinEnableElement();
-    const int last = GetMaxEnableElement();
-    const long long target = static_cast<long long>(current) + step;
-    int result;
-    if (target > last)
-        result = last;
-    else if (target < first)
-        result = first;
-    else
-        result = GetNextEnableIndex(static_cast<int>(target));
-    if (roundSelect && (result <= current || current == last)) result = first;
-    return result;
+    return StepFromCursor(step, true, roundSelect);
 }
 
 int CIIGroupManager::CIIGroupKeyDownOperation::Back(int step, bool roundSelect) {
+    return StepFromCursor(step, false, roundSelect);
+}
+
+int CIIGroupManager::CIIGroupKeyDownOperation::StepFromCursor(int step, bool forward, bool roundSelect) {
     if (!IsBound()) return -1;
     const int current = CursorIndexOrFirst(*m_manager);
     if (current < 0) return -1;
     const int first = GetMinEnableElement();
     const int last = GetMaxEnableElement();
-    const long long target = static_cast<long long>(current) - step;
+    const long long target =
+        forward ? static_cast<long long>(current) + step : static_cast<long long>(current) - step;
     int result;
     if (target > last)
         result = last;
     else if (target < first)
         result = first;
     else
-        result = GetPrevEnableIndex(static_cast<int>(target));
-    if (roundSelect && (result >= current || current == first)) result = last;
+        result = forward ? GetNextEnableIndex(static_cast<int>(target))
+                         : GetPrevEnableIndex(static_cast<int>(target));
+    // A step of 0 wraps too: a forward refresh with round select goes to the first usable element.
+    if (roundSelect && forward && (result <= current || current == last)) result = first;
+    if (roundSelect && !forward && (result >= current || current == first)) result = last;
     return result;
 }
 

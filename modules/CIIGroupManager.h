@@ -102,6 +102,7 @@ public:
         bool IsUsable(int index);
         int GetNextEnableIndex(int index);
         int GetPrevEnableIndex(int index);
+        int StepFromCursor(int step, bool forward, bool roundSelect);
         void SelectRangeFromFirst(int next);
 
         CIIGroupManager* m_manager = nullptr;
@@ -136,7 +137,6 @@ public:
 
         CIIGroupManager* m_manager = nullptr;
         bool m_byUser = false;
-        int m_elementCount = 0;
         std::vector<bool> m_selectionAtStart;  // by each element's batch slot
         CIIGroupElement* m_cursorAtStart = nullptr;
         bool m_cursorAtStartLeft = false;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <set>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>

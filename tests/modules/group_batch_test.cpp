@@ -204,6 +204,7 @@ TEST_F(GroupBatchTest, DeletingTheManagerDetachesItsElements) {
     m_group.DeleteHookModule(CIIGroupManager::GetModuleName());
     m_manager = nullptr;
     EXPECT_EQ(element->GetGroupManager(), nullptr);
+    EXPECT_EQ(element->GetGroupManagerItem(), nullptr);
     EXPECT_EQ(element->GetElementIndex(), -1);
     EXPECT_FALSE(element->IsCursor());
     element->SetSelect(true);  // without a manager: nothing

@@ -26,6 +26,11 @@ struct CKeyCase {
     std::vector<int> selection;
 };
 
+// Cases print as their names.
+void PrintTo(const CKeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // Five elements.
 const CKeyCase kKeyCases[] = {
     {"DownMovesAndSelects", SINGLE, VK_DOWN, PLAIN, 1, {1}, -1, false, -1, -1, true, 2, {2}},
@@ -181,6 +186,11 @@ struct CRefreshCase {
     int hidden;
     int cursor;
 };
+
+// Cases print as their names.
+void PrintTo(const CRefreshCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const CRefreshCase kRefreshCases[] = {
     {"ForwardKeepsUsableCursor", false, false, 2, -1, 2},

@@ -87,6 +87,11 @@ struct COrderCase {
     int end;
 };
 
+// Cases print as their names.
+void PrintTo(const COrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const COrderCase kOrderCases[] = {
     {"ToFrontAsListed", 0, {3, 1}, false, "3,1,0,2,4", 0, 4},
     {"ToFrontSorted", 0, {3, 1}, true, "1,3,0,2,4", 0, 4},
@@ -128,6 +133,11 @@ struct CRefusedCase {
     int insertPos;
     std::vector<int> indices;
 };
+
+// Cases print as their names.
+void PrintTo(const CRefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const CRefusedCase kRefusedCases[] = {
     {"InsertBeyondCount", 6, {1}}, {"NegativeInsert", -1, {1}},     {"IndexOutOfRange", 0, {5}},

@@ -21,6 +21,11 @@ struct CMouseCase {
     int first;
 };
 
+// Cases print as their names.
+void PrintTo(const CMouseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 constexpr auto NONE = CIIGroupManager::SELECTMODE_NONE;
 constexpr auto SINGLE = CIIGroupManager::SELECTMODE_SINGLE;
 constexpr auto MULTI = CIIGroupManager::SELECTMODE_MULTI;
@@ -231,6 +236,58 @@ TEST_F(GroupTest, JoiningAnotherGroupLeavesTheFirst) {
     moving->Destroy();
     EXPECT_EQ(otherManager->GetElementCount(), 0);
     EXPECT_EQ(moving->GetElementIndex(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Real presses and releases on a shown window: the element's button module
+// turns each press and release over the element into the click that ends a
+// selection.
+class GroupInputTest : public GroupTest {
+protected:
+    void SetUp() override {
+        GroupTest::SetUp();
+        m_wnd.ShowWindow(SW_SHOW);
+        harness.PumpUntilIdle();
+        MakeElements(5);
+        m_manager->SetSelectMode(CIIGroupManager::SELECTMODE_MULTI);
+    }
+    POINT PointOf(int index) const {
+        return winapi::harness::HeadlessHarness::ScreenPoint(m_wnd.GetSafeHwnd(), 10, 20 * index + 10);
+    }
+    void ClickWith(UINT modifierKey, int index) {
+        if (modifierKey) harness.KeyDown(modifierKey);
+        harness.Click(winapi::harness::HeadlessHarness::Button::Left, PointOf(index));
+        if (modifierKey) harness.KeyUp(modifierKey);
+    }
+};
+
+TEST_F(GroupInputTest, ClicksWithShiftAndCtrl) {
+    ClickWith(0, 1);
+    ClickWith(VK_SHIFT, 3);
+    ClickWith(VK_CONTROL, 0);
+    EXPECT_EQ(Selection(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(CursorIndex(), 0);
+}
+
+TEST_F(GroupInputTest, PressOnSelectionKeepsItUntilTheRelease) {
+    ClickWith(0, 1);
+    ClickWith(VK_SHIFT, 3);
+    harness.Press(winapi::harness::HeadlessHarness::Button::Left, PointOf(2));
+    EXPECT_EQ(Selection(), (std::vector<int>{1, 2, 3})) << "kept for a drag";
+    harness.Release(winapi::harness::HeadlessHarness::Button::Left, PointOf(2));
+    EXPECT_EQ(Selection(), std::vector<int>{2});
+}
+
+TEST_F(GroupInputTest, ReleaseElsewhereIsNoClick) {
+    ClickWith(0, 1);
+    ClickWith(VK_SHIFT, 3);
+    harness.Press(winapi::harness::HeadlessHarness::Button::Left, PointOf(2));
+    harness.MoveTo(PointOf(4));
+    harness.Release(winapi::harness::HeadlessHarness::Button::Left, PointOf(4));
+    EXPECT_EQ(Selection(), (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace
