@@ -37,6 +37,17 @@ TEST_F(TabOrderTest, TabAndShiftTabCycleThroughTheNumbersNotTheOrderOfAdding) {
         << "outside groups the arrows move as Tab does";
 }
 
+TEST_F(TabOrderTest, TheWindowGettingTheFocusWithNoFocusItemPicksTheLowestNumber) {
+    AddStop(m_base, "three", 3);
+    AddStop(m_base, "one", 1);
+    ::SetFocus(nullptr);
+    harness.PumpUntilIdle();
+    CItemsTestPeer::ClearSavedFocus(m_wnd);
+    m_wnd.SetFocus();
+    harness.PumpUntilIdle();
+    EXPECT_EQ(FocusName(), "one");
+}
+
 TEST_F(TabOrderTest, OfTwoStopsWithOneNumberOnlyTheFirstAddedIsChosen) {
     AddStop(m_base, "one", 1);
     CFocusTestItem& first = AddStop(m_base, "first two", 2);
