@@ -49,6 +49,16 @@ Display& GetDisplay() {
     return *display;
 }
 
+void Display::SetIdlePolicy(IdlePolicy policy) {
+    std::lock_guard lock(m_idlePolicyMutex);
+    m_idlePolicy = std::move(policy);
+}
+
+Display::IdlePolicy Display::GetIdlePolicy() const {
+    std::lock_guard lock(m_idlePolicyMutex);
+    return m_idlePolicy;
+}
+
 HeadlessDisplay* GetHeadlessDisplay() {
     return dynamic_cast<HeadlessDisplay*>(&GetDisplay());
 }

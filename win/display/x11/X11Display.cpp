@@ -66,6 +66,15 @@ RECT ClipToPicture(const RECT& r, int width, int height) {
                 std::min<LONG>(r.bottom, height)};
 }
 
+// One 8-bit channel of a pixel value read back, by its visual's mask.
+uint32_t ChannelOf(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long maximum = mask >> shift;
+    return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / maximum);
+}
+
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -753,6 +762,17 @@ void X11Display::Sync() {
 }
 
 void X11Display::Wait(Waiter& waiter, DWORD timeoutMs) {
+    if (IdlePolicy policy = GetIdlePolicy()) {
+        // Exposures and configure events still reach the window manager;
+        // the policy returns at once when they woke the waiter.
+        DispatchPending();
+        policy(waiter, timeoutMs);
+        return;
+    }
+    WaitRealTime(waiter, timeoutMs);
+}
+
+void X11Display::WaitRealTime(Waiter& waiter, DWORD timeoutMs) {
     Impl& x = *m_impl;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
@@ -787,6 +807,32 @@ void X11Display::Wake(Waiter& waiter) {
     }
     waiter.wake.notify_one();
     SignalFd(m_impl->WaiterFd(waiter));
+}
+
+bool X11Display::ReadNativeWindow(HWND hwnd, std::vector<uint32_t>& pixels, SIZE& size) {
+    Impl& x = *m_impl;
+    std::lock_guard lock(x.mutex);
+    auto it = x.windows.find(hwnd);
+    if (!x.dpy || it == x.windows.end()) return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x.dpy, it->second.xid, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    XImage* image =
+        XGetImage(x.dpy, it->second.xid, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return false;
+    size = SIZE{attributes.width, attributes.height};
+    pixels.resize(static_cast<size_t>(size.cx) * size.cy);
+    for (int y = 0; y < size.cy; ++y) {
+        for (int px = 0; px < size.cx; ++px) {
+            const unsigned long v = XGetPixel(image, px, y);
+            pixels[static_cast<size_t>(y) * size.cx + px] = static_cast<uint32_t>(
+                (ChannelOf(v, image->red_mask) << 16) | (ChannelOf(v, image->green_mask) << 8) |
+                ChannelOf(v, image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    x.SignalIfQueued();
+    return true;
 }
 
 unsigned long X11Display::NativeWindowId(HWND hwnd) const {
