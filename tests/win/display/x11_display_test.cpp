@@ -330,6 +330,42 @@ TEST_F(X11DisplayTest, WindowTextIsTheTitle) {
     EXPECT_EQ(title(), "G\xF0\x9F\x98\x80");
 }
 
+TEST_F(X11DisplayTest, OnlyShownWindowsAreReadBack) {
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{10, 10, 110, 60});
+    Settle(hwnd);
+    std::vector<uint32_t> pixels;
+    SIZE size{0, 0};
+    EXPECT_TRUE(m_display->ReadNativeWindow(hwnd, pixels, size));
+    EXPECT_EQ(size.cx, 100);
+    EXPECT_EQ(size.cy, 50);
+    EXPECT_EQ(pixels.size(), 5000u);
+    ShowWindow(hwnd, SW_HIDE);
+    EXPECT_FALSE(m_display->ReadNativeWindow(hwnd, pixels, size));
+    EXPECT_FALSE(m_display->ReadNativeWindow(nullptr, pixels, size));
+}
+
+// A harness that guards every back end runs scripted input on the screen
+// on its virtual clock: five virtual seconds pass at once.
+TEST_F(X11DisplayTest, AGuardedHarnessScriptsInputOnScreen) {
+    HeadlessHarness::Options options;
+    options.guardEveryBackEnd = true;
+    HeadlessHarness harness(options);
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{10, 10, 210, 110});
+    harness.PumpUntilIdle();
+    const DWORD start = harness.Now();
+    const auto realStart = std::chrono::steady_clock::now();
+    harness.ScriptClick(HeadlessHarness::Button::Left, HeadlessHarness::ScreenPoint(hwnd, 20, 20), 5000);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        DispatchMessageW(&msg);
+        if (msg.message == WM_LBUTTONUP) break;
+    }
+    EXPECT_EQ(harness.Now() - start, 5000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(4));
+    harness.Reset();
+    m_windows.clear();
+}
+
 TEST_F(X11DisplayTest, ChildWindowsAreCompositedNotNative) {
     HWND parent = Create(WS_POPUP | WS_VISIBLE, 0, RECT{10, 10, 210, 110});
     HWND child = CreateWindowExW(0, L"X11TestWindow", L"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent,
@@ -358,6 +394,10 @@ TEST_P(X11PaintTest, GdiPaintingReachesTheServerPixelForPixel) {
     ASSERT_FALSE(composed.IsEmpty());
     const std::vector<uint32_t> server = ServerPixels(XidOf(hwnd), composed.width, composed.height);
     EXPECT_EQ(CountDifferences(server, composed.pixels), 0);
+    // The harness reads the same pixels back through the back end.
+    const winapi::harness::Picture onScreen = HeadlessHarness::ScreenPicture(hwnd);
+    EXPECT_EQ(onScreen.width, composed.width);
+    EXPECT_EQ(CountDifferences(onScreen.pixels, server), 0);
     // The picture is not trivially uniform: the text is there.
     int black = 0;
     for (uint32_t p : server) black += p == 0;
@@ -466,7 +506,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, X11PutPathTest,
 TEST_F(X11DisplayTest, ConfigureNotifyMovesAndSizesTheWindow) {
     HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{20, 20, 220, 170});
     Settle(hwnd);
-    Log().clear();
     XMoveResizeWindow(m_probe, XidOf(hwnd), 300, 200, 320, 240);
     XFlush(m_probe);
     ASSERT_TRUE(Pump([&] {
@@ -493,7 +532,6 @@ TEST_F(X11DisplayTest, OwnMovesDoNotComeBackAsResizes) {
     Settle(hwnd);
     SetWindowPos(hwnd, nullptr, 50, 60, 100, 100, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(hwnd, nullptr, 70, 80, 120, 90, SWP_NOZORDER | SWP_NOACTIVATE);
-    Log().clear();
     Pump([] { return false; }, 100);
     EXPECT_TRUE(MessagesOf(hwnd, WM_SIZE).empty());
     RECT r;
@@ -568,7 +606,6 @@ TEST_F(X11DisplayTest, ServerFocusActivatesAndAnotherClientDeactivates) {
     ASSERT_TRUE(Pump([&] { return GetActiveWindow() == first; }));
 
     // Another application's window takes the focus.
-    Log().clear();
     const Window foreign =
         XCreateSimpleWindow(m_probe, DefaultRootWindow(m_probe), 500, 500, 50, 50, 0, 0, 0);
     XSetWindowAttributes attributes{};
@@ -591,7 +628,6 @@ TEST_F(X11DisplayTest, KeyboardGrabOfAnotherClientKeepsTheActivation) {
     XSetInputFocus(m_probe, XidOf(hwnd), RevertToParent, CurrentTime);
     XFlush(m_probe);
     ASSERT_TRUE(Pump([&] { return GetActiveWindow() == hwnd; }));
-    Log().clear();
     // A window manager opening its menu grabs the keyboard for a moment.
     ASSERT_EQ(
         XGrabKeyboard(m_probe, DefaultRootWindow(m_probe), False, GrabModeAsync, GrabModeAsync, CurrentTime),
@@ -644,7 +680,6 @@ TEST_P(X11PointerTest, BecomesTheMouseMessage) {
         press.xbutton.type = ButtonPress;
         SendToWindow(xid, press, ButtonPressMask);
     }
-    Log().clear();
     SendToWindow(xid, ev, mask);
     ASSERT_TRUE(Pump([&] { return !MessagesOf(hwnd, c.message).empty(); })) << c.name;
     const Recorded r = MessagesOf(hwnd, c.message).back();
@@ -686,7 +721,6 @@ TEST_P(X11KeyTest, BecomesKeyDownCharAndKeyUp) {
     const Window xid = XidOf(hwnd);
     const KeyCode code = XKeysymToKeycode(m_probe, c.keysym);
     ASSERT_NE(code, 0) << "no key for the symbol in the server's keymap";
-    Log().clear();
     XEvent ev{};
     ev.xkey =
         XKeyEvent{KeyPress, 0,   True,    m_probe, xid, DefaultRootWindow(m_probe), None, CurrentTime, 10, 10,
@@ -772,7 +806,6 @@ TEST_F(X11DisplayTest, CapturedWindowHearsThePointerFarOutside) {
     Settle(hwnd);
     SetForegroundWindow(hwnd);
     SetCapture(hwnd);
-    Log().clear();
     // While grabbed, the server reports every pointer event to our window,
     // with the point on the screen where it happened.
     const Window xid = XidOf(hwnd);
