@@ -506,6 +506,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, X11PutPathTest,
 TEST_F(X11DisplayTest, ConfigureNotifyMovesAndSizesTheWindow) {
     HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{20, 20, 220, 170});
     Settle(hwnd);
+    Log().clear();
     XMoveResizeWindow(m_probe, XidOf(hwnd), 300, 200, 320, 240);
     XFlush(m_probe);
     ASSERT_TRUE(Pump([&] {
@@ -532,6 +533,7 @@ TEST_F(X11DisplayTest, OwnMovesDoNotComeBackAsResizes) {
     Settle(hwnd);
     SetWindowPos(hwnd, nullptr, 50, 60, 100, 100, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(hwnd, nullptr, 70, 80, 120, 90, SWP_NOZORDER | SWP_NOACTIVATE);
+    Log().clear();
     Pump([] { return false; }, 100);
     EXPECT_TRUE(MessagesOf(hwnd, WM_SIZE).empty());
     RECT r;
@@ -606,6 +608,7 @@ TEST_F(X11DisplayTest, ServerFocusActivatesAndAnotherClientDeactivates) {
     ASSERT_TRUE(Pump([&] { return GetActiveWindow() == first; }));
 
     // Another application's window takes the focus.
+    Log().clear();
     const Window foreign =
         XCreateSimpleWindow(m_probe, DefaultRootWindow(m_probe), 500, 500, 50, 50, 0, 0, 0);
     XSetWindowAttributes attributes{};
@@ -628,6 +631,7 @@ TEST_F(X11DisplayTest, KeyboardGrabOfAnotherClientKeepsTheActivation) {
     XSetInputFocus(m_probe, XidOf(hwnd), RevertToParent, CurrentTime);
     XFlush(m_probe);
     ASSERT_TRUE(Pump([&] { return GetActiveWindow() == hwnd; }));
+    Log().clear();
     // A window manager opening its menu grabs the keyboard for a moment.
     ASSERT_EQ(
         XGrabKeyboard(m_probe, DefaultRootWindow(m_probe), False, GrabModeAsync, GrabModeAsync, CurrentTime),
@@ -680,6 +684,7 @@ TEST_P(X11PointerTest, BecomesTheMouseMessage) {
         press.xbutton.type = ButtonPress;
         SendToWindow(xid, press, ButtonPressMask);
     }
+    Log().clear();
     SendToWindow(xid, ev, mask);
     ASSERT_TRUE(Pump([&] { return !MessagesOf(hwnd, c.message).empty(); })) << c.name;
     const Recorded r = MessagesOf(hwnd, c.message).back();
@@ -721,6 +726,7 @@ TEST_P(X11KeyTest, BecomesKeyDownCharAndKeyUp) {
     const Window xid = XidOf(hwnd);
     const KeyCode code = XKeysymToKeycode(m_probe, c.keysym);
     ASSERT_NE(code, 0) << "no key for the symbol in the server's keymap";
+    Log().clear();
     XEvent ev{};
     ev.xkey =
         XKeyEvent{KeyPress, 0,   True,    m_probe, xid, DefaultRootWindow(m_probe), None, CurrentTime, 10, 10,
@@ -806,6 +812,7 @@ TEST_F(X11DisplayTest, CapturedWindowHearsThePointerFarOutside) {
     Settle(hwnd);
     SetForegroundWindow(hwnd);
     SetCapture(hwnd);
+    Log().clear();
     // While grabbed, the server reports every pointer event to our window,
     // with the point on the screen where it happened.
     const Window xid = XidOf(hwnd);
