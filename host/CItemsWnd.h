@@ -53,6 +53,7 @@ class CItemsWnd : public CWnd {
     DECLARE_DYNCREATE(CItemsWnd)
     friend class CItem;
     friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
+    friend class CIITabOrder;     // a tab stop must lie in view as the default focus item must (IsValidRect)
 
 public:
     // ---- nested types -------------------------------------------------------

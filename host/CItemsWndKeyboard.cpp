@@ -89,7 +89,7 @@ bool CItemsWnd::IsValidRect(const CItem* item) const {
 
 void CItemsWnd::SetDefaultTabStop() {
     CItem* best = nullptr;
-    int bestOrder = 0;
+    long bestOrder = 0;
     POSITION position = m_itemManager.GetAllItems().GetStartPosition();
     while (position) {
         CItem* item = nullptr;
