@@ -3,6 +3,8 @@
 // add one.
 #pragma once
 
+#include "GalleryItems.h"
+
 #include "core/CItem.h"
 
 #include <memory>
@@ -41,6 +43,13 @@ protected:
         made.Create(&parent);
         made.SetRect(rect);
         return made;
+    }
+
+    // A caption line above a part of the page, in the gallery's caption style.
+    CGalleryLabel& AddCaption(CItem& parent, const CRect& rect, const CString& text,
+                              UINT format = DT_LEFT | DT_SINGLELINE) {
+        return Add<CGalleryLabel>(parent, rect, text, CGalleryLabel::CaptionFont(),
+                                  CGalleryLabel::kCaptionColour, format);
     }
 
 private:

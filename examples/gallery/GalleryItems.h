@@ -32,6 +32,9 @@ public:
     // A font description: face, pixel height, weight, italic, underline.
     static LOGFONTW Font(const wchar_t* face, int height, int weight = FW_NORMAL, bool italic = false,
                          bool underline = false);
+    // The style of the captions and notes on the pages.
+    static LOGFONTW CaptionFont() { return Font(L"DejaVu Sans", 12); }
+    static constexpr COLORREF kCaptionColour = RGB(60, 60, 70);
 
 private:
     CString m_text;

@@ -91,6 +91,18 @@ std::string Compare(const fs::path& expectedFile, const fs::path& actualFile) {
     return differing == 0 ? std::string() : std::to_string(differing) + " pixels differ, " + first;
 }
 
+// The server's pointer rests where the gallery's window never reaches, so
+// that no crossing event of the real pointer mixes with the injected input.
+void ParkThePointer(const std::string& displayName) {
+    ::Display* dpy = XOpenDisplay(displayName.c_str());
+    if (!dpy) return;
+    const int screen = DefaultScreen(dpy);
+    XWarpPointer(dpy, 0, RootWindow(dpy, screen), 0, 0, 0, 0, DisplayWidth(dpy, screen) - 1,
+                 DisplayHeight(dpy, screen) - 1);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+
 class GalleryTour : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,6 +139,7 @@ TEST_F(GalleryTour, HeadlessRunWritesOneShotPerStepAndEnds) {
 TEST_F(GalleryTour, RunsTheSameOnX11AsHeadless) {
     XvfbServer server("1920x1080x24");
     if (!server.Start()) GTEST_SKIP() << server.Reason();
+    ParkThePointer(server.Name());
     const fs::path headless = HeadlessShots();
     const fs::path onScreen = m_folder / "x11";
     const int code = RunGallery({"--tour", "--pause", "0", "--shots", onScreen.string()},

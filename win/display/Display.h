@@ -101,6 +101,8 @@ public:
     virtual void Wake(Waiter& waiter) = 0;
     // The wait on the real clock, whatever the idle policy (used by it).
     virtual void WaitRealTime(Waiter& waiter, DWORD timeoutMs) = 0;
+    // The waiter's thread has ended: whatever the back end keeps for it goes.
+    virtual void ForgetWaiter(Waiter& /*waiter*/) {}
 
     // What the screen shows of a native window, read back from the window
     // system (0x00RRGGBB, rows top-down); false when the back end has no
@@ -127,6 +129,8 @@ private:
 // (headless or x11; without it, x11 when DISPLAY is set). Headless is the
 // fallback when the X server cannot be reached.
 Display& GetDisplay();
+// The back end if GetDisplay has chosen one already, otherwise null.
+Display* GetDisplayIfChosen();
 
 // The choice GetDisplay makes from the two variables (null when unset);
 // `unknown` is set for an ITEMS_DISPLAY value that names no back end.

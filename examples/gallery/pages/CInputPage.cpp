@@ -5,17 +5,12 @@
 
 namespace {
 
-constexpr COLORREF kCaption = RGB(60, 60, 70);
-
-LOGFONTW CaptionFont() {
-    return CGalleryLabel::Font(L"DejaVu Sans", 12);
-}
+constexpr COLORREF kCaption = CGalleryLabel::kCaptionColour;
 
 }  // namespace
 
 void CInputPage::Build(CItem& area) {
-    Add<CGalleryLabel>(area, CRect(20, 16, 400, 34), L"hover, press and release", CaptionFont(), kCaption,
-                       DT_LEFT | DT_SINGLELINE);
+    AddCaption(area, CRect(20, 16, 400, 34), L"hover, press and release");
     m_hover = &Add<CGalleryPressable>(area, CRect(20, 40, 160, 80), L"Hover me", RGB(70, 170, 90), nullptr);
     m_press = &Add<CGalleryPressable>(area, CRect(180, 40, 320, 80), L"Press me", RGB(60, 120, 220),
                                       [this] { Count(); });
@@ -23,8 +18,7 @@ void CInputPage::Build(CItem& area) {
                                     CGalleryLabel::Font(L"DejaVu Sans", 15), kCaption,
                                     DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 
-    Add<CGalleryLabel>(area, CRect(20, 104, 400, 122), L"drag the box inside the field", CaptionFont(),
-                       kCaption, DT_LEFT | DT_SINGLELINE);
+    AddCaption(area, CRect(20, 104, 400, 122), L"drag the box inside the field");
     auto& field = Add<CGalleryBox>(area, CRect(20, 128, 640, 380), RGB(236, 240, 236), RGB(150, 170, 150));
     m_dragged = &Add<CGalleryDragBox>(field, CRect(30, 30, 120, 100), RGB(240, 170, 40));
 }

@@ -13,11 +13,7 @@ constexpr NamedColour kColours[] = {{RGB(220, 60, 60), L"red"},     {RGB(240, 17
                                     {RGB(70, 170, 90), L"green"},   {RGB(60, 120, 220), L"blue"},
                                     {RGB(150, 80, 200), L"violet"}, {RGB(90, 90, 100), L"slate"}};
 
-constexpr COLORREF kCaption = RGB(60, 60, 70);
-
-LOGFONTW CaptionFont() {
-    return CGalleryLabel::Font(L"DejaVu Sans", 12);
-}
+constexpr COLORREF kCaption = CGalleryLabel::kCaptionColour;
 
 }  // namespace
 
@@ -33,16 +29,14 @@ void CItemsPage::BuildColourRow(CItem& area) {
     int left = 20;
     for (const NamedColour& c : kColours) {
         Add<CGalleryBox>(area, CRect(left, 20, left + kSide, 20 + kSide), c.colour);
-        Add<CGalleryLabel>(area, CRect(left, 104, left + kSide, 122), c.name, CaptionFont(), kCaption,
-                           DT_CENTER | DT_SINGLELINE);
+        AddCaption(area, CRect(left, 104, left + kSide, 122), c.name, DT_CENTER | DT_SINGLELINE);
         left += kSide + kGap;
     }
 }
 
 // A parent clips its children: the right one sticks out and is cut off.
 void CItemsPage::BuildNested(CItem& area) {
-    Add<CGalleryLabel>(area, CRect(20, 150, 300, 168), L"children inside a parent", CaptionFont(), kCaption,
-                       DT_LEFT | DT_SINGLELINE);
+    AddCaption(area, CRect(20, 150, 300, 168), L"children inside a parent");
     auto& parent = Add<CGalleryBox>(area, CRect(20, 175, 300, 375), RGB(225, 232, 245), RGB(60, 120, 220));
     Add<CGalleryBox>(parent, CRect(20, 20, 120, 90), RGB(60, 120, 220));
     Add<CGalleryBox>(parent, CRect(70, 60, 190, 150), RGB(240, 170, 40), RGB(120, 80, 10));
@@ -52,8 +46,7 @@ void CItemsPage::BuildNested(CItem& area) {
 
 // Colour depth from 128 (opaque) down, over a striped ground.
 void CItemsPage::BuildDepths(CItem& area) {
-    Add<CGalleryLabel>(area, CRect(340, 150, 640, 168), L"colour depths 128, 96, 64, 32", CaptionFont(),
-                       kCaption, DT_LEFT | DT_SINGLELINE);
+    AddCaption(area, CRect(340, 150, 640, 168), L"colour depths 128, 96, 64, 32");
     for (int stripe = 0; stripe < 5; ++stripe) {
         const int top = 175 + stripe * 40;
         Add<CGalleryBox>(area, CRect(340, top, 640, top + 20), RGB(40, 40, 40));

@@ -7,12 +7,8 @@
 
 namespace {
 
-constexpr COLORREF kCaption = RGB(60, 60, 70);
+constexpr COLORREF kCaption = CGalleryLabel::kCaptionColour;
 constexpr int kModalResult = 1;
-
-LOGFONTW CaptionFont() {
-    return CGalleryLabel::Font(L"DejaVu Sans", 12);
-}
 
 // The modal item dims everything behind it while it runs: the whole
 // window is repainted when the loop starts and when it ends.
@@ -41,8 +37,7 @@ void CLayersPage::Build(CItem& area) {
 }
 
 void CLayersPage::BuildPopup(CItem& area) {
-    Add<CGalleryLabel>(area, CRect(20, 16, 300, 34), L"a popup leaves its parent", CaptionFont(), kCaption,
-                       DT_LEFT | DT_SINGLELINE);
+    AddCaption(area, CRect(20, 16, 300, 34), L"a popup leaves its parent");
     auto& parent = Add<CGalleryBox>(area, CRect(20, 40, 260, 140), RGB(236, 236, 246), RGB(120, 120, 170));
     m_popupToggle = &Add<CGalleryPressable>(parent, CRect(20, 30, 160, 70), L"Show popup", RGB(150, 80, 200),
                                             [this] { TogglePopup(); });
@@ -55,8 +50,7 @@ void CLayersPage::BuildPopup(CItem& area) {
 }
 
 void CLayersPage::BuildModal(CItem& area) {
-    Add<CGalleryLabel>(area, CRect(20, 250, 300, 268), L"a modal item runs its own loop", CaptionFont(),
-                       kCaption, DT_LEFT | DT_SINGLELINE);
+    AddCaption(area, CRect(20, 250, 300, 268), L"a modal item runs its own loop");
     m_modalOpen = &Add<CGalleryPressable>(area, CRect(20, 276, 160, 316), L"Open modal", RGB(220, 60, 60),
                                           [this] { RunModal(); });
     m_modalResult = &Add<CGalleryLabel>(area, CRect(180, 276, 560, 316), L"not opened yet",

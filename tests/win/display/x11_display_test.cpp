@@ -844,6 +844,21 @@ TEST_F(X11DisplayTest, WaitWakesForAPostFromAnotherThread) {
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP + 7));
 }
 
+// Each waiting thread gets a wake descriptor; it goes with the thread.
+TEST_F(X11DisplayTest, EndedThreadsLeaveNoWakeDescriptorBehind) {
+    const size_t before = m_display->WaiterDescriptorCount();
+    for (int i = 0; i < 3; ++i) {
+        std::thread waiter([] {
+            const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+            MSG msg{};
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0 && msg.message != WM_TIMER) DispatchMessageW(&msg);
+            KillTimer(nullptr, timer);
+        });
+        waiter.join();
+    }
+    EXPECT_EQ(m_display->WaiterDescriptorCount(), before);
+}
+
 TEST_F(X11DisplayTest, WaitWakesForAnXEvent) {
     HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 100, 100});
     Settle(hwnd);

@@ -162,8 +162,9 @@ struct X11Display::Impl {
     HWND grab = nullptr;
 
     std::mutex waiterMutex;
-    // One eventfd per waiting thread. Waiters live as long as their thread;
-    // a record left by a finished thread costs one descriptor.
+    // One eventfd per waiting thread, from its first wait until the thread
+    // ends (ForgetWaiter). A wake never makes one: a thread without one has
+    // not started to wait and sees the woken flag first.
     std::map<Waiter*, int> waiterFds;
 
     ~Impl() {
@@ -329,6 +330,21 @@ struct X11Display::Impl {
         const Cursor cursor = XCreateFontCursor(dpy, static_cast<unsigned>(shape));
         cursors[shape] = cursor;
         return cursor;
+    }
+
+    // Under the lock: a descriptor being forgotten is never written to.
+    void SignalWaiter(Waiter& waiter) {
+        std::lock_guard lock(waiterMutex);
+        auto it = waiterFds.find(&waiter);
+        if (it != waiterFds.end()) SignalFd(it->second);
+    }
+
+    void ForgetWaiterFd(Waiter& waiter) {
+        std::lock_guard lock(waiterMutex);
+        auto it = waiterFds.find(&waiter);
+        if (it == waiterFds.end()) return;
+        close(it->second);
+        waiterFds.erase(it);
     }
 
     int WaiterFd(Waiter& waiter) {
@@ -806,7 +822,16 @@ void X11Display::Wake(Waiter& waiter) {
         waiter.woken = true;
     }
     waiter.wake.notify_one();
-    SignalFd(m_impl->WaiterFd(waiter));
+    m_impl->SignalWaiter(waiter);
+}
+
+void X11Display::ForgetWaiter(Waiter& waiter) {
+    m_impl->ForgetWaiterFd(waiter);
+}
+
+size_t X11Display::WaiterDescriptorCount() const {
+    std::lock_guard lock(m_impl->waiterMutex);
+    return m_impl->waiterFds.size();
 }
 
 bool X11Display::ReadNativeWindow(HWND hwnd, std::vector<uint32_t>& pixels, SIZE& size) {

@@ -63,6 +63,7 @@ public:
     void Wait(Waiter& waiter, DWORD timeoutMs) override;
     void Wake(Waiter& waiter) override;
     void WaitRealTime(Waiter& waiter, DWORD timeoutMs) override;
+    void ForgetWaiter(Waiter& waiter) override;
     // XGetImage of the whole window.
     bool ReadNativeWindow(HWND hwnd, std::vector<uint32_t>& pixels, SIZE& size) override;
 
@@ -71,6 +72,8 @@ public:
     unsigned long NativeWindowId(HWND hwnd) const;
     int CurrentCursorShape() const;
     Stats GetStats(HWND hwnd) const;
+    // The eventfds kept for waiting threads.
+    size_t WaiterDescriptorCount() const;
     // Hands every event the server has sent so far to the window manager
     // (a wait does this too).
     void DispatchPending();
