@@ -299,7 +299,9 @@ void CControlsPage::BuildRadioGroup(CItem& root) {
         radio.GetItemTextBox()->SetText(titles[i]);
         CIIKeyFocusElement::CreateModule(&radio);
         CIIGroupElement::GetModule(&radio)->SetGroupManager(manager);
-        SetTabOrder(radio, 1 + i);
+        // Numbers of their own: the window's first focus goes to the one
+        // smallest number of all, which must not be shared.
+        SetTabOrder(radio, 11 + i);
         m_alignments[i] = &radio;
     }
     m_alignments[0]->SetCheck(true);
