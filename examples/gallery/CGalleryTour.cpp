@@ -78,8 +78,16 @@ void CGalleryTour::KeyUp(UINT vk) {
     Inject(RawKind::KeyUp, POINT{0, 0}, vk);
 }
 
-void CGalleryTour::Key(UINT vk) {
+void CGalleryTour::Key(UINT vk, int times) {
+    for (int i = 0; i < times; ++i) {
+        KeyDown(vk);
+        KeyUp(vk);
+    }
+}
+
+void CGalleryTour::WithKeyHeld(UINT vk, const std::function<void()>& input) {
     KeyDown(vk);
+    input();
     KeyUp(vk);
 }
 

@@ -45,7 +45,9 @@ public:
     // KeyDown applies to the mouse and keys that follow until its KeyUp.
     void KeyDown(UINT vk);
     void KeyUp(UINT vk);
-    void Key(UINT vk);
+    void Key(UINT vk, int times = 1);
+    // The input made by `input` with the key (Shift, Ctrl) held down.
+    void WithKeyHeld(UINT vk, const std::function<void()>& input);
 
     // Scripts every step on `harness`, then `finished`; returns at once.
     void Play(winapi::harness::HeadlessHarness& harness, Shooter shoot, std::function<void()> finished);

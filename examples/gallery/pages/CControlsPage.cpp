@@ -392,49 +392,27 @@ void CControlsPage::AddCheckSteps(CGalleryTour& tour) {
 
 void CControlsPage::AddTileSteps(CGalleryTour& tour) {
     tour.AddStep("controls-tile-clicked", [this](CGalleryTour& t) { t.Click(*m_tileItems[1]); });
-    tour.AddStep("controls-tiles-shift-clicked", [this](CGalleryTour& t) {
-        t.KeyDown(VK_SHIFT);
-        t.Click(*m_tileItems[3]);
-        t.KeyUp(VK_SHIFT);
-    });
-    tour.AddStep("controls-tiles-ctrl-clicked", [this](CGalleryTour& t) {
-        t.KeyDown(VK_CONTROL);
-        t.Click(*m_tileItems[8]);
-        t.KeyUp(VK_CONTROL);
-    });
+    tour.AddStep("controls-tiles-shift-clicked",
+                 [this](CGalleryTour& t) { t.WithKeyHeld(VK_SHIFT, [&] { t.Click(*m_tileItems[3]); }); });
+    tour.AddStep("controls-tiles-ctrl-clicked",
+                 [this](CGalleryTour& t) { t.WithKeyHeld(VK_CONTROL, [&] { t.Click(*m_tileItems[8]); }); });
     tour.AddStep("controls-tiles-arrow-left", [](CGalleryTour& t) { t.Key(VK_LEFT); });
-    tour.AddStep("controls-tiles-shift-arrows", [](CGalleryTour& t) {
-        t.KeyDown(VK_SHIFT);
-        t.Key(VK_RIGHT);
-        t.Key(VK_RIGHT);
-        t.KeyUp(VK_SHIFT);
-    });
-    tour.AddStep("controls-tiles-shift-up", [](CGalleryTour& t) {
-        t.KeyDown(VK_SHIFT);
-        t.Key(VK_UP);
-        t.KeyUp(VK_SHIFT);
-    });
+    tour.AddStep("controls-tiles-shift-arrows",
+                 [](CGalleryTour& t) { t.WithKeyHeld(VK_SHIFT, [&] { t.Key(VK_RIGHT, 2); }); });
+    tour.AddStep("controls-tiles-shift-up",
+                 [](CGalleryTour& t) { t.WithKeyHeld(VK_SHIFT, [&] { t.Key(VK_UP); }); });
 }
 
+// The focus is on the tiles when these begin.
 void CControlsPage::AddTabSteps(CGalleryTour& tour) {
     tour.AddStep("controls-tab-first-button", [](CGalleryTour& t) { t.Key(VK_TAB); });
     tour.AddStep("controls-space-clicks", [](CGalleryTour& t) { t.Key(VK_SPACE); });
     tour.AddStep("controls-tab-repeat-button", [](CGalleryTour& t) { t.Key(VK_TAB); });
-    tour.AddStep("controls-tab-check-box", [](CGalleryTour& t) {
-        t.Key(VK_TAB);
-        t.Key(VK_TAB);
-        t.Key(VK_TAB);
-    });
+    tour.AddStep("controls-tab-check-box", [](CGalleryTour& t) { t.Key(VK_TAB, 3); });
     tour.AddStep("controls-space-checks", [](CGalleryTour& t) { t.Key(VK_SPACE); });
-    tour.AddStep("controls-tab-into-radios", [](CGalleryTour& t) {
-        t.Key(VK_TAB);
-        t.Key(VK_TAB);
-    });
+    tour.AddStep("controls-tab-into-radios", [](CGalleryTour& t) { t.Key(VK_TAB, 2); });
     tour.AddStep("controls-radio-arrow-down", [](CGalleryTour& t) { t.Key(VK_DOWN); });
     tour.AddStep("controls-tab-to-tiles", [](CGalleryTour& t) { t.Key(VK_TAB); });
-    tour.AddStep("controls-shift-tab-back", [](CGalleryTour& t) {
-        t.KeyDown(VK_SHIFT);
-        t.Key(VK_TAB);
-        t.KeyUp(VK_SHIFT);
-    });
+    tour.AddStep("controls-shift-tab-back",
+                 [](CGalleryTour& t) { t.WithKeyHeld(VK_SHIFT, [&] { t.Key(VK_TAB); }); });
 }
