@@ -15,6 +15,7 @@ void CItemsWnd::CItemEventHook::Regist(CItemsWnd* wnd) {
     Release();
     if (!wnd) return;
     m_itemsWnd = wnd;
+    m_registration = ++wnd->m_lastHookRegistration;
     wnd->m_eventHooks.Add(this);
 }
 

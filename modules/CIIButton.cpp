@@ -195,7 +195,7 @@ void CIIButton::OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) {
 }
 
 bool CIIButton::OnGetItemStateText(CString& text) {
-    if (m_clickEnabled) return false;
+    if (m_clickEnabled || !GetItem()) return false;
     // A button that cannot be clicked shows no reaction to the pointer.
     switch (GetItem()->GetItemState()) {
         case CItem::STATE_HOTOUT:

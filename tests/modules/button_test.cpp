@@ -237,6 +237,34 @@ TEST_F(ButtonTest, AHandlerThatDeletesTheButtonEndsTheRepeats) {
     EXPECT_EQ(m_wnd.GetCapturedItem(), nullptr);
 }
 
+// Handlers of the events the module raises during a press and its release
+// may delete the button; the module then touches neither it nor itself.
+TEST_F(ButtonTest, AHandlerMayDeleteTheButtonAtAnyStepOfThePress) {
+    for (const char* event : {"OnLButtonDown", "OnChangeState", "OnCaptureChanged", "OnClick"}) {
+        SCOPED_TRACE(event);
+        Settle();
+        auto* heapButton = new CRecordingItem("heap", &log);
+        ASSERT_TRUE(heapButton->Create(&panel));
+        heapButton->SetRect(CRect(120, 10, 180, 60));
+        CIIButton::CreateModule(heapButton)->SetPeriodic(CIIButton::BUTTONKIND_LBUTTON, false);
+        bool deleted = false;
+        const std::string deleteAt = event;
+        heapButton->m_action = [&](const std::string& e) {
+            if (e != deleteAt || deleted) return;
+            deleted = true;
+            delete heapButton;
+        };
+        harness.Press(Button::Left, At(170, 60));
+        harness.Advance(100);
+        if (!deleted) harness.Release(Button::Left, At(170, 60));
+        harness.Advance(1000);
+        EXPECT_TRUE(deleted);
+        EXPECT_EQ(m_wnd.GetCapturedItem(), nullptr);
+        EXPECT_EQ(panel.GetChildItems().GetSize(), 1) << "only the fixture's button is left";
+        if (!deleted) delete heapButton;
+    }
+}
+
 TEST_F(ButtonTest, ASecondSetPeriodicReplacesTheFirstOne) {
     module->SetPeriodic(CIIButton::BUTTONKIND_LBUTTON, true);
     harness.Press(Button::Left, Inside());
@@ -423,22 +451,27 @@ TEST_F(ButtonLookTest, TheHotEdgeIsRaisedAndThePushedEdgePressed) {
     // Shades of grey 100: k quarters towards white (100 (4 - k) + 255 k + 2) / 4,
     // towards black (100 (4 - k) + 2) / 4.
     button.SetTextColor(kGrey);
+    struct Case {
+        const char* name;
+        bool pressed;
+        int outerTopLeft, innerTopLeft, outerBottomRight, innerBottomRight;
+    };
+    const Case cases[] = {
+        {"hot: raised", false, 178, 216, 25, 50},
+        {"pushed: pressed", true, 50, 25, 216, 178},
+    };
     CItemsTestPeer::SetOnMouseItem(m_wnd, &button);
-    CRDib hot;
-    White(hot);
-    Draw(hot);
-    EXPECT_EQ(Grey(hot, 0, 0), 178);
-    EXPECT_EQ(Grey(hot, 1, 1), 216);
-    EXPECT_EQ(Grey(hot, 19, 9), 25);
-    EXPECT_EQ(Grey(hot, 18, 8), 50);
-    CItemsTestPeer::SetCaptureItem(m_wnd, &button);
-    CRDib pushed;
-    White(pushed);
-    Draw(pushed);
-    EXPECT_EQ(Grey(pushed, 0, 0), 50);
-    EXPECT_EQ(Grey(pushed, 1, 1), 25);
-    EXPECT_EQ(Grey(pushed, 19, 9), 216);
-    EXPECT_EQ(Grey(pushed, 18, 8), 178);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CItemsTestPeer::SetCaptureItem(m_wnd, c.pressed ? &button : nullptr);
+        CRDib dib;
+        White(dib);
+        Draw(dib);
+        EXPECT_EQ(Grey(dib, 0, 0), c.outerTopLeft);
+        EXPECT_EQ(Grey(dib, 1, 1), c.innerTopLeft);
+        EXPECT_EQ(Grey(dib, 19, 9), c.outerBottomRight);
+        EXPECT_EQ(Grey(dib, 18, 8), c.innerBottomRight);
+    }
     CItemsTestPeer::SetCaptureItem(m_wnd, nullptr);
 }
 

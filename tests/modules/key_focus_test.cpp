@@ -1,5 +1,6 @@
 // The key focus pair: a group whose cursor is the keyboard focus, moved by
 // the keys of the manager's key mode.
+#include "modules/CIIButton.h"
 #include "modules/CIIGroupElement.h"
 #include "modules/CIIKeyFocusElement.h"
 #include "modules/CIIKeyFocusManager.h"
@@ -144,6 +145,16 @@ TEST_F(KeyFocusTest, TheFocusAndTheCursorFollowEachOther) {
     EXPECT_FALSE(CIIGroupElement::GetModule(m_elements[3])->IsSelected());
 }
 
+TEST_F(KeyFocusTest, AClickOnAnElementTakesTheFocusAndTheCursorThere) {
+    m_manager->SetKeyMode(2);
+    harness.Click(winapi::harness::HeadlessHarness::Button::Left,
+                  winapi::harness::HeadlessHarness::ScreenPoint(m_wnd.GetSafeHwnd(), 10, 50));
+    EXPECT_EQ(FocusIndex(), 2);
+    EXPECT_EQ(CursorIndex(), 2);
+    Press(kDown);
+    EXPECT_EQ(FocusIndex(), 3);
+}
+
 TEST_F(KeyFocusTest, KeysTheManagerLeavesGoOnToTheTabOrder) {
     CFocusTestItem& next = Add(m_base, "next", CRect(300, 10, 340, 30));
     CIITabOrder::CreateModule(&next)->SetTabOrder(1);
@@ -160,6 +171,7 @@ TEST_F(KeyFocusTest, TheElementBringsItsGroupElementAndTheManagerItsSettings) {
     loose.SetFocusRight(true);
     new CIIKeyFocusElement(&loose);
     ASSERT_NE(CIIGroupElement::GetModule(&loose), nullptr);
+    EXPECT_NE(CIIButton::GetModule(&loose), nullptr) << "the group element's button, for clicks";
     loose.SetFocus();  // an element without a manager only takes the focus
     EXPECT_EQ(FocusName(), "loose");
 

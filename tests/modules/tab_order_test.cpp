@@ -37,6 +37,17 @@ TEST_F(TabOrderTest, TabAndShiftTabCycleThroughTheNumbersNotTheOrderOfAdding) {
         << "outside groups the arrows move as Tab does";
 }
 
+TEST_F(TabOrderTest, TheWindowGettingTheFocusWithNoFocusItemPicksTheLowestNumber) {
+    AddStop(m_base, "three", 3);
+    AddStop(m_base, "one", 1);
+    ::SetFocus(nullptr);
+    harness.PumpUntilIdle();
+    CItemsTestPeer::ClearSavedFocus(m_wnd);
+    m_wnd.SetFocus();
+    harness.PumpUntilIdle();
+    EXPECT_EQ(FocusName(), "one");
+}
+
 TEST_F(TabOrderTest, OfTwoStopsWithOneNumberOnlyTheFirstAddedIsChosen) {
     AddStop(m_base, "one", 1);
     CFocusTestItem& first = AddStop(m_base, "first two", 2);
@@ -365,6 +376,31 @@ TEST_F(TabOrderTest, TheReceiverSurvivesItsModulesDyingWhileItHandlesAKey) {
         EXPECT_EQ(HookCount(), 1) << "the receiver died with its modules";
         EXPECT_EQ(FocusName(), "none");
     }
+}
+
+// A hook registered after the modules hears each key before the receiver.
+class CEarlierHook : public CItemsWnd::CItemEventHook {
+public:
+    void OnAfterKeyDown(UINT, UINT, UINT, bool) override {
+        if (const auto action = m_action) action();
+    }
+    std::function<void()> m_action;
+};
+
+TEST_F(TabOrderTest, AReceiverMadeWhileTheWindowHandsOutAKeyDoesNotHearThatKey) {
+    AddStop(m_base, "old", 1);
+    CEarlierHook earlier;
+    earlier.Regist(&m_wnd);
+    // The old receiver dies and a new one (likely at the same address) is registered.
+    earlier.m_action = [this] {
+        DeleteItems();
+        AddStop(m_base, "new", 1);
+    };
+    Press(kTab);
+    EXPECT_EQ(FocusName(), "none") << "the key was handed out before the new receiver existed";
+    earlier.m_action = nullptr;
+    Press(kTab);
+    EXPECT_EQ(FocusName(), "new");
 }
 
 TEST_F(TabOrderTest, TabProcessingIsSetOnlyWhileTabMovesTheFocus) {
