@@ -106,9 +106,10 @@ void ParkThePointer(const std::string& displayName) {
 class GalleryTour : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder =
-            fs::path(::testing::TempDir()) /
-            ("gallery-tour-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // The process id too: the Release and sanitizer builds may run this at once.
+        m_folder = fs::path(::testing::TempDir()) /
+                   ("gallery-tour-" + std::to_string(getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
     }
     void TearDown() override { fs::remove_all(m_folder); }
