@@ -3,8 +3,9 @@
 #include "CGalleryTour.h"
 #include "pages/GalleryPages.h"
 
+#include <cctype>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -29,6 +30,24 @@ struct ScaleChoice {
 };
 constexpr ScaleChoice kScales[] = {
     {1.0, L"100%", "scale-100"}, {1.5, L"150%", "scale-150"}, {2.0, L"200%", "scale-200"}};
+
+// "Popup & modal" becomes "page-popup-modal": letters and digits in lower
+// case, every other run of characters one dash.
+std::string ShotNameOf(const CString& title) {
+    std::string name = "page-";
+    bool gap = false;
+    for (int i = 0; i < title.GetLength(); ++i) {
+        const wchar_t c = title[i];
+        if (c >= 128 || !std::isalnum(static_cast<int>(c))) {
+            gap = true;
+            continue;
+        }
+        if (gap && name.back() != '-') name += '-';
+        gap = false;
+        name += static_cast<char>(std::tolower(static_cast<int>(c)));
+    }
+    return name;
+}
 
 }  // namespace
 
@@ -129,9 +148,7 @@ void CGallery::AddTourSteps(CGalleryTour& tour) {
     tour.AddStep("start", nullptr);
     for (size_t i = 0; i < m_pages.size(); ++i) {
         CGalleryPressable& tab = *m_tabs[i];
-        char name[64];
-        std::snprintf(name, sizeof name, "page-%zu", i + 1);
-        tour.AddStep(name, [&tab](CGalleryTour& t) { t.Click(tab); });
+        tour.AddStep(ShotNameOf(m_pages[i]->GetTitle()), [&tab](CGalleryTour& t) { t.Click(tab); });
         m_pages[i]->AddTourSteps(tour);
     }
     // The smallest scale last, so the tour ends as it started.

@@ -64,7 +64,7 @@ BOOL CGalleryApp::InitInstance() {
         harnessOptions.guardEveryBackEnd = true;
         m_harness = std::make_unique<winapi::harness::HeadlessHarness>(harnessOptions);
         m_harness->SetFailureHandler([this](const std::string& message) {
-            std::fprintf(stderr, "gallery: the tour failed: %s\n", message.c_str());
+            if (!m_failed) std::fprintf(stderr, "gallery: the tour failed: %s\n", message.c_str());
             m_failed = true;
         });
     }
@@ -86,6 +86,9 @@ void CGalleryApp::StartTour() {
         [this] {
             if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->PostMessage(WM_CLOSE);
         });
+    // A harness that cannot script (the one on the real Windows API) says
+    // so at once: the tour would never end.
+    if (m_failed) m_pMainWnd->PostMessage(WM_CLOSE);
 }
 
 void CGalleryApp::SaveShot(const std::string& fileName) {

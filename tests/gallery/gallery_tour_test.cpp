@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/XvfbServer.h"
@@ -106,9 +107,10 @@ void ParkThePointer(const std::string& displayName) {
 class GalleryTour : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder =
-            fs::path(::testing::TempDir()) /
-            ("gallery-tour-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // The process id too: the Release and sanitizer builds may run this at once.
+        m_folder = fs::path(::testing::TempDir()) /
+                   ("gallery-tour-" + std::to_string(getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
     }
     void TearDown() override { fs::remove_all(m_folder); }
@@ -126,13 +128,19 @@ TEST_F(GalleryTour, HeadlessRunWritesOneShotPerStepAndEnds) {
     const fs::path shots = HeadlessShots();
     const std::set<std::string> names = ShotsIn(shots);
     ASSERT_FALSE(names.empty());
-    // Numbered from 01 without gaps, each a readable picture of the window.
+    // Numbered from 01 without gaps, each a readable picture of the window,
+    // and each step's input shows: no picture repeats the one before.
     int expectedNumber = 1;
+    PngImage previous;
     for (const std::string& name : names) {
         EXPECT_EQ(std::stoi(name.substr(0, 2)), expectedNumber++) << name;
         PngImage image;
         EXPECT_TRUE(LoadPng(shots / name, image)) << name;
         EXPECT_GT(image.width, 0) << name;
+        if (expectedNumber > 2) {
+            EXPECT_NE(image.pixels, previous.pixels) << name << " shows no change";
+        }
+        previous = std::move(image);
     }
 }
 
