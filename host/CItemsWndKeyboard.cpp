@@ -15,6 +15,7 @@ void CItemsWnd::CItemEventHook::Regist(CItemsWnd* wnd) {
     Release();
     if (!wnd) return;
     m_itemsWnd = wnd;
+    m_registration = ++wnd->m_lastHookRegistration;
     wnd->m_eventHooks.Add(this);
 }
 
@@ -89,7 +90,7 @@ bool CItemsWnd::IsValidRect(const CItem* item) const {
 
 void CItemsWnd::SetDefaultTabStop() {
     CItem* best = nullptr;
-    int bestOrder = 0;
+    long bestOrder = 0;
     POSITION position = m_itemManager.GetAllItems().GetStartPosition();
     while (position) {
         CItem* item = nullptr;

@@ -11,7 +11,7 @@ class CTabStopModule : public CItemHookModule, public CItemsTabStop {
 public:
     CTabStopModule(CItem* item, int order, bool enabled = true)
         : CItemHookModule(item), m_order(order), m_enabled(enabled) {}
-    int GetTabOrder() const override { return m_order; }
+    long GetTabOrder() const override { return m_order; }
     bool IsTabStopEnabled() const override { return m_enabled; }
 
 private:
