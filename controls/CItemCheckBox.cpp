@@ -55,8 +55,21 @@ void CItemCheckBox::CIICheckButton::OnClick(UINT, CPoint) {
     ClickCheckBox(GetCheckBox());
 }
 
+// A click on the check box itself (Enter or Space on the focused box, or a press
+// between its parts) toggles it as a click on either part does.
+void CItemCheckBox::OnClick(UINT nFlags, CPoint point) {
+    CItem::OnClick(nFlags, point);
+    ClickCheckBox(this);
+}
+
 void CItemCheckBox::CText::OnLButtonDown(UINT nFlags, CPoint point) {
     CItemTextBox::OnLButtonDown(nFlags, point);
+    ClickCheckBox(dynamic_cast<CItemCheckBox*>(GetParentItem()));
+}
+
+// The second press of a quick pair toggles again, as on the check button.
+void CItemCheckBox::CText::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    CItemTextBox::OnLButtonDblClk(nFlags, point);
     ClickCheckBox(dynamic_cast<CItemCheckBox*>(GetParentItem()));
 }
 

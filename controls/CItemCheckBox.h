@@ -36,6 +36,7 @@ public:
         ITEMS_ITEM_CLASS_NAMES(CText, CItemTextBox)
     public:
         void OnLButtonDown(UINT nFlags, CPoint point) override;
+        void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     };
 
     CItemCheckBox() = default;
@@ -50,6 +51,7 @@ public:
     CItemTextBox* GetItemTextBox() { return m_text; }
 
     void OnCreateEnd() override;
+    void OnClick(UINT nFlags, CPoint point) override;
     void OnChangedRect() override;
     void OnGroupElementSelectChanged(bool byUser) override;
 

@@ -128,6 +128,12 @@ void CIIButton::OnLButtonDown(UINT, CPoint) {
     if (watch.IsAlive()) NotifyStateChanged();
 }
 
+// The second press of a quick pair arrives as a double click; a button counts it
+// as a press of its own, so that no click of the pair is lost.
+void CIIButton::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    OnLButtonDown(nFlags, point);
+}
+
 bool CIIButton::IsClickRelease() const {
     const CItem* item = GetItem();
     const CItemsWnd* itemsWnd = GetItemsWnd();

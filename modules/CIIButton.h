@@ -66,6 +66,7 @@ public:
 
     void OnChangeEnabledInherit() override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnMouseIn(CPoint point, CItem* captured) override;
     void OnMouseOut(CItem* captured) override;

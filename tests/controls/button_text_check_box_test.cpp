@@ -221,6 +221,28 @@ TEST_F(CheckBoxTest, ClickingEitherChildTogglesTheCheck) {
     }
 }
 
+TEST_F(CheckBoxTest, EachClickOfAQuickPairToggles) {
+    const struct {
+        const char* name;
+        int x;
+    } cases[] = {{"the button", 20}, {"the text", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settle();
+        harness.Click(Button::Left, At(c.x, 25));
+        EXPECT_TRUE(box.GetCheck());
+        harness.Click(Button::Left, At(c.x, 25));  // a double click
+        EXPECT_FALSE(box.GetCheck());
+    }
+}
+
+TEST_F(CheckBoxTest, AClickOnTheCheckBoxItselfToggles) {
+    // What Enter and Space on the focused check box do.
+    box.OnClick(0, CPoint(0, 0));
+    EXPECT_TRUE(box.GetCheck());
+    EXPECT_EQ(log, (CEventLog{"box:OnCheckBoxClick:off", "box:OnChangeCheck:on"}));
+}
+
 TEST_F(CheckBoxTest, TheTextReactsOnPressTheButtonOnRelease) {
     Settle();
     harness.Press(Button::Left, At(100, 25));

@@ -104,6 +104,14 @@ TEST_F(ButtonTest, AClickNeedsTheReleaseOverTheButton) {
     }
 }
 
+TEST_F(ButtonTest, AQuickSecondPressIsAPressOfItsOwn) {
+    Settle();
+    harness.Click(Button::Left, Inside());
+    harness.Click(Button::Left, Inside());  // within the double-click time
+    EXPECT_EQ(Count(log, "button:OnLButtonDblClk"), 1);
+    EXPECT_EQ(Clicks(), 2);
+}
+
 TEST_F(ButtonTest, APressOutsideReleasedOverTheButtonIsNoClick) {
     harness.Press(Button::Left, At(20, 20));
     harness.MoveTo(Inside());

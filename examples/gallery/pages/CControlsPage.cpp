@@ -115,12 +115,6 @@ public:
         CItemCheckBox::OnChangeCheck();
         if (m_onChange) m_onChange();
     }
-    // The tab order's Enter and Space click the focus item itself, which is
-    // neither of the parts that toggle on the mouse.
-    void OnClick(UINT flags, CPoint point) override {
-        CItemCheckBox::OnClick(flags, point);
-        SetCheckInquire();
-    }
     void OnDrawAfterChildDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
         CItemCheckBox::OnDrawAfterChildDraw(dib, itemRect, clip);
         // Around the label only, so that the mark stays clear.
