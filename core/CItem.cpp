@@ -40,13 +40,23 @@ CItem::CLifeWatch::CLifeWatch(const CItem* item, CItemHookModule** pass, int pas
     s_innermost = this;
 }
 
+CItem::CLifeWatch::CLifeWatch(const CItem* item, CRegistered) : CLifeWatch(item) {
+    if (!m_itemsWnd) return;
+    m_seenRegistered = true;
+    m_seenAtRelease = m_itemsWnd->m_releasedItemCount;
+}
+
 CItem::CLifeWatch::~CLifeWatch() {
     s_innermost = m_outer;
 }
 
 bool CItem::CLifeWatch::IsAlive() const {
     if (m_deleted) return false;
-    return m_itemsWnd == nullptr || m_itemsWnd->IsCreatedCItem(m_item, m_serial);
+    if (!m_itemsWnd) return true;
+    if (m_seenRegistered && m_seenAtRelease == m_itemsWnd->m_releasedItemCount) return true;
+    m_seenRegistered = m_itemsWnd->IsCreatedCItem(m_item, m_serial);
+    m_seenAtRelease = m_itemsWnd->m_releasedItemCount;
+    return m_seenRegistered;
 }
 
 void CItem::CLifeWatch::OnItemDeleted(const CItem* item) {

@@ -540,6 +540,13 @@ private:
         CLifeWatch& operator=(const CLifeWatch&) = delete;
         ~CLifeWatch();
 
+        // For an item known to be in its window's registry as the watch
+        // begins (as every item being drawn is): IsAlive needs no lookup
+        // until an item of the window leaves the registry.
+        static constexpr struct CRegistered {
+        } kRegistered{};
+        CLifeWatch(const CItem* item, CRegistered);
+
         bool IsAlive() const;
         bool IsDeleted() const { return m_deleted; }
 
@@ -554,6 +561,10 @@ private:
         CItemHookModule** m_pass;
         int m_passCount;
         CLifeWatch* m_outer;
+        // The window's count of released items when the item was last seen
+        // registered; meaningful while m_seenRegistered.
+        mutable DWORD m_seenAtRelease = 0;
+        mutable bool m_seenRegistered = false;
 
         static thread_local CLifeWatch* s_innermost;
     };
@@ -683,18 +694,24 @@ private:
     // drop source.
     void StartDragFromMessage(const CItemsMsg& msg);
 
-    // Drawing, called by the host window (CItemDrawing.cpp).
+    // Drawing, called by the host window (CItemDrawing.cpp) on items in
+    // its registry only.
     void OnBaseDraw(const CRect& itemRect, const CRect& clip);
+    // The visible non-popup children that meet the clip, lowest first; false
+    // when this item died on the way.
+    bool DrawChildren(const CRect& itemRect, const CRect& clip);
     bool GetVisiblePart(CRect& rect) const;
 
-    // The children's rectangles for FindChildAtPoint, lowest child first;
-    // rebuilt after a child is added, removed, restacked or moved.
+    // The children's rectangles for FindChildAtPoint and for drawing, lowest
+    // child first; rebuilt after a child is added, removed, restacked or
+    // moved. While m_valid, m_children is the children array as it is.
     struct CChildHitTable {
         std::vector<CRect> m_rects;
-        std::vector<CItem*> m_children;
+        std::vector<CChildRef> m_children;
         std::vector<unsigned char> m_asksChild;  // the class has its own hit test
         bool m_anyAsksChild = false;
         bool m_valid = false;
+        unsigned m_builds = 0;  // tells a walk over the table that it was rebuilt meanwhile
     };
     const CChildHitTable& GetChildHitTable() const;
     void InvalidateChildHitTable() const {
@@ -730,7 +747,7 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
             return nullptr;
         }
         const CRect& rect = table.m_rects[i];
-        CItem* const child = table.m_children[i];
+        CItem* const child = table.m_children[i].item;
         if (table.m_anyAsksChild && table.m_asksChild[i]) {
             if (!child->OnCheckEffectiveMousePoint(point)) continue;
         } else if (point.x < rect.left || point.x >= rect.right || point.y < rect.top ||

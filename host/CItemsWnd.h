@@ -412,6 +412,9 @@ private:
     COleDropTargetCustom* m_dropTarget = nullptr;
     CToolTipManager* m_toolTipManager = nullptr;
     CItemManager m_itemManager;
+    // Counts the items that left the registry: while it stays the same, an
+    // item seen registered still is, without a lookup.
+    DWORD m_releasedItemCount = 0;
     CItemPtrArray m_popupItems;                               // in painting order
     CItemPtrArray m_modalItems;                               // a stack: the last entry is the innermost
     CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;  // not owned
