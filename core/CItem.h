@@ -725,8 +725,10 @@ private:
     CRect m_rect{0, 0, 0, 0};
     CItemPtrArray m_children;
     CString m_name;
-    CTypedPtrArray<CPtrArray, CItemHookModule*> m_hookModules;
-    CTypedPtrArray<CPtrArray, CItemsAttachModule*> m_attachModules;
+    // Plain vectors: most items have no module, and every item pays for the
+    // arrays' size.
+    std::vector<CItemHookModule*> m_hookModules;
+    std::vector<CItemsAttachModule*> m_attachModules;
     DWORD m_flags;
     mutable std::unique_ptr<CChildHitTable> m_childHitTable;
 };
@@ -761,8 +763,8 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
 
 template <class ARRAY>
 void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) {
-    for (INT_PTR i = modules.GetSize() - 1; i >= 0; --i) {
-        auto* module = modules.GetAt(i);
+    for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
+        auto* module = *i;
         if (typeid(*module) == type) return module;
     }
     return nullptr;
@@ -771,14 +773,14 @@ void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) 
 template <class Fn>
 bool CItem::TellPendingChanges(Fn&& fn, int which) const {
     if (which & PENDING_IN_HOOKS) {
-        for (INT_PTR i = m_hookModules.GetSize() - 1; i >= 0; --i) {
-            auto* change = dynamic_cast<CItemsPendingChange*>(m_hookModules.GetAt(i));
+        for (auto i = m_hookModules.rbegin(); i != m_hookModules.rend(); ++i) {
+            auto* change = dynamic_cast<CItemsPendingChange*>(*i);
             if (change && fn(change)) return true;
         }
     }
     if (which & PENDING_IN_ATTACHES) {
-        for (INT_PTR i = m_attachModules.GetSize() - 1; i >= 0; --i) {
-            auto* change = dynamic_cast<CItemsPendingChange*>(m_attachModules.GetAt(i));
+        for (auto i = m_attachModules.rbegin(); i != m_attachModules.rend(); ++i) {
+            auto* change = dynamic_cast<CItemsPendingChange*>(*i);
             if (change && fn(change)) return true;
         }
     }
@@ -787,7 +789,7 @@ bool CItem::TellPendingChanges(Fn&& fn, int which) const {
 
 template <class Fn>
 bool CItem::ForEachHookModule(Fn&& fn) {
-    const int count = static_cast<int>(m_hookModules.GetSize());
+    const int count = static_cast<int>(m_hookModules.size());
     if (count == 0) return true;
     // The snapshot keeps the order of the pass; the watch nulls the entry of
     // a module that is deleted meanwhile.
@@ -799,7 +801,7 @@ bool CItem::ForEachHookModule(Fn&& fn) {
         heapPass = std::make_unique<CItemHookModule*[]>(count);
         pass = heapPass.get();
     }
-    for (int i = 0; i < count; ++i) pass[i] = m_hookModules.GetAt(i);
+    for (int i = 0; i < count; ++i) pass[i] = m_hookModules[static_cast<size_t>(i)];
     CLifeWatch watch(this, pass, count);
     for (int i = count - 1; i >= 0; --i) {
         CItemHookModule* module = pass[i];
