@@ -165,6 +165,9 @@ CItemsWnd::~CItemsWnd() {
     }
     m_pendingMessages.RemoveAll();
     m_pendingByReceiver.clear();
+    for (CMsg* spare : m_spareMessages) delete spare;
+    m_spareMessages.clear();
+    delete m_deliveredMessage.exchange(nullptr);
     delete m_dibOffscreen;
     m_dibOffscreen = nullptr;
     delete m_renewalRectAlgorithm;

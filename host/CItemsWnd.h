@@ -41,6 +41,7 @@
 #include <afxmt.h>
 #include <afxtempl.h>
 
+#include <atomic>
 #include <vector>
 #include <unordered_map>
 #include <utility>
@@ -343,6 +344,11 @@ private:
     // (and the delayed list); the caller owns it.
     std::unique_ptr<CMsg> TakePendingLocked(CMsg* pending);
     void RemovePendingLocked(CMsg* pending) { TakePendingLocked(pending); }
+    // Under the message lock: a spent message to fill, or a new one; and the
+    // return of a spent one. Reuse keeps a busy queue off the heap, whose
+    // locks a posting thread and the window's thread would otherwise share.
+    CMsg* TakeSpareMessageLocked();
+    void RecycleMessageLocked(CMsg* spent);
     bool PostNotify(WORD queueId, DWORD sequence);
 
     // Painting and sizing (CItemsWndPaint.cpp, CItemsWndScale.cpp).
@@ -456,6 +462,10 @@ private:
     // entry stays while it lives (null when none is pending), so that a
     // busy receiver does not make and drop it with each message.
     std::unordered_map<const CItem*, CMsg*> m_pendingByReceiver;
+    std::vector<CMsg*> m_spareMessages;  // owned, under the message lock
+    // The message delivered last, recycled by the next delivery under the
+    // lock that one takes anyway; owned.
+    std::atomic<CMsg*> m_deliveredMessage{nullptr};
     bool m_focusRightOnLButtonDown = true;
     mutable CCriticalSection m_messageLock;
 };

@@ -54,6 +54,28 @@ std::unique_ptr<CItemsWnd::CMsg> CItemsWnd::TakePendingLocked(CMsg* pending) {
     return taken;
 }
 
+// A bounded number of spares: a burst of pending messages leaves at most
+// this many behind once delivered.
+constexpr size_t kMaxSpareMessages = 4096;
+
+CItemsWnd::CMsg* CItemsWnd::TakeSpareMessageLocked() {
+    if (m_spareMessages.empty()) return new CMsg;
+    CMsg* spare = m_spareMessages.back();
+    m_spareMessages.pop_back();
+    return spare;
+}
+
+void CItemsWnd::RecycleMessageLocked(CMsg* spent) {
+    if (m_spareMessages.size() >= kMaxSpareMessages) {
+        delete spent;
+        return;
+    }
+    // The links would otherwise outlive the books they belonged to.
+    spent->m_prevOfTarget = spent->m_nextOfTarget = nullptr;
+    spent->m_inDelayedList = false;
+    m_spareMessages.push_back(spent);
+}
+
 bool CItemsWnd::PostNotify(WORD queueId, DWORD sequence) {
     return ::PostMessageW(GetSafeHwnd(), WM_CITEMNOTIFYMSG, queueId, static_cast<LPARAM>(sequence)) != FALSE;
 }
@@ -64,19 +86,16 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
     if (nDelay < -1) nDelay = 0;
     WORD queueId = 0;
     DWORD sequence = 0;
-    // Made before the lock is taken: posting threads hold it only for the
-    // bookkeeping.
-    auto made = std::make_unique<CMsg>();
-    static_cast<CItemsMsg&>(*made) = msg;
-    made->m_target = target;
-    made->m_targetSerial = target ? target->GetSerial() : 0;
     {
         CSingleLock lock(&m_messageLock, TRUE);
         const int key = TakeFreeQueueId();
         if (key < 0) return;  // all 65,536 ids pending
         queueId = static_cast<WORD>(key);
         sequence = m_nextSequence++;
-        CMsg* pending = made.release();
+        CMsg* pending = TakeSpareMessageLocked();
+        static_cast<CItemsMsg&>(*pending) = msg;
+        pending->m_target = target;
+        pending->m_targetSerial = target ? target->GetSerial() : 0;
         pending->m_sequence = sequence;
         pending->m_queueId = queueId;
         pending->m_inDelayedList = nDelay > 0;
@@ -194,6 +213,7 @@ LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam) {
     std::unique_ptr<CMsg> msg;
     {
         CSingleLock lock(&m_messageLock, TRUE);
+        if (CMsg* delivered = m_deliveredMessage.exchange(nullptr)) RecycleMessageLocked(delivered);
         CMsg* pending = nullptr;
         const WORD key = static_cast<WORD>(wParam);
         // A window message left over from a freed id: the id's new message
@@ -202,9 +222,14 @@ LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam) {
             return 0;
         msg = TakePendingLocked(pending);
         // A target that is gone takes its message with it.
-        if (!IsCreatedCItem(msg->m_target, msg->m_targetSerial)) return 0;
+        if (!IsCreatedCItem(msg->m_target, msg->m_targetSerial)) {
+            RecycleMessageLocked(msg.release());
+            return 0;
+        }
     }
     msg->m_target->OnNotifyMessage(*msg);
+    // A handler that delivered another message meanwhile left one here.
+    delete m_deliveredMessage.exchange(msg.release());
     return 0;
 }
 

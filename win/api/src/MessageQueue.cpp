@@ -334,7 +334,7 @@ bool Retrieve(MSG* msg, const Filter& filter, UINT flags, bool wait) {
 }
 
 bool PostTo(ThreadState& thread, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const MSG msg{hwnd, message, wParam, lParam, static_cast<DWORD>(NowMs()), CursorNow()};
+    const MSG msg{hwnd, message, wParam, lParam, static_cast<DWORD>(StampMs()), CursorNow()};
     bool wake = false;
     {
         std::lock_guard lock(thread.mutex);

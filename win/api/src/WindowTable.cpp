@@ -23,6 +23,9 @@ struct Table {
     std::deque<uint16_t> freeSlots;  // FIFO: a slot is reused as late as possible
     std::vector<HWND> live;          // every window, in no particular order
     HWND desktop = nullptr;
+    // The desktop lives as long as the process: once made, posters and
+    // senders compare against it without the window-manager lock.
+    std::atomic<HWND> desktopSeen{nullptr};
 
     Table() {
         for (uint32_t i = 1; i < kSlotCount; ++i) freeSlots.push_back(static_cast<uint16_t>(i));
@@ -58,6 +61,7 @@ void CreateDesktop(Table& table) {
     desktop->surface = std::make_shared<Surface>();
     desktop->surface->Resize(1, 1);
     table.desktop = AllocateWindow(std::move(desktop));
+    table.desktopSeen.store(table.desktop, std::memory_order_release);
 }
 
 }  // namespace
@@ -93,6 +97,7 @@ Window& Desktop() {
 }
 
 HWND DesktopHandle() {
+    if (HWND seen = GetTable().desktopSeen.load(std::memory_order_acquire)) return seen;
     return Desktop().handle;
 }
 

@@ -16,6 +16,10 @@ public:
 };
 
 uint64_t NowMs();
+// NowMs for stamps that are only read back (message times): the real clock
+// answers from its last tick, which is several times cheaper to read and
+// may lag NowMs by a few milliseconds. A replaced clock answers as NowMs.
+uint64_t StampMs();
 void SleepMs(uint32_t ms);
 // Installs a replacement clock (null restores the real one). Not owned.
 void SetClockSource(ClockSource* source);
