@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -151,11 +152,17 @@ void CRDibTools::CColorWriter::StoreShortRun(BYTE* first, int count) const {
             for (int i = 0; i < count; ++i, first += 2) std::memcpy(first, m_pixel.data(), 2);
             break;
         case 3: {
-            // Four pixels are twelve bytes: three word stores.
-            BYTE pattern[12];
-            for (int k = 0; k < 4; ++k) std::memcpy(pattern + 3 * k, m_pixel.data(), 3);
+            // Four pixels are twelve bytes: three word stores. The words are
+            // made in registers; a pattern assembled in memory byte by byte
+            // and read back as words stalls each call until the bytes land.
+            const uint32_t one = uint32_t{m_pixel[0]} | uint32_t{m_pixel[1]} << 8 | uint32_t{m_pixel[2]} << 16;
+            const uint32_t words[3] = {one | one << 24, one >> 8 | one << 16, one >> 16 | one << 8};
             int i = 0;
-            for (; i + 4 <= count; i += 4, first += 12) std::memcpy(first, pattern, 12);
+            for (; i + 4 <= count; i += 4, first += 12) {
+                std::memcpy(first, &words[0], 4);
+                std::memcpy(first + 4, &words[1], 4);
+                std::memcpy(first + 8, &words[2], 4);
+            }
             for (; i < count; ++i, first += 3) std::memcpy(first, m_pixel.data(), 3);
             break;
         }

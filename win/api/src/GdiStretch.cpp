@@ -166,8 +166,16 @@ bool CopyRowDirect(const Canvas& canvas, int x, int y, const SourceImage& source
         }
         return true;
     }
-    // Four bytes read per three-byte pixel, but not past the row's last one.
+    // Four pixels at a time: three words in, four out, split in registers.
     int i = 0;
+    for (; i + 4 <= count; i += 4, in += 12, out += 16) {
+        uint32_t w[3];
+        std::memcpy(w, in, 12);
+        const uint32_t pixels[4] = {w[0] & 0x00FFFFFFu, (w[0] >> 24 | w[1] << 8) & 0x00FFFFFFu,
+                                    (w[1] >> 16 | w[2] << 16) & 0x00FFFFFFu, w[2] >> 8};
+        std::memcpy(out, pixels, 16);
+    }
+    // Then four bytes read per three-byte pixel, but not past the row's last one.
     for (; i + 1 < count; ++i, in += 3, out += 4) {
         uint32_t v;
         std::memcpy(&v, in, 4);

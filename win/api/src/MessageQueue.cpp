@@ -201,13 +201,27 @@ bool TakePosted(ThreadState& thread, const Filter& filter, bool remove, MSG& out
     return TakePostedLocked(thread, filter, remove, out);
 }
 
+// What else waits in the queue, as TakePostedFirst saw it.
+struct QueueGlance {
+    bool sent = false;
+    bool quit = false;
+    bool input = false;
+};
+
 // The common case of a busy queue in one acquisition of the mutex that
 // posters contend for: nothing sent is waiting, and a posted message is
-// taken at once. `seen` is the change count read under the same lock.
-bool TakePostedFirst(ThreadState& thread, const Filter& filter, bool remove, MSG& out, uint64_t& seen) {
+// taken at once. Otherwise `glance` tells which other kinds are worth a
+// look, so that an empty queue costs posters little; `seen` is the change
+// count read under the same lock, and whatever arrives later changes it.
+bool TakePostedFirst(ThreadState& thread, const Filter& filter, bool remove, MSG& out, uint64_t& seen,
+                     QueueGlance& glance) {
     std::lock_guard lock(thread.mutex);
     seen = thread.changes;
-    return thread.incoming.empty() && TakePostedLocked(thread, filter, remove, out);
+    glance.sent = !thread.incoming.empty();
+    if (!glance.sent && TakePostedLocked(thread, filter, remove, out)) return true;
+    glance.quit = thread.quit;
+    glance.input = !thread.input.empty();
+    return false;
 }
 
 bool TakeQuit(ThreadState& thread, bool remove, MSG& out) {
@@ -302,11 +316,16 @@ bool Retrieve(MSG* msg, const Filter& filter, UINT flags, bool wait) {
     MSG found{};
     for (;;) {
         uint64_t seen = 0;
-        if (TakePostedFirst(thread, filter, remove, found, seen)) break;
-        DeliverIncomingSent(thread);
-        if (TakePosted(thread, filter, remove, found)) break;
-        if (TakeQuit(thread, remove, found)) break;
-        if (TakeInput(thread, filter, remove, found)) break;
+        QueueGlance glance;
+        if (TakePostedFirst(thread, filter, remove, found, seen, glance)) break;
+        if (glance.sent) {
+            // The handlers may have posted or quit.
+            DeliverIncomingSent(thread);
+            if (TakePosted(thread, filter, remove, found)) break;
+            glance.quit = glance.input = true;
+        }
+        if (glance.quit && TakeQuit(thread, remove, found)) break;
+        if (glance.input && TakeInput(thread, filter, remove, found)) break;
         CheckPointerTracking(thread);
         if (ChangesSeen(thread) != seen) continue;  // tracking posted something
         if (TakePaint(thread, filter, found)) break;
