@@ -16,7 +16,12 @@ bool Overlap(const CRect& a, const CRect& b, CRect& out) {
     const LONG right = std::min(a.right, b.right);
     const LONG bottom = std::min(a.bottom, b.bottom);
     if (left >= right || top >= bottom) return false;
-    out = CRect(left, top, right, bottom);
+    // Member by member: this runs for every rectangle drawn, and the CRect
+    // members live out of line.
+    out.left = left;
+    out.top = top;
+    out.right = right;
+    out.bottom = bottom;
     return true;
 }
 
@@ -117,7 +122,7 @@ void CRDibTools::CColorWriter::FillRect(int left, int top, int right, int bottom
 void CRDibTools::CColorWriter::FillRect(const CRect& rect) {
     CRect area;
     if (!IsDrawable() || !Overlap(rect, m_clip, area)) return;
-    const int count = area.Width();
+    const int count = area.right - area.left;
     if (m_opacity >= 1.0f && count <= kDirectRunPixels) {
         // Short runs (frames, small cells) are stored pixel by pixel: the
         // copies below cost a call each, more than such a run itself.
