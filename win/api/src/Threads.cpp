@@ -182,7 +182,7 @@ void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION cs) {
 
 void WINAPI EnterCriticalSection(LPCRITICAL_SECTION cs) {
     if (!cs || !cs->LockSemaphore) return;
-    MutexOf(cs)->lock();
+    LockBriefly(*MutexOf(cs));
     NoteEntered(cs);
 }
 

@@ -26,6 +26,7 @@
 #include <windows.h>
 
 #include "display/Display.h"
+#include "internal/BriefLock.h"
 #include "internal/RectSet.h"
 #include "internal/Surface.h"
 
@@ -218,7 +219,7 @@ struct ThreadState {
     DWORD id = 0;
 
     // Guarded by `mutex`: everything other threads may push.
-    std::mutex mutex;
+    BriefMutex mutex;
     MessageRing posted;
     std::deque<SentMessage*> incoming;
     std::deque<InputEntry> input;
