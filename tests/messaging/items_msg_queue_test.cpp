@@ -95,6 +95,44 @@ TEST_F(ItemsMsgQueueTest, MessagesArriveInPostingOrderAndAPostFromAHandlerComesA
     EXPECT_EQ(m_item.m_received, (std::vector<int>{1, 2, 3}));
 }
 
+// The window fills the entries of delivered messages again for later ones:
+// each message arrives with its own fields only, also after a delivery
+// nested in a handler.
+TEST_F(ItemsMsgQueueTest, ReusedEntriesCarryOnlyTheirOwnMessage) {
+    std::vector<CItemsMsg> seen;
+    m_item.m_onMessage = [&](const CItemsMsg& msg) {
+        seen.push_back(msg);
+        if (msg.nMsgID == 1) CItemsTestPeer::PostItemsMsg(m_wnd, &m_item, MessageOf(2), -1);
+    };
+    CItemsMsg full = MessageOf(1);
+    full.nParam1 = 11;
+    full.nParam2 = 12;
+    full.strParam1 = L"first";
+    full.strParam2 = L"a string too long for any short-string buffer";
+    full.pParam1 = 13;
+    full.pParam2 = 14;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        seen.clear();
+        m_item.PostMessageW(full, 0);
+        m_item.PostMessageW(MessageOf(3), 0);
+        harness.PumpUntilIdle();
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_EQ(seen[0].nParam1, 11);
+        EXPECT_EQ(seen[0].strParam2, full.strParam2);
+        EXPECT_EQ(seen[0].pParam2, 14u);
+        for (size_t i = 1; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].nMsgID, i == 1 ? 2 : 3);
+            EXPECT_EQ(seen[i].nParam1, 0);
+            EXPECT_EQ(seen[i].nParam2, 0);
+            EXPECT_TRUE(seen[i].strParam1.IsEmpty());
+            EXPECT_TRUE(seen[i].strParam2.IsEmpty());
+            EXPECT_EQ(seen[i].pParam1, 0u);
+            EXPECT_EQ(seen[i].pParam2, 0u);
+        }
+    }
+}
+
 TEST_F(ItemsMsgQueueTest, ASentMessageRunsItsHandlerWithTheLockReleased) {
     bool otherThreadPosted = false;
     m_item.m_onMessage = [&](const CItemsMsg&) {
