@@ -126,7 +126,7 @@ void CRDibTools::CColorWriter::FillRect(const CRect& rect) {
     if (m_opacity >= 1.0f && count <= kDirectRunPixels) {
         // Short runs (frames, small cells) are stored pixel by pixel: the
         // copies below cost a call each, more than such a run itself.
-        for (LONG y = area.top; y < area.bottom; ++y) StoreShortRun(GetpPixel(area.left, y), count);
+        StoreShortRuns(GetpPixel(area.left, area.top), count, area.bottom - area.top);
         return;
     }
     if (m_opacity >= 1.0f) {
@@ -151,28 +151,39 @@ void CRDibTools::CColorWriter::SetPixel(int x, int y) {
     BlendRun(GetpPixel(x, y), 1);
 }
 
-void CRDibTools::CColorWriter::StoreShortRun(BYTE* first, int count) const {
+void CRDibTools::CColorWriter::StoreShortRuns(BYTE* first, int count, int rows) const {
+    // Each row lies one line above the previous in memory (bottom-up bitmap).
+    const std::ptrdiff_t down = -static_cast<std::ptrdiff_t>(m_lineBytes);
+    // The pixel is taken into registers: the bytes were just stored one by
+    // one, and reading them back as wider words would stall until they land.
+    const uint32_t one = uint32_t{m_pixel[0]} | uint32_t{m_pixel[1]} << 8 | uint32_t{m_pixel[2]} << 16 |
+                         uint32_t{m_pixel[3]} << 24;
     switch (m_bytesPixel) {
-        case 2:
-            for (int i = 0; i < count; ++i, first += 2) std::memcpy(first, m_pixel.data(), 2);
+        case 2: {
+            const uint16_t two = static_cast<uint16_t>(one);
+            for (int r = 0; r < rows; ++r, first += down)
+                for (int i = 0; i < count; ++i) std::memcpy(first + 2 * i, &two, 2);
             break;
+        }
         case 3: {
-            // Four pixels are twelve bytes: three word stores. The words are
-            // made in registers; a pattern assembled in memory byte by byte
-            // and read back as words stalls each call until the bytes land.
-            const uint32_t one = uint32_t{m_pixel[0]} | uint32_t{m_pixel[1]} << 8 | uint32_t{m_pixel[2]} << 16;
-            const uint32_t words[3] = {one | one << 24, one >> 8 | one << 16, one >> 16 | one << 8};
-            int i = 0;
-            for (; i + 4 <= count; i += 4, first += 12) {
-                std::memcpy(first, &words[0], 4);
-                std::memcpy(first + 4, &words[1], 4);
-                std::memcpy(first + 8, &words[2], 4);
+            // Four pixels are twelve bytes: three word stores.
+            const uint32_t three = one & 0x00FFFFFFu;
+            const uint32_t words[3] = {three | three << 24, three >> 8 | three << 16, three >> 16 | three << 8};
+            for (int r = 0; r < rows; ++r, first += down) {
+                BYTE* pixel = first;
+                int i = 0;
+                for (; i + 4 <= count; i += 4, pixel += 12) {
+                    std::memcpy(pixel, &words[0], 4);
+                    std::memcpy(pixel + 4, &words[1], 4);
+                    std::memcpy(pixel + 8, &words[2], 4);
+                }
+                for (; i < count; ++i, pixel += 3) std::memcpy(pixel, &three, 3);
             }
-            for (; i < count; ++i, first += 3) std::memcpy(first, m_pixel.data(), 3);
             break;
         }
         case 4:
-            for (int i = 0; i < count; ++i, first += 4) std::memcpy(first, m_pixel.data(), 4);
+            for (int r = 0; r < rows; ++r, first += down)
+                for (int i = 0; i < count; ++i) std::memcpy(first + 4 * i, &one, 4);
             break;
         default:
             break;
