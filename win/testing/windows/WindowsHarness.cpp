@@ -66,16 +66,20 @@ void SendMouse(DWORD flags, int wheelDelta = 0) {
     SendInput(1, &input, sizeof(INPUT));
 }
 
-// Absolute coordinates are normalised to 0..65535 over the primary screen;
-// the cursor is checked afterwards because the rounding differs between
-// systems.
+// Absolute coordinates are normalised to 0..65535 over the primary screen.
+// Aiming at the middle of the pixel lands on it whether the system rounds or
+// truncates on the way back; the cursor is still checked afterwards.
+LONG Normalised(int pixel, int extent) {
+    return static_cast<LONG>((static_cast<long long>(2 * pixel + 1) * 65536) / (2LL * extent));
+}
+
 void SendMove(POINT screen) {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + width / 2) / width);
-    input.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + height / 2) / height);
+    input.mi.dx = Normalised(screen.x, width);
+    input.mi.dy = Normalised(screen.y, height);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof(INPUT));
     POINT now{};
@@ -380,12 +384,17 @@ HCURSOR HeadlessHarness::DisplayCursor() {
     return GetCursor();
 }
 
+// The pointer is grabbed for the top-level window of the capture, as the
+// layer's display back end is asked to grab it.
 HWND HeadlessHarness::PointerGrab() {
-    return GetCapture();
+    HWND capture = GetCapture();
+    return capture ? GetAncestor(capture, GA_ROOT) : nullptr;
 }
 
+// The windows the system shows on the screen by themselves are the children
+// of the desktop; the others are drawn into their top-level window.
 bool HeadlessHarness::NativeWindowShown(HWND hwnd) {
-    return IsWindowVisible(hwnd) != FALSE;
+    return IsWindowVisible(hwnd) && GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow();
 }
 
 // The system does not count how often it shows a window's pixels.
