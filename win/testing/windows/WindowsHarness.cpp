@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace winapi::harness {
 
@@ -95,6 +96,50 @@ void SendKey(UINT vk, WCHAR ch, bool down) {
     SendInput(1, &input, sizeof(INPUT));
 }
 
+// "Another application" is a window of a thread of our own that takes the
+// foreground and keeps it until the harness is reset: activation moves
+// between threads as it does between applications.
+class ForeignForeground {
+public:
+    ~ForeignForeground() { Stop(); }
+
+    void Start() {
+        Stop();
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_thread = std::thread([this, ready] {
+            m_threadId = GetCurrentThreadId();
+            HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1,
+                                          nullptr, nullptr, nullptr, nullptr);
+            SetForegroundWindow(window);
+            SetEvent(ready);
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+            DestroyWindow(window);
+        });
+        // The activation messages are sent to this thread meanwhile.
+        while (MsgWaitForMultipleObjects(1, &ready, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        }
+        CloseHandle(ready);
+    }
+
+    void Stop() {
+        if (!m_thread.joinable()) return;
+        PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+        m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    DWORD m_threadId = 0;
+};
+
+ForeignForeground& Foreign() {
+    static ForeignForeground foreign;
+    return foreign;
+}
+
 Picture ReadBack(HDC source, int width, int height) {
     Picture picture;
     if (width <= 0 || height <= 0) return picture;
@@ -144,6 +189,7 @@ HeadlessHarness::~HeadlessHarness() {
 
 void HeadlessHarness::Reset() {
     EnumThreadWindows(GetCurrentThreadId(), DestroyThreadWindow, 0);
+    Foreign().Stop();
     ReleaseCapture();
     for (UINT button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
         if (GetAsyncKeyState(static_cast<int>(button)) & 0x8000)
@@ -317,11 +363,7 @@ void HeadlessHarness::NativeClose(HWND topLevel) {
 }
 
 void HeadlessHarness::NativeDeactivate() {
-    HWND other = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr,
-                                 nullptr, nullptr, nullptr);
-    SetForegroundWindow(other);
-    PumpUntilIdle();
-    DestroyWindow(other);
+    Foreign().Start();
     PumpUntilIdle();
 }
 
