@@ -338,7 +338,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
         maximized = (w->style & WS_MAXIMIZE) != 0;
         restore = w->restoreRect;
         if (Window* parent = FindWindowRecord(w->parent)) {
-            maximizedRect = RECT{0, 0, parent->ClientWidth(), parent->ClientHeight()};
+            // The frame of a maximized window lies outside its parent's client.
+            const int border = NonClientInsets(w->style, w->exStyle).left;
+            maximizedRect = RECT{-border, -border, parent->ClientWidth() + border, parent->ClientHeight() + border};
         }
     }
     const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE;
@@ -371,6 +373,15 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
         }
     };
 
+    // As the system does: a visible window that would keep its size state is
+    // left alone, not even activated.
+    const bool sizeStateKept = cmd == SW_SHOWMAXIMIZED ? maximized : !minimized && !maximized;
+    const bool changesSizeState = cmd == SW_SHOWMAXIMIZED || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL ||
+                                  cmd == SW_SHOWDEFAULT;
+    if (wasVisible && (cmd == SW_SHOW || cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE ||
+                       (changesSizeState && sizeStateKept)))
+        return TRUE;
+
     switch (cmd) {
         case SW_HIDE:
             if (!wasVisible) return FALSE;
@@ -385,8 +396,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
                     if (Window* w = FindWindowRecord(hwnd)) w->restoreRect = w->rect;
                 }
                 setStyle(WS_MAXIMIZE, WS_MINIMIZE);
-                SetWindowPos(hwnd, nullptr, maximizedRect.left, maximizedRect.top, maximizedRect.right,
-                             maximizedRect.bottom, keep | SWP_FRAMECHANGED);
+                SetWindowPos(hwnd, nullptr, maximizedRect.left, maximizedRect.top,
+                             maximizedRect.right - maximizedRect.left, maximizedRect.bottom - maximizedRect.top,
+                             keep | SWP_FRAMECHANGED);
             }
             show(Activation::Activate);
             return wasVisible;
