@@ -223,7 +223,12 @@ TEST_F(MessagesTest, AltKeysBecomeSystemMessagesAndSystemCharacters) {
     harness.Key('X', L'x');
     harness.KeyUp(VK_MENU);
     EXPECT_EQ(MessageIds(hwnd, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR}),
-              (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP}));
+              (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_KEYUP}));
+    // Alt alone ends as a system key (the one that opens the menu).
+    ClearLog();
+    harness.Key(VK_MENU);
+    EXPECT_EQ(MessageIds(hwnd, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP}),
+              (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYUP}));
 }
 
 TEST_F(MessagesTest, ModalLoopsNestInsideWindowProcedures) {

@@ -536,7 +536,7 @@ const InvalidCall kInvalidCalls[] = {
          return !TrackMouseEvent(&tme);
      }},
     {"InvalidateRect", [](HWND h) { return h == nullptr || !InvalidateRect(h, nullptr, TRUE); }},
-    {"ValidateRect", [](HWND h) { return !ValidateRect(h, nullptr); }},
+    {"ValidateRect", [](HWND h) { return h == nullptr || !ValidateRect(h, nullptr); }},  // null: all windows
     {"UpdateWindow", [](HWND h) { return !UpdateWindow(h); }},
     {"GetMenu", [](HWND h) { return GetMenu(h) == nullptr; }},
     {"GetSystemMenu", [](HWND h) { return GetSystemMenu(h, FALSE) == nullptr; }},
@@ -597,11 +597,11 @@ const BadCall kBadCalls[] = {
      }},
     {"PeekMessageWithoutMsg", [](HWND) { return !PeekMessageW(nullptr, nullptr, 0, 0, PM_REMOVE); }},
     {"BeginPaintWithoutStruct", [](HWND h) { return BeginPaint(h, nullptr) == nullptr; }},
-    {"EndPaintWithForeignDC",
+    {"EndPaintWithForeignDC",  // answers TRUE, as it always does, and releases nothing
      [](HWND h) {
          PAINTSTRUCT ps{};
          ps.hdc = reinterpret_cast<HDC>(static_cast<uintptr_t>(0x999));
-         return !EndPaint(h, &ps);
+         return EndPaint(h, &ps) != FALSE;
      }},
     {"GetTextIntoNothing", [](HWND h) { return GetWindowTextW(h, nullptr, 10) == 0; }},
     {"GetTextIntoZeroLength",

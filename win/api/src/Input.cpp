@@ -401,7 +401,13 @@ bool CookKey(ThreadState& thread, InputEntry& entry) {
     const bool alt = (entry.keys[VK_MENU] & 0x80) != 0;
     const bool ctrl = (entry.keys[VK_CONTROL] & 0x80) != 0;
     const bool altKey = MessageKeyOf(vk) == VK_MENU;
-    const bool sys = noFocus || (alt && !ctrl) || vk == VK_F10 || (altKey && !ctrl);
+    // As the system does: Alt let go after another key ends with WM_KEYUP;
+    // only Alt pressed alone ends as a system key.
+    const bool altEndsCombination = altKey && !down && thread.altCombined;
+    if (altKey) thread.altCombined = false;
+    if (down && !altKey && alt) thread.altCombined = true;
+    const bool sys =
+        noFocus || (alt && !ctrl && !altEndsCombination) || vk == VK_F10 || (altKey && !ctrl && !altEndsCombination);
     const UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lParam = 1;
     lParam |= static_cast<LPARAM>(ScanCodeOf(vk) & 0xFF) << 16;
