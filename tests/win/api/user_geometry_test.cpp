@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PosCase{"Move", 20, 30, 100, 50, 0, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE}},
         PosCase{"Size", 10, 10, 80, 40, 0, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE}},
-        PosCase{"Both", 0, 0, 80, 40, 0, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}},
+        PosCase{"Both", 0, 0, 80, 40, 0, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
         PosCase{"SizeIgnoredWithNoSize",
                 20,
                 30,

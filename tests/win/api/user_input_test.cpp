@@ -221,7 +221,10 @@ struct TrackCase {
     std::vector<TrackStep> steps;
 };
 
-class MouseLeaveTest : public InputTest, public ::testing::WithParamInterface<TrackCase> {};
+class MouseLeaveTest : public InputTest, public ::testing::WithParamInterface<TrackCase> {
+protected:
+    static constexpr DWORD kLeaveFoundWithinMs = 200;
+};
 
 TEST_P(MouseLeaveTest, LeaveIsPostedOncePerRequest) {
     HWND frame = Frame();
@@ -241,15 +244,15 @@ TEST_P(MouseLeaveTest, LeaveIsPostedOncePerRequest) {
                     static_cast<DWORD>(TME_LEAVE | (s.kind == TrackStep::CancelLeave ? TME_CANCEL : 0)),
                     frame, 0};
                 EXPECT_TRUE(TrackMouseEvent(&tme));
-                harness.PumpUntilIdle();
                 break;
             }
             case TrackStep::ShowCover:
                 SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0,
                              SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-                harness.PumpUntilIdle();
                 break;
         }
+        // Some systems find the leave on a timer: a while of everything pumped.
+        harness.Advance(kLeaveFoundWithinMs);
         EXPECT_EQ(Count(frame, WM_MOUSELEAVE), s.leavesSoFar);
     }
 }
@@ -368,7 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClickCase{"Quick", true, Button::Left, 100, 0, 0, WM_LBUTTONDBLCLK},
                       ClickCase{"AtTheTimeLimit", true, Button::Left, 500, 0, 0, WM_LBUTTONDBLCLK},
                       ClickCase{"TooLate", true, Button::Left, 501, 0, 0, WM_LBUTTONDOWN},
-                      ClickCase{"WithinDistance", true, Button::Left, 100, 2, -2, WM_LBUTTONDBLCLK},
+                      ClickCase{"WithinDistance", true, Button::Left, 100, 1, -1, WM_LBUTTONDBLCLK},
+                      ClickCase{"AtTheRightEdge", true, Button::Left, 100, 2, 0, WM_LBUTTONDOWN},
+                      ClickCase{"AtTheTopEdge", true, Button::Left, 100, 0, -2, WM_LBUTTONDOWN},
                       ClickCase{"TooFarRight", true, Button::Left, 100, 3, 0, WM_LBUTTONDOWN},
                       ClickCase{"TooFarDown", true, Button::Left, 100, 0, 3, WM_LBUTTONDOWN},
                       ClickCase{"OtherButton", true, Button::Right, 100, 0, 0, WM_RBUTTONDOWN},

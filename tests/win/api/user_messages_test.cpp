@@ -268,6 +268,9 @@ TEST_F(MessagesTest, DispatchIgnoresMessagesWithoutALiveWindow) {
     EXPECT_EQ(DispatchMessageW(&msg), 0);
     msg.hwnd = reinterpret_cast<HWND>(0x12345678);
     EXPECT_EQ(DispatchMessageW(&msg), 0);
+}
+
+TEST_F(MessagesTest, DispatchOfNoMessageIsIgnored) {
     EXPECT_EQ(DispatchMessageW(nullptr), 0);
 }
 

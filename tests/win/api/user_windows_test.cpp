@@ -250,7 +250,7 @@ void KillFocusHandlerDestroysTheWindowGettingFocus(WindowsTest& t, std::vector<H
     const HWND second = *target;
     SetFocus(first);
     SetFocus(second);
-    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(GetFocus(), parent);  // the destroyed child left the focus to its parent
     DestroyWindow(parent);
     w = {parent, first, second};
 }

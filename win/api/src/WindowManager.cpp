@@ -618,11 +618,16 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     }
     if (wasActive) ActivateInternal(nextActive, WA_ACTIVE);
     HWND focus = nullptr;
+    HWND focusParent = nullptr;
     {
         WmLock lock;
         if (thread.focus && IsDescendantOrSelf(hwnd, thread.focus)) {
             focus = thread.focus;
-            thread.focus = nullptr;
+            Window* w = FindWindowRecord(hwnd);
+            // As the system does: a child taking the focus with it leaves the
+            // focus to its parent.
+            if (w && w->IsChildStyle() && IsLiveHandle(w->parent)) focusParent = w->parent;
+            else thread.focus = nullptr;
         }
         if (thread.capture && IsDescendantOrSelf(hwnd, thread.capture)) {
             thread.capture = nullptr;
@@ -631,7 +636,13 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     }
     // The capture goes without WM_CAPTURECHANGED: the system does not tell a
     // window being destroyed that it lost the mouse.
-    if (focus && IsLiveHandle(focus)) SendInternal(focus, WM_KILLFOCUS, 0, 0);
+    if (focusParent) {
+        SetFocusInternal(focusParent);
+        WmLock lock;
+        if (thread.focus && IsLiveHandle(hwnd) && IsDescendantOrSelf(hwnd, thread.focus)) thread.focus = nullptr;
+    } else if (focus && IsLiveHandle(focus)) {
+        SendInternal(focus, WM_KILLFOCUS, 0, 0);
+    }
     if (!IsLiveHandle(hwnd)) return TRUE;
 
     DestroyTree(hwnd);
