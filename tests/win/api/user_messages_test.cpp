@@ -141,14 +141,15 @@ TEST_F(MessagesTest, AWindowThatNeverValidatesKeepsGettingPaint) {
     neverValidate = true;
     InvalidateRect(hwnd, nullptr, FALSE);
     MSG msg;
+    // Only the window's paint is asked for: the system may have messages of
+    // its own for the thread.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
-        EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+        ASSERT_TRUE(PeekMessageW(&msg, hwnd, WM_PAINT, WM_PAINT, PM_REMOVE));
         EXPECT_EQ(msg.hwnd, hwnd);
         DispatchMessageW(&msg);
     }
     ValidateRect(hwnd, nullptr);
-    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageW(&msg, hwnd, WM_PAINT, WM_PAINT, PM_REMOVE));
 }
 
 TEST_F(MessagesTest, HiddenWindowsGetNoPaintUntilShown) {
