@@ -12,7 +12,7 @@ build="${1:-$root/build-windows}"
 timeout_s="${ITEMS_WINDOWS_TEST_TIMEOUT:-300}"
 jobs="${JOBS:-$(nproc)}"
 
-PACKAGES=(mingw-w64 wine wine64 xvfb xauth googletest)
+PACKAGES=(mingw-w64 libz-mingw-w64-dev wine wine64 xvfb xauth googletest)
 
 install_packages() {
   local missing=()
