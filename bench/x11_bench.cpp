@@ -1,14 +1,22 @@
 // Presenting through the X11 back end: a full 1280 x 800 frame and an update
-// of five small rectangles, over shared memory and over plain puts. Needs a
-// reachable X server ($DISPLAY, e.g. `Xvfb :9 & DISPLAY=:9 build/bench/x11_bench`);
-// skips itself without one.
+// of five small rectangles, over shared memory and over plain puts; and the
+// start-up of the gallery to its first frame on screen. Needs a reachable X
+// server ($DISPLAY, e.g. `Xvfb :9 & DISPLAY=:9 build/bench/x11_bench`); skips
+// itself without one.
 #include "display/x11/X11Display.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -79,6 +87,45 @@ void BM_PresentFiveRects(benchmark::State& state) {
                     RECT{1260, 100, 1276, 400}, RECT{800, 600, 1000, 640}});
 }
 
+// A whole process: loading the libraries and fonts, building every page of
+// the gallery, the first paint, its present to the X server and the exit
+// (`gallery --once` closes its window once the first frame is out).
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        state.SkipWithError("no X display reachable (set DISPLAY)");
+        return;
+    }
+    std::string program = GALLERY_PROGRAM;
+    std::string once = "--once";
+    char* argv[] = {program.data(), once.data(), nullptr};
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("ITEMS_DISPLAY=", 0) != 0) variables.push_back(*e);
+    variables.push_back("ITEMS_DISPLAY=x11");
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, envp.data()) != 0) {
+            state.SkipWithError("cannot start the gallery");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the gallery failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+}
+
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentFullFrame)->ArgName("shm")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentFiveRects)->ArgName("shm")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

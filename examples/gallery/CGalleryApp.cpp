@@ -1,81 +1,125 @@
 #include "CGalleryApp.h"
 
-#include "platform/CRDibTools.h"
+#ifdef ITEMS_GALLERY_PNG
+#include "platform/PngFile.h"
+#endif
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <thread>
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+const CPoint kWindowTopLeft{40, 30};
+constexpr int kOnScreenPauseMs = 500;
 
-// The colours of the first row of items, left to right.
-constexpr COLORREF kColors[] = {RGB(220, 60, 60), RGB(240, 170, 40), RGB(70, 170, 90), RGB(60, 120, 220),
-                                RGB(150, 80, 200)};
-
-bool HasArgument(LPCTSTR commandLine, const wchar_t* argument) {
-    return commandLine && std::wcsstr(commandLine, argument) != nullptr;
-}
-
-bool HasXDisplay() {
-    const char* display = std::getenv("DISPLAY");
+bool HasScreen() {
+#ifdef _WIN32
+    return true;
+#else
     const char* choice = std::getenv("ITEMS_DISPLAY");
     if (choice && std::strcmp(choice, "headless") == 0) return false;
+    const char* display = std::getenv("DISPLAY");
     return display && *display;
+#endif
 }
 
 }  // namespace
 
 CGalleryApp::CGalleryApp() : CWinApp(L"Gallery") {}
 
-void CGalleryApp::CColorItem::OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) {
-    CRDibTools::DrawBoxFill(dib, itemRect, m_color, 1.0f, clip);
+CGalleryApp::COptions CGalleryApp::ParseOptions(LPCTSTR commandLine) {
+    COptions options;
+    const bool screen = HasScreen();
+    options.tour = !screen;
+    bool pauseGiven = false;
+    std::wistringstream words(commandLine ? commandLine : L"");
+    std::wstring word;
+    while (words >> word) {
+        if (word == L"--once") {
+            options.once = true;
+        } else if (word == L"--tour") {
+            options.tour = true;
+        } else if (word == L"--shots") {
+            words >> options.shots;
+        } else if (word == L"--pause") {
+            words >> options.pauseMs;
+            pauseGiven = true;
+        }
+    }
+    if (options.once) options.tour = false;
+    if (!pauseGiven) options.pauseMs = screen ? kOnScreenPauseMs : 0;
+    return options;
 }
 
 BOOL CGalleryApp::InitInstance() {
-    m_once = HasArgument(m_lpCmdLine, L"--once") || !HasXDisplay();
-    m_wnd = std::make_unique<CItemsWnd>();
-    m_wnd->Create(nullptr, CRect(100, 100, 100 + kWidth, 100 + kHeight), WS_OVERLAPPEDWINDOW, 0);
-    if (!m_wnd->GetSafeHwnd()) return FALSE;
-    m_wnd->SetWindowText(L"Gallery");
-    CreateItems();
-    m_pMainWnd = m_wnd.get();
-    m_wnd->ShowWindow(m_nCmdShow);
-    m_wnd->UpdateWindow();
+    m_options = ParseOptions(m_lpCmdLine);
+    if (m_options.tour) {
+        // Before any window: the harness starts the thread afresh.
+        winapi::harness::HeadlessHarness::Options harnessOptions;
+        harnessOptions.guardEveryBackEnd = true;
+        m_harness = std::make_unique<winapi::harness::HeadlessHarness>(harnessOptions);
+        m_harness->SetFailureHandler([this](const std::string& message) {
+            if (!m_failed) std::fprintf(stderr, "gallery: the tour failed: %s\n", message.c_str());
+            m_failed = true;
+        });
+    }
+    m_gallery = std::make_unique<CGallery>();
+    if (!m_gallery->Create(kWindowTopLeft)) return FALSE;
+    m_pMainWnd = m_gallery->GetWindow();
+    m_pMainWnd->ShowWindow(m_nCmdShow);
+    m_pMainWnd->UpdateWindow();
+    if (m_options.tour) StartTour();
     return TRUE;
 }
 
-void CGalleryApp::CreateItems() {
-    CRect client;
-    m_wnd->GetClientRect(&client);
-    m_base.Create(m_wnd.get());
-    m_base.SetRect(client);
-    CItemPtrArray row;
-    for (COLORREF color : kColors) {
-        m_items.push_back(std::make_unique<CColorItem>(color));
-        row.Add(m_items.back().get());
+void CGalleryApp::StartTour() {
+    m_gallery->AddTourSteps(m_tour);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(m_options.shots), error);
+    m_tour.Play(
+        *m_harness, [this](const std::string& fileName) { SaveShot(fileName); },
+        [this] {
+            if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->PostMessage(WM_CLOSE);
+        });
+    // A harness that cannot script (the one on the real Windows API) says
+    // so at once: the tour would never end.
+    if (m_failed) m_pMainWnd->PostMessage(WM_CLOSE);
+}
+
+void CGalleryApp::SaveShot(const std::string& fileName) {
+    const std::filesystem::path path = std::filesystem::path(m_options.shots) / fileName;
+#ifdef ITEMS_GALLERY_PNG
+    const auto picture = winapi::harness::HeadlessHarness::ScreenPicture(m_pMainWnd->GetSafeHwnd());
+    if (picture.IsEmpty() || !SavePng(picture.pixels.data(), picture.width, picture.height, path)) {
+        std::fprintf(stderr, "gallery: cannot write %s\n", path.string().c_str());
+        m_failed = true;
+    } else {
+        std::printf("%s\n", path.string().c_str());
+        std::fflush(stdout);
     }
-    m_base.CreateChildItems(row);
-    constexpr int kSide = 100;
-    constexpr int kGap = 40;
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        const int left = kGap + static_cast<int>(i) * (kSide + kGap);
-        m_items[i]->SetRect(CRect(left, kGap, left + kSide, kGap + kSide));
-    }
+#else
+    std::printf("%s (not written: this build has no PNG support)\n", path.string().c_str());
+#endif
+    if (m_options.pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_options.pauseMs));
 }
 
 BOOL CGalleryApp::OnIdle(LONG count) {
     const BOOL more = CWinApp::OnIdle(count);
     // The first frame is on screen once the thread has nothing left to do.
-    if (m_once && m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->PostMessage(WM_CLOSE);
+    if (m_options.once && m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->PostMessage(WM_CLOSE);
     return more;
 }
 
 int CGalleryApp::ExitInstance() {
-    for (auto& item : m_items) item->Destroy();
-    m_base.Destroy();
-    m_items.clear();
-    m_wnd.reset();
-    return CWinApp::ExitInstance();
+    // The items and the window go before the harness resets the thread.
+    m_gallery.reset();
+    m_pMainWnd = nullptr;
+    m_harness.reset();
+    const int code = CWinApp::ExitInstance();
+    return m_failed ? 1 : code;
 }

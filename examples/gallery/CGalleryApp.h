@@ -1,18 +1,27 @@
-// The gallery application: one host window with a few coloured items. The
-// window is a real one on the X11 back end and a bookkeeping one under the
-// headless back end; the program does not know which runs.
+// The gallery application: the framework's demonstration program, built
+// from items the way users build theirs (CGallery and its pages).
 //
-//   gallery           runs until the window is closed
-//   gallery --once    shows the first frame and ends (the default without
-//                     an X display, until the scripted tour exists)
+//   gallery                 interactive with a screen; without one it plays
+//                           the tour and writes its screenshots
+//   gallery --tour          plays the scripted tour (on screen with X11)
+//   gallery --shots DIR     where the tour's PNG screenshots go (gallery-shots)
+//   gallery --pause MS      real time to show each step on screen (500 with
+//                           a screen, 0 without)
+//   gallery --once          shows the first frame and ends
+//
+// The tour runs on the harness's virtual clock with injected input, so that
+// it draws the same pictures on every back end; each screenshot is what the
+// screen shows (read back from the X server under X11).
 #pragma once
 
-#include "host/CItemsWnd.h"
+#include "CGallery.h"
+#include "CGalleryTour.h"
 
+#include <HeadlessHarness.h>
 #include <afxwin.h>
 
 #include <memory>
-#include <vector>
+#include <string>
 
 class CGalleryApp : public CWinApp {
 public:
@@ -23,20 +32,20 @@ public:
     int ExitInstance() override;
 
 private:
-    // An item that fills itself with one colour.
-    class CColorItem : public CItem {
-    public:
-        explicit CColorItem(COLORREF color) : m_color(color) {}
-        void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
-
-    private:
-        COLORREF m_color;
+    struct COptions {
+        bool once = false;
+        bool tour = false;
+        std::wstring shots = L"gallery-shots";
+        int pauseMs = 0;
     };
+    static COptions ParseOptions(LPCTSTR commandLine);
 
-    void CreateItems();
+    void StartTour();
+    void SaveShot(const std::string& fileName);
 
-    std::unique_ptr<CItemsWnd> m_wnd;
-    CColorItem m_base{RGB(245, 245, 245)};  // the background
-    std::vector<std::unique_ptr<CColorItem>> m_items;
-    bool m_once = false;
+    COptions m_options;
+    std::unique_ptr<winapi::harness::HeadlessHarness> m_harness;
+    std::unique_ptr<CGallery> m_gallery;
+    CGalleryTour m_tour;
+    bool m_failed = false;
 };

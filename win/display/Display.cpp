@@ -3,6 +3,7 @@
 #include "display/HeadlessDisplay.h"
 #include "display/x11/X11Display.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,10 +44,28 @@ BackEnd ChooseBackEnd(const char* itemsDisplay, const char* display, bool* unkno
     return BackEnd::Headless;
 }
 
+namespace {
+std::atomic<Display*> g_chosen{nullptr};
+}  // namespace
+
 Display& GetDisplay() {
     // Never destroyed: threads may still present or wait while the process exits.
-    static Display* display = CreateDisplayFromEnvironment();
+    static Display* display = g_chosen = CreateDisplayFromEnvironment();
     return *display;
+}
+
+Display* GetDisplayIfChosen() {
+    return g_chosen.load();
+}
+
+void Display::SetIdlePolicy(IdlePolicy policy) {
+    std::lock_guard lock(m_idlePolicyMutex);
+    m_idlePolicy = std::move(policy);
+}
+
+Display::IdlePolicy Display::GetIdlePolicy() const {
+    std::lock_guard lock(m_idlePolicyMutex);
+    return m_idlePolicy;
 }
 
 HeadlessDisplay* GetHeadlessDisplay() {

@@ -17,7 +17,9 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 namespace winapi::display {
 
@@ -94,14 +96,41 @@ public:
 
     // Blocks until Wake(waiter) or until timeoutMs passed (INFINITE = no
     // limit); raw events that arrive meanwhile are delivered as they come.
+    // With an idle policy installed the policy runs instead of the wait.
     virtual void Wait(Waiter& waiter, DWORD timeoutMs) = 0;
     virtual void Wake(Waiter& waiter) = 0;
+    // The wait on the real clock, whatever the idle policy (used by it).
+    virtual void WaitRealTime(Waiter& waiter, DWORD timeoutMs) = 0;
+    // The waiter's thread has ended: whatever the back end keeps for it goes.
+    virtual void ForgetWaiter(Waiter& /*waiter*/) {}
+
+    // What the screen shows of a native window, read back from the window
+    // system (0x00RRGGBB, rows top-down); false when the back end has no
+    // screen to read or the window is not on it.
+    virtual bool ReadNativeWindow(HWND /*hwnd*/, std::vector<uint32_t>& /*pixels*/, SIZE& /*size*/) {
+        return false;
+    }
+
+    // Replaces the real-time wait; it must return when the waiter is woken
+    // and may deliver events or advance a virtual clock instead of blocking
+    // (the harness's modal-loop guard and scripted input).
+    using IdlePolicy = std::function<void(Waiter& waiter, DWORD timeoutMs)>;
+    void SetIdlePolicy(IdlePolicy policy);
+
+protected:
+    IdlePolicy GetIdlePolicy() const;
+
+private:
+    mutable std::mutex m_idlePolicyMutex;
+    IdlePolicy m_idlePolicy;
 };
 
 // The back end of the process, chosen on first use by ITEMS_DISPLAY
 // (headless or x11; without it, x11 when DISPLAY is set). Headless is the
 // fallback when the X server cannot be reached.
 Display& GetDisplay();
+// The back end if GetDisplay has chosen one already, otherwise null.
+Display* GetDisplayIfChosen();
 
 // The choice GetDisplay makes from the two variables (null when unset);
 // `unknown` is set for an ITEMS_DISPLAY value that names no back end.

@@ -48,12 +48,7 @@ void HeadlessDisplay::GrabPointer(HWND hwnd) {
 }
 
 void HeadlessDisplay::Wait(Waiter& waiter, DWORD timeoutMs) {
-    IdlePolicy policy;
-    {
-        std::lock_guard lock(m_mutex);
-        policy = m_idlePolicy;
-    }
-    if (policy) {
+    if (IdlePolicy policy = GetIdlePolicy()) {
         policy(waiter, timeoutMs);
         return;
     }
@@ -80,11 +75,6 @@ void HeadlessDisplay::Wake(Waiter& waiter) {
 
 void HeadlessDisplay::Inject(const DisplayEvent& event) {
     internal::DeliverDisplayEvent(event);
-}
-
-void HeadlessDisplay::SetIdlePolicy(IdlePolicy policy) {
-    std::lock_guard lock(m_mutex);
-    m_idlePolicy = std::move(policy);
 }
 
 HCURSOR HeadlessDisplay::GetCurrentCursor() const {

@@ -6,7 +6,6 @@
 
 #include "display/Display.h"
 
-#include <functional>
 #include <map>
 
 namespace winapi::display {
@@ -19,10 +18,6 @@ public:
         int presentCount = 0;
         RECT lastDamage{0, 0, 0, 0};
     };
-    // Replaces the real-time wait; it must return when the waiter is woken
-    // and may deliver events or advance a virtual clock instead of blocking.
-    using IdlePolicy = std::function<void(Waiter& waiter, DWORD timeoutMs)>;
-
     static constexpr int kScreenWidth = 1920;
     static constexpr int kScreenHeight = 1080;
 
@@ -38,12 +33,10 @@ public:
     void GrabPointer(HWND hwnd) override;
     void Wait(Waiter& waiter, DWORD timeoutMs) override;
     void Wake(Waiter& waiter) override;
+    void WaitRealTime(Waiter& waiter, DWORD timeoutMs) override;
 
     // Hands a raw event to the window manager, as a real back end would.
     void Inject(const DisplayEvent& event);
-    void SetIdlePolicy(IdlePolicy policy);
-    // Waits on the real clock, ignoring the idle policy (used by the policy).
-    void WaitRealTime(Waiter& waiter, DWORD timeoutMs);
 
     HCURSOR GetCurrentCursor() const;
     HWND GetGrabWindow() const;
@@ -55,7 +48,6 @@ private:
     std::map<HWND, NativeWindow> m_windows;
     HCURSOR m_cursor = nullptr;
     HWND m_grab = nullptr;
-    IdlePolicy m_idlePolicy;
 };
 
 // The process's display if it is the headless one, otherwise null.

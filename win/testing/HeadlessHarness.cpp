@@ -19,8 +19,12 @@ namespace wm = winapi::internal;
 using display::DisplayEvent;
 
 struct HeadlessHarness::Scripted {
+    Scripted(const DisplayEvent& e, DWORD delay) : event(e), delayMs(delay) {}
+    Scripted(std::function<void()> c, DWORD delay) : delayMs(delay), call(std::move(c)) {}
+
     DisplayEvent event;
     DWORD delayMs = 0;
+    std::function<void()> call;  // instead of the event when set
 };
 
 class HeadlessHarness::Clock : public wm::ClockSource {
@@ -102,8 +106,8 @@ HeadlessHarness::HeadlessHarness(const Options& options)
         std::abort();
     };
     wm::SetClockSource(m_clock.get());
-    if (auto* headless = Headless()) {
-        headless->SetIdlePolicy(
+    if (IsGuarded()) {
+        display::GetDisplay().SetIdlePolicy(
             [this](display::Waiter& waiter, DWORD timeoutMs) { GuardWait(&waiter, timeoutMs); });
     }
     Reset();
@@ -111,9 +115,13 @@ HeadlessHarness::HeadlessHarness(const Options& options)
 
 HeadlessHarness::~HeadlessHarness() {
     Reset();
-    if (auto* headless = Headless()) headless->SetIdlePolicy(nullptr);
+    if (IsGuarded()) display::GetDisplay().SetIdlePolicy(nullptr);
     wm::SetClockSource(nullptr);
     delete m_script;
+}
+
+bool HeadlessHarness::IsGuarded() const {
+    return m_options.guardEveryBackEnd || Headless() != nullptr;
 }
 
 void HeadlessHarness::Reset() {
@@ -321,6 +329,10 @@ void HeadlessHarness::ScriptKey(UINT vk, WCHAR ch, DWORD delayMs) {
     Script(Scripted{KeyEvent(DisplayEvent::Kind::KeyUp, vk, 0), 0});
 }
 
+void HeadlessHarness::ScriptCall(std::function<void()> call, DWORD delayMs) {
+    Script(Scripted{std::move(call), delayMs});
+}
+
 size_t HeadlessHarness::ScriptedEventsLeft() const {
     return m_script->size();
 }
@@ -336,7 +348,6 @@ void HeadlessHarness::Fail(const std::string& message) {
 
 void HeadlessHarness::GuardWait(void* opaqueWaiter, DWORD timeoutMs) {
     auto& waiter = *static_cast<display::Waiter*>(opaqueWaiter);
-    auto* headless = Headless();
     auto takeWake = [&] {
         std::lock_guard lock(waiter.mutex);
         const bool woken = waiter.woken;
@@ -351,7 +362,7 @@ void HeadlessHarness::GuardWait(void* opaqueWaiter, DWORD timeoutMs) {
         return woken;
     };
     if (GetCurrentThreadId() != m_ownerThread) {
-        headless->WaitRealTime(waiter, timeoutMs);
+        display::GetDisplay().WaitRealTime(waiter, timeoutMs);
         return;
     }
     if (takeWake()) return;
@@ -372,8 +383,14 @@ void HeadlessHarness::GuardWait(void* opaqueWaiter, DWORD timeoutMs) {
         // Events without a delay of their own come together (a click is a
         // move, a press and a release at one moment).
         do {
-            Deliver(m_script->front().event);
+            // Taken off first: a call may script more.
+            Scripted taken = std::move(m_script->front());
             m_script->pop_front();
+            if (taken.call) {
+                taken.call();
+            } else {
+                Deliver(taken.event);
+            }
         } while (!m_script->empty() && m_script->front().delayMs == 0);
         return;
     }
@@ -432,6 +449,15 @@ Picture HeadlessHarness::ComposedPicture(HWND hwnd) {
     out.Resize(w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
     wm::ComposeArea(*w, RECT{0, 0, out.width, out.height}, out);
     return CopyOf(out);
+}
+
+Picture HeadlessHarness::ScreenPicture(HWND hwnd) {
+    Picture picture;
+    SIZE size{0, 0};
+    if (!display::GetDisplay().ReadNativeWindow(hwnd, picture.pixels, size)) return ComposedPicture(hwnd);
+    picture.width = size.cx;
+    picture.height = size.cy;
+    return picture;
 }
 
 HCURSOR HeadlessHarness::DisplayCursor() {

@@ -81,6 +81,32 @@ TEST_F(HarnessTest, ScriptedInputIsConsumedByAModalLoopAsItWaits) {
     EXPECT_TRUE(failures.empty());
 }
 
+TEST_F(HarnessTest, ScriptedCallsRunAtTheirMomentAndMayInjectAndScriptMore) {
+    HWND hwnd = Window();
+    const DWORD start = harness.Now();
+    std::vector<DWORD> calledAfter;
+    harness.ScriptCall(
+        [&] {
+            calledAfter.push_back(harness.Now() - start);
+            const POINT at = harness.ScreenPoint(hwnd, 50, 50);
+            harness.Inject(winapi::harness::HeadlessHarness::RawKind::Move, at);
+            harness.Inject(winapi::harness::HeadlessHarness::RawKind::Press, at, VK_LBUTTON);
+            harness.ScriptCall(
+                [&] {
+                    calledAfter.push_back(harness.Now() - start);
+                    harness.Inject(winapi::harness::HeadlessHarness::RawKind::Release,
+                                   harness.ScreenPoint(hwnd, 50, 50), VK_LBUTTON);
+                },
+                30);
+        },
+        200);
+    RunLoop([](const MSG& m) { return m.message == WM_LBUTTONUP; });
+    EXPECT_EQ(calledAfter, (std::vector<DWORD>{200, 230}));
+    EXPECT_EQ(Count(hwnd, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(harness.ScriptedEventsLeft(), 0u);
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(HarnessTest, TimersDueBeforeAScriptedEventFireFirst) {
     HWND hwnd = Window();
     SetTimer(hwnd, 1, 100, nullptr);
@@ -192,6 +218,9 @@ TEST_F(HarnessTest, ReadBackOutsideASurfaceIsRecognisable) {
     EXPECT_EQ(harness.SurfacePixel(nullptr, 0, 0), 0xFFFFFFFFu);
     EXPECT_TRUE(harness.ComposedPicture(nullptr).IsEmpty());
     EXPECT_EQ(harness.ComposedPicture(hwnd).width, 200);
+    // Without a screen, what the screen shows is the composed picture.
+    EXPECT_EQ(harness.ScreenPicture(hwnd).pixels, harness.ComposedPicture(hwnd).pixels);
+    EXPECT_TRUE(harness.ScreenPicture(nullptr).IsEmpty());
     const POINT pt = harness.ScreenPoint(hwnd, 5, 6);
     EXPECT_EQ(pt.x, 105);
     EXPECT_EQ(pt.y, 106);

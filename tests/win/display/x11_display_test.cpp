@@ -26,107 +26,19 @@
 #include <thread>
 #include <vector>
 
+#include "support/XvfbServer.h"
+
 extern char** environ;
 
 namespace {
 
+using items::testing::XvfbServer;
 using winapi::display::GetDisplay;
 using winapi::display::PictureView;
 using winapi::display::X11Display;
 using winapi::harness::HeadlessHarness;
 
 // --- A private X server for the whole program ---
-
-class XvfbServer {
-public:
-    bool Start() {
-        if (!FindProgram("Xvfb")) {
-            m_reason = "Xvfb is not installed (apt-get install xvfb)";
-            return false;
-        }
-        if (!Launch()) {
-            m_reason = "Xvfb did not start";
-            return false;
-        }
-        return true;
-    }
-
-    void Stop() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-    const std::string& Name() const { return m_name; }
-    const std::string& Reason() const { return m_reason; }
-
-private:
-    static bool FindProgram(const char* name) {
-        const char* path = std::getenv("PATH");
-        std::string dirs = path ? path : "/usr/bin:/bin";
-        size_t start = 0;
-        while (start <= dirs.size()) {
-            const size_t end = dirs.find(':', start);
-            const std::string dir =
-                dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (access((dir + "/" + name).c_str(), X_OK) == 0) return true;
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        return false;
-    }
-
-    // The server picks a free display number itself and writes it to a
-    // pipe once it accepts connections: no race with parallel test programs.
-    bool Launch() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        std::vector<std::string> args = {
-            "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-            // No reset when the last client leaves: the next one would be refused.
-            "-noreset"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        const int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (failed) {
-            close(fds[0]);
-            return false;
-        }
-        std::string number;
-        pollfd readable{fds[0], POLLIN, 0};
-        while (poll(&readable, 1, 10000) > 0) {
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number.push_back(c);
-        }
-        close(fds[0]);
-        const std::string name = ":" + number;
-        ::Display* probe = number.empty() ? nullptr : XOpenDisplay(name.c_str());
-        if (!probe) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            return false;
-        }
-        XCloseDisplay(probe);
-        m_pid = pid;
-        m_name = name;
-        return true;
-    }
-
-    pid_t m_pid = -1;
-    std::string m_name;
-    std::string m_reason;
-};
 
 XvfbServer& Server() {
     static XvfbServer server;
@@ -418,6 +330,42 @@ TEST_F(X11DisplayTest, WindowTextIsTheTitle) {
     EXPECT_EQ(title(), "G\xF0\x9F\x98\x80");
 }
 
+TEST_F(X11DisplayTest, OnlyShownWindowsAreReadBack) {
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{10, 10, 110, 60});
+    Settle(hwnd);
+    std::vector<uint32_t> pixels;
+    SIZE size{0, 0};
+    EXPECT_TRUE(m_display->ReadNativeWindow(hwnd, pixels, size));
+    EXPECT_EQ(size.cx, 100);
+    EXPECT_EQ(size.cy, 50);
+    EXPECT_EQ(pixels.size(), 5000u);
+    ShowWindow(hwnd, SW_HIDE);
+    EXPECT_FALSE(m_display->ReadNativeWindow(hwnd, pixels, size));
+    EXPECT_FALSE(m_display->ReadNativeWindow(nullptr, pixels, size));
+}
+
+// A harness that guards every back end runs scripted input on the screen
+// on its virtual clock: five virtual seconds pass at once.
+TEST_F(X11DisplayTest, AGuardedHarnessScriptsInputOnScreen) {
+    HeadlessHarness::Options options;
+    options.guardEveryBackEnd = true;
+    HeadlessHarness harness(options);
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{10, 10, 210, 110});
+    harness.PumpUntilIdle();
+    const DWORD start = harness.Now();
+    const auto realStart = std::chrono::steady_clock::now();
+    harness.ScriptClick(HeadlessHarness::Button::Left, HeadlessHarness::ScreenPoint(hwnd, 20, 20), 5000);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        DispatchMessageW(&msg);
+        if (msg.message == WM_LBUTTONUP) break;
+    }
+    EXPECT_EQ(harness.Now() - start, 5000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(4));
+    harness.Reset();
+    m_windows.clear();
+}
+
 TEST_F(X11DisplayTest, ChildWindowsAreCompositedNotNative) {
     HWND parent = Create(WS_POPUP | WS_VISIBLE, 0, RECT{10, 10, 210, 110});
     HWND child = CreateWindowExW(0, L"X11TestWindow", L"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, parent,
@@ -446,6 +394,10 @@ TEST_P(X11PaintTest, GdiPaintingReachesTheServerPixelForPixel) {
     ASSERT_FALSE(composed.IsEmpty());
     const std::vector<uint32_t> server = ServerPixels(XidOf(hwnd), composed.width, composed.height);
     EXPECT_EQ(CountDifferences(server, composed.pixels), 0);
+    // The harness reads the same pixels back through the back end.
+    const winapi::harness::Picture onScreen = HeadlessHarness::ScreenPicture(hwnd);
+    EXPECT_EQ(onScreen.width, composed.width);
+    EXPECT_EQ(CountDifferences(onScreen.pixels, server), 0);
     // The picture is not trivially uniform: the text is there.
     int black = 0;
     for (uint32_t p : server) black += p == 0;
@@ -890,6 +842,21 @@ TEST_F(X11DisplayTest, WaitWakesForAPostFromAnotherThread) {
     poster.join();
     KillTimer(nullptr, fallback);
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP + 7));
+}
+
+// Each waiting thread gets a wake descriptor; it goes with the thread.
+TEST_F(X11DisplayTest, EndedThreadsLeaveNoWakeDescriptorBehind) {
+    const size_t before = m_display->WaiterDescriptorCount();
+    for (int i = 0; i < 3; ++i) {
+        std::thread waiter([] {
+            const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+            MSG msg{};
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0 && msg.message != WM_TIMER) DispatchMessageW(&msg);
+            KillTimer(nullptr, timer);
+        });
+        waiter.join();
+    }
+    EXPECT_EQ(m_display->WaiterDescriptorCount(), before);
 }
 
 TEST_F(X11DisplayTest, WaitWakesForAnXEvent) {

@@ -68,6 +68,7 @@ struct ThreadPresence {
             }
             if (wake) display::GetDisplay().Wake(sender.waiter);
         }
+        if (display::Display* d = display::GetDisplayIfChosen()) d->ForgetWaiter(state.waiter);
         std::lock_guard lock(Registry().mutex);
         Registry().byId.erase(state.id);
         Registry().ended.push_back(&state);

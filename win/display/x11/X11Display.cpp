@@ -66,6 +66,15 @@ RECT ClipToPicture(const RECT& r, int width, int height) {
                 std::min<LONG>(r.bottom, height)};
 }
 
+// One 8-bit channel of a pixel value read back, by its visual's mask.
+uint32_t ChannelOf(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long maximum = mask >> shift;
+    return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / maximum);
+}
+
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -153,8 +162,9 @@ struct X11Display::Impl {
     HWND grab = nullptr;
 
     std::mutex waiterMutex;
-    // One eventfd per waiting thread. Waiters live as long as their thread;
-    // a record left by a finished thread costs one descriptor.
+    // One eventfd per waiting thread, from its first wait until the thread
+    // ends (ForgetWaiter). A wake never makes one: a thread without one has
+    // not started to wait and sees the woken flag first.
     std::map<Waiter*, int> waiterFds;
 
     ~Impl() {
@@ -320,6 +330,21 @@ struct X11Display::Impl {
         const Cursor cursor = XCreateFontCursor(dpy, static_cast<unsigned>(shape));
         cursors[shape] = cursor;
         return cursor;
+    }
+
+    // Under the lock: a descriptor being forgotten is never written to.
+    void SignalWaiter(Waiter& waiter) {
+        std::lock_guard lock(waiterMutex);
+        auto it = waiterFds.find(&waiter);
+        if (it != waiterFds.end()) SignalFd(it->second);
+    }
+
+    void ForgetWaiterFd(Waiter& waiter) {
+        std::lock_guard lock(waiterMutex);
+        auto it = waiterFds.find(&waiter);
+        if (it == waiterFds.end()) return;
+        close(it->second);
+        waiterFds.erase(it);
     }
 
     int WaiterFd(Waiter& waiter) {
@@ -753,6 +778,17 @@ void X11Display::Sync() {
 }
 
 void X11Display::Wait(Waiter& waiter, DWORD timeoutMs) {
+    if (IdlePolicy policy = GetIdlePolicy()) {
+        // Exposures and configure events still reach the window manager;
+        // the policy returns at once when they woke the waiter.
+        DispatchPending();
+        policy(waiter, timeoutMs);
+        return;
+    }
+    WaitRealTime(waiter, timeoutMs);
+}
+
+void X11Display::WaitRealTime(Waiter& waiter, DWORD timeoutMs) {
     Impl& x = *m_impl;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
@@ -786,7 +822,42 @@ void X11Display::Wake(Waiter& waiter) {
         waiter.woken = true;
     }
     waiter.wake.notify_one();
-    SignalFd(m_impl->WaiterFd(waiter));
+    m_impl->SignalWaiter(waiter);
+}
+
+void X11Display::ForgetWaiter(Waiter& waiter) {
+    m_impl->ForgetWaiterFd(waiter);
+}
+
+size_t X11Display::WaiterDescriptorCount() const {
+    std::lock_guard lock(m_impl->waiterMutex);
+    return m_impl->waiterFds.size();
+}
+
+bool X11Display::ReadNativeWindow(HWND hwnd, std::vector<uint32_t>& pixels, SIZE& size) {
+    Impl& x = *m_impl;
+    std::lock_guard lock(x.mutex);
+    auto it = x.windows.find(hwnd);
+    if (!x.dpy || it == x.windows.end()) return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x.dpy, it->second.xid, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    XImage* image =
+        XGetImage(x.dpy, it->second.xid, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return false;
+    size = SIZE{attributes.width, attributes.height};
+    pixels.resize(static_cast<size_t>(size.cx) * size.cy);
+    for (int y = 0; y < size.cy; ++y) {
+        for (int px = 0; px < size.cx; ++px) {
+            const unsigned long v = XGetPixel(image, px, y);
+            pixels[static_cast<size_t>(y) * size.cx + px] = static_cast<uint32_t>(
+                (ChannelOf(v, image->red_mask) << 16) | (ChannelOf(v, image->green_mask) << 8) |
+                ChannelOf(v, image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    x.SignalIfQueued();
+    return true;
 }
 
 unsigned long X11Display::NativeWindowId(HWND hwnd) const {

@@ -16,6 +16,10 @@
 // after a shared-memory put) signal a shared eventfd, so that a waiter never
 // sleeps on events Xlib has already read.
 //
+// With an idle policy installed (a scripted tour on screen), a wait hands
+// the server's pending events to the window manager and then runs the
+// policy instead of polling.
+//
 // ITEMS_X11_NO_SHM=1 turns shared memory off (the XPutImage path).
 #pragma once
 
@@ -58,12 +62,18 @@ public:
     void GrabPointer(HWND hwnd) override;
     void Wait(Waiter& waiter, DWORD timeoutMs) override;
     void Wake(Waiter& waiter) override;
+    void WaitRealTime(Waiter& waiter, DWORD timeoutMs) override;
+    void ForgetWaiter(Waiter& waiter) override;
+    // XGetImage of the whole window.
+    bool ReadNativeWindow(HWND hwnd, std::vector<uint32_t>& pixels, SIZE& size) override;
 
     // The X window id of a native window (0 for none), its current cursor
     // shape (XC_ value, -1 for the default) and the counters.
     unsigned long NativeWindowId(HWND hwnd) const;
     int CurrentCursorShape() const;
     Stats GetStats(HWND hwnd) const;
+    // The eventfds kept for waiting threads.
+    size_t WaiterDescriptorCount() const;
     // Hands every event the server has sent so far to the window manager
     // (a wait does this too).
     void DispatchPending();

@@ -16,6 +16,9 @@
 //   harness.ScriptKey(VK_ESCAPE, 0, /*delayMs=*/100);
 //   RunSomethingModal();
 //
+// Under X11 the harness keeps the real waits unless Options::guardEveryBackEnd
+// is set; a scripted tour then runs on screen exactly as it does headless.
+//
 // Input injection queues raw events exactly as a display back end would
 // (hit testing, capture, activation, double clicks, WM_SETCURSOR and the key
 // state all apply) and then pumps until idle; Inject() queues without pumping.
@@ -63,6 +66,9 @@ public:
         DWORD startTick = 0x00100000;  // GetTickCount() right after construction and Reset()
         DWORD idleLimitMs = 10000;     // virtual idle time the guard may skip in one wait
         DWORD realWaitMs = 2000;       // real time the guard waits for other threads
+        // The guard and the virtual clock on a real screen too (a scripted
+        // tour played on X11); otherwise only the headless back end is guarded.
+        bool guardEveryBackEnd = false;
     };
 
     HeadlessHarness();
@@ -118,6 +124,10 @@ public:
     void ScriptRelease(Button button, POINT screen, DWORD delayMs = 0);
     void ScriptClick(Button button, POINT screen, DWORD delayMs = 0);
     void ScriptKey(UINT vk, WCHAR ch = 0, DWORD delayMs = 0);
+    // A call made at its moment in the script, from inside the wait: it may
+    // Inject() input (handled once the loop runs again), read pictures or
+    // post messages, and may script further events.
+    void ScriptCall(std::function<void()> call, DWORD delayMs = 0);
     size_t ScriptedEventsLeft() const;
 
     // Read-back: the window's client surface, and the composed picture of a
@@ -125,6 +135,10 @@ public:
     static uint32_t SurfacePixel(HWND hwnd, int clientX, int clientY);  // 0xFFFFFFFF outside
     static Picture SurfacePicture(HWND hwnd);
     static Picture ComposedPicture(HWND hwnd);
+    // What the screen shows of a top-level window: read back from the
+    // window system when the back end has a screen, the composed picture
+    // when it has none.
+    static Picture ScreenPicture(HWND hwnd);
 
     // What the display back end was last told.
     static HCURSOR DisplayCursor();
@@ -143,6 +157,7 @@ private:
     struct Scripted;
     class Clock;
 
+    bool IsGuarded() const;
     void Fail(const std::string& message);
     void Script(const Scripted& event);
 

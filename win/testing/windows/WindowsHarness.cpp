@@ -339,6 +339,10 @@ void HeadlessHarness::ScriptClick(Button, POINT, DWORD) {
 void HeadlessHarness::ScriptKey(UINT, WCHAR, DWORD) {
     Script({});
 }
+void HeadlessHarness::ScriptCall(std::function<void()>, DWORD) {
+    Script({});
+}
+
 size_t HeadlessHarness::ScriptedEventsLeft() const {
     return 0;
 }
@@ -374,6 +378,15 @@ Picture HeadlessHarness::ComposedPicture(HWND hwnd) {
     Picture picture = ReadBack(dc, window.right - window.left, window.bottom - window.top);
     ReleaseDC(hwnd, dc);
     return picture;
+}
+
+// The window DC already reads what the screen shows.
+Picture HeadlessHarness::ScreenPicture(HWND hwnd) {
+    return ComposedPicture(hwnd);
+}
+
+bool HeadlessHarness::IsGuarded() const {
+    return false;
 }
 
 HCURSOR HeadlessHarness::DisplayCursor() {

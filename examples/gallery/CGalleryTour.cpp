@@ -1,0 +1,87 @@
+#include "CGalleryTour.h"
+
+#include "host/CItemsWnd.h"
+
+#include <cmath>
+#include <cstdio>
+
+using winapi::harness::HeadlessHarness;
+using RawKind = HeadlessHarness::RawKind;
+
+void CGalleryTour::AddStep(const std::string& name, Action input, DWORD settleMs) {
+    m_steps.push_back(CStep{name, std::move(input), settleMs});
+}
+
+std::string CGalleryTour::ShotFileName(size_t index) const {
+    char number[16];
+    std::snprintf(number, sizeof number, "%02zu-", index + 1);
+    return number + m_steps[index].name + ".png";
+}
+
+POINT CGalleryTour::ScreenPointOf(const CItem& item, double fx, double fy) {
+    CItemsWnd* wnd = item.GetItemsWnd();
+    if (!wnd) return POINT{0, 0};
+    // Base coordinates to the client area: the scale rates apply.
+    const CRect rect = wnd->CalcScaleRect(item.GetRectWindowScale(), 0);
+    POINT pt{rect.left + static_cast<LONG>(std::lround(rect.Width() * fx)),
+             rect.top + static_cast<LONG>(std::lround(rect.Height() * fy))};
+    ::ClientToScreen(wnd->GetSafeHwnd(), &pt);
+    return pt;
+}
+
+void CGalleryTour::Inject(RawKind kind, POINT at, UINT button) {
+    if (m_harness) m_harness->Inject(kind, at, button);
+}
+
+void CGalleryTour::MoveTo(const CItem& item, double fx, double fy) {
+    Inject(RawKind::Move, ScreenPointOf(item, fx, fy));
+}
+
+void CGalleryTour::Press(const CItem& item, double fx, double fy) {
+    const POINT at = ScreenPointOf(item, fx, fy);
+    Inject(RawKind::Move, at);
+    Inject(RawKind::Press, at, VK_LBUTTON);
+}
+
+void CGalleryTour::Release(const CItem& item, double fx, double fy) {
+    const POINT at = ScreenPointOf(item, fx, fy);
+    Inject(RawKind::Move, at);
+    Inject(RawKind::Release, at, VK_LBUTTON);
+}
+
+void CGalleryTour::Click(const CItem& item, double fx, double fy) {
+    Press(item, fx, fy);
+    Inject(RawKind::Release, ScreenPointOf(item, fx, fy), VK_LBUTTON);
+}
+
+void CGalleryTour::DragBy(const CItem& item, CSize distance, int moves) {
+    const POINT from = ScreenPointOf(item, 0.5, 0.5);
+    const CItemsWnd* wnd = item.GetItemsWnd();
+    const double rx = wnd ? wnd->GetScaleRateX() : 1.0;
+    const double ry = wnd ? wnd->GetScaleRateY() : 1.0;
+    Inject(RawKind::Move, from);
+    Inject(RawKind::Press, from, VK_LBUTTON);
+    POINT at = from;
+    for (int i = 1; i <= moves; ++i) {
+        at = POINT{from.x + static_cast<LONG>(std::lround(distance.cx * rx * i / moves)),
+                   from.y + static_cast<LONG>(std::lround(distance.cy * ry * i / moves))};
+        Inject(RawKind::Move, at);
+    }
+    Inject(RawKind::Release, at, VK_LBUTTON);
+}
+
+void CGalleryTour::Play(HeadlessHarness& harness, Shooter shoot, std::function<void()> finished) {
+    m_harness = &harness;
+    // Every entry has a delay of its own: entries without one would be
+    // carried out together with the one before.
+    constexpr DWORD kInputDelayMs = 1;
+    for (size_t i = 0; i < m_steps.size(); ++i) {
+        harness.ScriptCall(
+            [this, i] {
+                if (m_steps[i].input) m_steps[i].input(*this);
+            },
+            kInputDelayMs);
+        harness.ScriptCall([this, i, shoot] { shoot(ShotFileName(i)); }, m_steps[i].settleMs);
+    }
+    harness.ScriptCall(std::move(finished), kInputDelayMs);
+}

@@ -1,0 +1,15 @@
+#include "pages/GalleryPages.h"
+
+#include "pages/CInputPage.h"
+#include "pages/CItemsPage.h"
+#include "pages/CLayersPage.h"
+#include "pages/CTextPage.h"
+
+std::vector<std::unique_ptr<CGalleryPage>> CreateGalleryPages() {
+    std::vector<std::unique_ptr<CGalleryPage>> pages;
+    pages.push_back(std::make_unique<CItemsPage>());
+    pages.push_back(std::make_unique<CTextPage>());
+    pages.push_back(std::make_unique<CInputPage>());
+    pages.push_back(std::make_unique<CLayersPage>());
+    return pages;
+}
