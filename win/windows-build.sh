@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows build: cross compiles with mingw-w64 and runs the Windows test
-# programs and the gallery under Wine on a virtual X server.
+# programs and the gallery's tour under Wine on a virtual X server.
 #   win/windows-build.sh [build-dir]      (default: build-windows)
 # Environment: ITEMS_WINDOWS_TEST_TIMEOUT (seconds per program, 300),
 # ITEMS_WINDOWS_TESTS (the programs to run, all by default), JOBS.
@@ -73,9 +73,20 @@ run_tests() {
   done
 }
 
+# The gallery's tour on the system: its steps are scripted on the harness's
+# thread timer and each writes a screenshot.
 run_gallery() {
-  echo "== gallery --once"
-  run_under_wine "$build/examples/gallery/gallery.exe" --once || failed+=(gallery)
+  local shots="$build/gallery-shots"
+  echo "== gallery --tour"
+  rm -rf "$shots"
+  if ! run_under_wine "$build/examples/gallery/gallery.exe" --tour --shots "$(winepath -w "$shots")" > /dev/null; then
+    failed+=(gallery)
+  elif ! ls "$shots"/*.png > /dev/null 2>&1; then
+    echo "the gallery's tour wrote no screenshots" >&2
+    failed+=(gallery)
+  else
+    echo "$(ls "$shots"/*.png | wc -l) screenshots in $shots"
+  fi
 }
 
 install_packages
