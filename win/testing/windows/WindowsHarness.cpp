@@ -171,17 +171,6 @@ void RunDueEvents(std::deque<Event>& script) {
     if (!script.empty()) StartScriptTimer(script.front().delayMs, [&script] { RunDueEvents(script); });
 }
 
-UINT ButtonVk(HeadlessHarness::Button button) {
-    switch (button) {
-        case HeadlessHarness::Button::Right:
-            return VK_RBUTTON;
-        case HeadlessHarness::Button::Middle:
-            return VK_MBUTTON;
-        default:
-            return VK_LBUTTON;
-    }
-}
-
 }  // namespace
 
 HeadlessHarness::HeadlessHarness() : HeadlessHarness(Options{}) {}
@@ -401,10 +390,16 @@ void HeadlessHarness::ScriptMoveTo(POINT screen, DWORD delayMs) {
     Script({delayMs, [this, screen] { Inject(RawKind::Move, screen); }});
 }
 void HeadlessHarness::ScriptPress(Button button, POINT screen, DWORD delayMs) {
-    Script({delayMs, [this, button, screen] { Inject(RawKind::Press, screen, ButtonVk(button)); }});
+    Script({delayMs, [button, screen] {
+                SendMove(screen);
+                SendMouse(ButtonFlag(button, true));
+            }});
 }
 void HeadlessHarness::ScriptRelease(Button button, POINT screen, DWORD delayMs) {
-    Script({delayMs, [this, button, screen] { Inject(RawKind::Release, screen, ButtonVk(button)); }});
+    Script({delayMs, [button, screen] {
+                SendMove(screen);
+                SendMouse(ButtonFlag(button, false));
+            }});
 }
 void HeadlessHarness::ScriptClick(Button button, POINT screen, DWORD delayMs) {
     ScriptPress(button, screen, delayMs);
