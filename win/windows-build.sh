@@ -9,6 +9,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-windows}"
+mkdir -p "$build"
+build="$(cd "$build" && pwd)"  # Wine wants an absolute prefix
 timeout_s="${ITEMS_WINDOWS_TEST_TIMEOUT:-300}"
 jobs="${JOBS:-$(nproc)}"
 
