@@ -9,6 +9,6 @@ public:
     virtual ~CItemsTabStop() = default;
 
     // -1 means the item takes no part in the tab order.
-    virtual int GetTabOrder() const = 0;
+    virtual long GetTabOrder() const = 0;
     virtual bool IsTabStopEnabled() const = 0;
 };

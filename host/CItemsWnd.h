@@ -44,6 +44,7 @@
 #include <vector>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 class CItemsRenewalRectSettingInterface;
 class CItemHelpNotifyInterface;
@@ -53,6 +54,7 @@ class CItemsWnd : public CWnd {
     DECLARE_DYNCREATE(CItemsWnd)
     friend class CItem;
     friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
+    friend class CIITabOrder;     // a tab stop must lie in view as the default focus item must (IsValidRect)
 
 public:
     // ---- nested types -------------------------------------------------------
@@ -415,6 +417,7 @@ private:
     CItemPtrArray m_popupItems;                               // in painting order
     CItemPtrArray m_modalItems;                               // a stack: the last entry is the innermost
     CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;  // not owned
+    unsigned m_lastHookRegistration = 0;
     CTypedPtrArray<CPtrArray, CItemHelpNotifyInterface*> m_helpNotifyInterfaces;  // not owned
     CItem* m_baseItem = nullptr;
     CArray<CRect, CRect> m_renewalRects;  // base coordinates
@@ -465,20 +468,28 @@ public:
     CItemsWnd* GetItemsWnd() const { return m_itemsWnd; }
 
 private:
+    friend class CItemsWnd;
+
     CItemsWnd* m_itemsWnd = nullptr;
+    // The window's number for this registration: a hook made at the address
+    // of one that died is told apart from it.
+    unsigned m_registration = 0;
 };
 
 template <class Fn>
 void CItemsWnd::ForEachEventHook(Fn&& fn) {
-    // A hook may release itself or others, or register new ones: the walk
-    // runs over the hooks present when it began, each still registered.
-    std::vector<CItemEventHook*> hooks;
+    // A hook may release or delete itself or others, or register new ones
+    // (even at the address of one that died): the walk runs over the hooks
+    // present when it began, each still registered under the same number.
+    std::vector<std::pair<CItemEventHook*, unsigned>> hooks;
     hooks.reserve(static_cast<size_t>(m_eventHooks.GetSize()));
-    for (INT_PTR i = 0; i < m_eventHooks.GetSize(); ++i) hooks.push_back(m_eventHooks.GetAt(i));
-    for (auto hook = hooks.rbegin(); hook != hooks.rend(); ++hook) {
+    for (INT_PTR i = 0; i < m_eventHooks.GetSize(); ++i)
+        hooks.emplace_back(m_eventHooks.GetAt(i), m_eventHooks.GetAt(i)->m_registration);
+    for (auto entry = hooks.rbegin(); entry != hooks.rend(); ++entry) {
         bool registered = false;
         for (INT_PTR i = 0; i < m_eventHooks.GetSize() && !registered; ++i)
-            registered = m_eventHooks.GetAt(i) == *hook;
-        if (registered) fn(*hook);
+            registered = m_eventHooks.GetAt(i) == entry->first;
+        // Only a registered hook is known to be alive and may be read.
+        if (registered && entry->first->m_registration == entry->second) fn(entry->first);
     }
 }

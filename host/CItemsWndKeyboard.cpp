@@ -15,6 +15,7 @@ void CItemsWnd::CItemEventHook::Regist(CItemsWnd* wnd) {
     Release();
     if (!wnd) return;
     m_itemsWnd = wnd;
+    m_registration = ++wnd->m_lastHookRegistration;
     wnd->m_eventHooks.Add(this);
 }
 
@@ -74,6 +75,28 @@ const CItemsTabStop* FindTabStop(const CItem* item) {
     return nullptr;
 }
 
+std::vector<const CItem*> PathFromRoot(const CItem* item) {
+    std::vector<const CItem*> path;
+    for (; item; item = item->GetParentItem()) path.push_back(item);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Whether `a` comes before `b` in a walk of the tree, parents before their children and
+// siblings in their order. Equal tab orders are decided by it, so the default focus does
+// not depend on where the items happen to live in memory.
+bool ComesEarlierInTree(const CItem* a, const CItem* b) {
+    const std::vector<const CItem*> pathA = PathFromRoot(a);
+    const std::vector<const CItem*> pathB = PathFromRoot(b);
+    const size_t common = std::min(pathA.size(), pathB.size());
+    for (size_t depth = 1; depth < common; ++depth) {
+        if (pathA[depth] == pathB[depth]) continue;
+        const CItemPtrArray& siblings = pathA[depth - 1]->GetChildItems();
+        return siblings.GetIndex(pathA[depth]) < siblings.GetIndex(pathB[depth]);
+    }
+    return pathA.size() < pathB.size();
+}
+
 }  // namespace
 
 bool CItemsWnd::IsValidRect(const CItem* item) const {
@@ -89,7 +112,7 @@ bool CItemsWnd::IsValidRect(const CItem* item) const {
 
 void CItemsWnd::SetDefaultTabStop() {
     CItem* best = nullptr;
-    int bestOrder = 0;
+    long bestOrder = 0;
     POSITION position = m_itemManager.GetAllItems().GetStartPosition();
     while (position) {
         CItem* item = nullptr;
@@ -98,8 +121,11 @@ void CItemsWnd::SetDefaultTabStop() {
         const CItemsTabStop* stop = FindTabStop(item);
         if (!stop || !stop->IsTabStopEnabled() || stop->GetTabOrder() == -1) continue;
         if (!item->IsEnabled() || !item->IsDrawn() || !IsValidRect(item)) continue;
-        // A later candidate wins only with a strictly smaller number.
-        if (best && stop->GetTabOrder() >= bestOrder) continue;
+        // A candidate wins with a smaller number; an equal number goes to the item that
+        // comes first in the tree.
+        if (best && (stop->GetTabOrder() > bestOrder ||
+                     (stop->GetTabOrder() == bestOrder && !ComesEarlierInTree(item, best))))
+            continue;
         best = item;
         bestOrder = stop->GetTabOrder();
     }

@@ -18,7 +18,7 @@ constexpr COLORREF kPageFrame = RGB(200, 200, 205);
 
 constexpr int kNavigationHeight = 44;
 constexpr int kMargin = 10;
-constexpr int kTabWidth = 96;
+constexpr int kTabWidth = 88;
 constexpr int kScaleWidth = 52;
 constexpr int kButtonHeight = 28;
 constexpr int kGap = 6;

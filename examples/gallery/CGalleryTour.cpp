@@ -70,6 +70,27 @@ void CGalleryTour::DragBy(const CItem& item, CSize distance, int moves) {
     Inject(RawKind::Release, at, VK_LBUTTON);
 }
 
+void CGalleryTour::KeyDown(UINT vk) {
+    Inject(RawKind::KeyDown, POINT{0, 0}, vk);
+}
+
+void CGalleryTour::KeyUp(UINT vk) {
+    Inject(RawKind::KeyUp, POINT{0, 0}, vk);
+}
+
+void CGalleryTour::Key(UINT vk, int times) {
+    for (int i = 0; i < times; ++i) {
+        KeyDown(vk);
+        KeyUp(vk);
+    }
+}
+
+void CGalleryTour::WithKeyHeld(UINT vk, const std::function<void()>& input) {
+    KeyDown(vk);
+    input();
+    KeyUp(vk);
+}
+
 void CGalleryTour::Play(HeadlessHarness& harness, Shooter shoot, std::function<void()> finished) {
     m_harness = &harness;
     // Every entry has a delay of its own: entries without one would be

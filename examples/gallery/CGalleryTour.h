@@ -41,6 +41,13 @@ public:
     // Presses at the item's centre, moves by `distance` (base pixels) in
     // `moves` moves and releases there.
     void DragBy(const CItem& item, CSize distance, int moves = 6);
+    // Keys go to the window that has the focus; a modifier held with
+    // KeyDown applies to the mouse and keys that follow until its KeyUp.
+    void KeyDown(UINT vk);
+    void KeyUp(UINT vk);
+    void Key(UINT vk, int times = 1);
+    // The input made by `input` with the key (Shift, Ctrl) held down.
+    void WithKeyHeld(UINT vk, const std::function<void()>& input);
 
     // Scripts every step on `harness`, then `finished`; returns at once.
     void Play(winapi::harness::HeadlessHarness& harness, Shooter shoot, std::function<void()> finished);

@@ -11,7 +11,7 @@ class CTabStopModule : public CItemHookModule, public CItemsTabStop {
 public:
     CTabStopModule(CItem* item, int order, bool enabled = true)
         : CItemHookModule(item), m_order(order), m_enabled(enabled) {}
-    int GetTabOrder() const override { return m_order; }
+    long GetTabOrder() const override { return m_order; }
     bool IsTabStopEnabled() const override { return m_enabled; }
 
 private:
@@ -50,7 +50,7 @@ TEST_F(DefaultTabStopTest, TheSmallestNumberAmongTheItemsThatCanTakeItWins) {
     } cases[] = {
         {"smaller number", 1, true, CRect(10, 10, 60, 30), true, &first},
         {"larger number", 3, true, CRect(10, 10, 60, 30), true, &second},
-        {"equal number keeps the first found", 2, true, CRect(10, 10, 60, 30), true, nullptr},
+        {"equal number, earlier in the tree", 2, true, CRect(10, 10, 60, 30), true, &first},
         {"no tab order", -1, true, CRect(10, 10, 60, 30), true, &second},
         {"tab stop off", 1, false, CRect(10, 10, 60, 30), true, &second},
         {"item disabled", 1, true, CRect(10, 10, 60, 30), false, &second},
@@ -68,15 +68,41 @@ TEST_F(DefaultTabStopTest, TheSmallestNumberAmongTheItemsThatCanTakeItWins) {
 
         FocusWindow();
 
-        if (c.expected) {
-            EXPECT_EQ(m_wnd.GetFocusItem(), c.expected) << c.name;
-        } else {
-            EXPECT_TRUE(m_wnd.GetFocusItem() == &first || m_wnd.GetFocusItem() == &second) << c.name;
-        }
+        EXPECT_EQ(m_wnd.GetFocusItem(), c.expected) << c.name;
         delete firstStop;
         delete secondStop;
         first.SetEnable(true);
         first.SetRect(CRect(10, 10, 60, 30));
+    }
+}
+
+TEST_F(DefaultTabStopTest, EqualNumbersGoToTheItemThatComesFirstInTheTree) {
+    // first holds a child; second comes after first and its child.
+    CItem child;
+    CreateChildren(first, {&child});
+    child.SetRect(CRect(0, 0, 20, 10));
+    child.SetFocusRight(true);
+    const struct {
+        const char* name;
+        int firstOrder, childOrder, secondOrder;
+        CItem* expected;
+    } cases[] = {
+        {"a parent before its child", 5, 5, 5, &first},
+        {"a child before its parent's later sibling", -1, 5, 5, &child},
+        {"a smaller number later in the tree", 5, 5, 4, &second},
+    };
+    for (const auto& c : cases) {
+        auto* firstStop = new CTabStopModule(&first, c.firstOrder);
+        auto* childStop = new CTabStopModule(&child, c.childOrder);
+        auto* secondStop = new CTabStopModule(&second, c.secondOrder);
+        CItemsTestPeer::SetFocusItem(m_wnd, nullptr);
+        CItemsTestPeer::ClearSavedFocus(m_wnd);
+        FocusWindow();
+        EXPECT_EQ(m_wnd.GetFocusItem(), c.expected) << c.name;
+        CItemsTestPeer::SetFocusItem(m_wnd, nullptr);
+        delete firstStop;
+        delete childStop;
+        delete secondStop;
     }
 }
 

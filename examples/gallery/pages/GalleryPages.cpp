@@ -1,5 +1,6 @@
 #include "pages/GalleryPages.h"
 
+#include "pages/CControlsPage.h"
 #include "pages/CInputPage.h"
 #include "pages/CItemsPage.h"
 #include "pages/CLayersPage.h"
@@ -10,6 +11,7 @@ std::vector<std::unique_ptr<CGalleryPage>> CreateGalleryPages() {
     pages.push_back(std::make_unique<CItemsPage>());
     pages.push_back(std::make_unique<CTextPage>());
     pages.push_back(std::make_unique<CInputPage>());
+    pages.push_back(std::make_unique<CControlsPage>());
     pages.push_back(std::make_unique<CLayersPage>());
     return pages;
 }
