@@ -206,8 +206,14 @@ TEST(GetDibits, RefusesWhatIsNotABitmap) {
               0);
     EXPECT_EQ(GetDIBits(canvas.Dc(), nullptr, 0, 2, pixels, &info, DIB_RGB_COLORS), 0);
     EXPECT_EQ(GetDIBits(nullptr, canvas.Bitmap(), 0, 2, pixels, &info, DIB_RGB_COLORS), 0);
-    EXPECT_EQ(GetDIBits(canvas.Dc(), canvas.Bitmap(), 5, 2, pixels, &info, DIB_RGB_COLORS), 0);
     DeleteObject(brush);
+}
+
+TEST(GetDibits, RefusesAStartPastTheLastScanLine) {
+    DibCanvas canvas(2, 2);
+    BITMAPINFO info = MakeDibInfo(2, 2, 32);
+    uint32_t pixels[4];
+    EXPECT_EQ(GetDIBits(canvas.Dc(), canvas.Bitmap(), 5, 2, pixels, &info, DIB_RGB_COLORS), 0);
 }
 
 TEST(SetDibitsToDevice, CopiesABandOfScanLinesUnscaled) {

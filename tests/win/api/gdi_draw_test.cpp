@@ -53,7 +53,13 @@ TEST(FillRect, AcceptsSystemColourValuesAndBrushes) {
     EXPECT_EQ(canvas.Pixel(2, 0), kBlack) << "the hollow brush paints nothing";
     EXPECT_TRUE(DeleteObject(GetSysColorBrush(COLOR_HIGHLIGHT)));
     EXPECT_NE(GetObjectType(GetSysColorBrush(COLOR_HIGHLIGHT)), 0u) << "system brushes are not deleted";
-    EXPECT_EQ(FillRect(canvas.Dc(), &first, reinterpret_cast<HBRUSH>(COLOR_MENUBAR + 2)), 0);
+}
+
+TEST(FillRect, RefusesAnIndexPastTheLastSystemColour) {
+    DibCanvas canvas(1, 1, 24, false, kBlack);
+    const RECT pixel{0, 0, 1, 1};
+    EXPECT_EQ(FillRect(canvas.Dc(), &pixel, reinterpret_cast<HBRUSH>(COLOR_MENUBAR + 2)), 0);
+    EXPECT_EQ(canvas.Pixel(0, 0), kBlack);
 }
 
 struct SysColorCase {

@@ -20,7 +20,7 @@ TEST(OleGlobalMemory, HandlesLockToTheirBytesUntilFreed) {
     const struct {
         UINT flags;
         SIZE_T size;
-    } cases[] = {{GMEM_MOVEABLE, 16}, {GHND, 100}, {GPTR, 1}, {GMEM_MOVEABLE, 0}};
+    } cases[] = {{GMEM_MOVEABLE, 16}, {GHND, 100}};
     for (const auto& c : cases) {
         HGLOBAL handle = GlobalAlloc(c.flags, c.size);
         ASSERT_NE(handle, nullptr);
@@ -30,7 +30,7 @@ TEST(OleGlobalMemory, HandlesLockToTheirBytesUntilFreed) {
         if (c.flags & GMEM_ZEROINIT) {
             for (SIZE_T i = 0; i < c.size; ++i) EXPECT_EQ(bytes[i], 0) << i;
         }
-        if (c.size) bytes[c.size - 1] = 0x5A;
+        bytes[c.size - 1] = 0x5A;
         EXPECT_EQ(GlobalLock(handle), bytes) << "locked twice: the same bytes";
         EXPECT_TRUE(GlobalUnlock(handle)) << "still locked once";
         EXPECT_FALSE(GlobalUnlock(handle));
@@ -39,6 +39,20 @@ TEST(OleGlobalMemory, HandlesLockToTheirBytesUntilFreed) {
         EXPECT_EQ(GlobalLock(handle), nullptr) << "a freed handle";
         EXPECT_EQ(GlobalFree(handle), handle) << "freeing twice fails";
     }
+}
+
+TEST(OleGlobalMemory, FixedHandlesAreTheirBytesAndEmptyMoveableOnesLockToNothing) {
+    HGLOBAL fixed = GlobalAlloc(GPTR, 8);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(GlobalLock(fixed), fixed);
+    EXPECT_EQ(static_cast<unsigned char*>(fixed)[7], 0);
+    EXPECT_EQ(GlobalSize(fixed), 8u);
+    EXPECT_EQ(GlobalFree(fixed), nullptr);
+    HGLOBAL empty = GlobalAlloc(GMEM_MOVEABLE, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(GlobalSize(empty), 0u);
+    EXPECT_EQ(GlobalLock(empty), nullptr) << "no bytes: discarded";
+    EXPECT_EQ(GlobalFree(empty), nullptr);
 }
 
 TEST(OleClipboardFormats, NamesShareTheRegisteredMessageNumbers) {

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PosCase{"Move", 20, 30, 100, 50, 0, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE}},
         PosCase{"Size", 10, 10, 80, 40, 0, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE}},
-        PosCase{"Both", 0, 0, 80, 40, 0, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}},
+        PosCase{"Both", 0, 0, 80, 40, 0, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
         PosCase{"SizeIgnoredWithNoSize",
                 20,
                 30,
@@ -131,11 +131,15 @@ TEST_F(GeometryTest, ShowWindowReportsThePreviousVisibilityAndActivatesOnlyWhenA
     EXPECT_EQ(GetActiveWindow(), first);
     EXPECT_EQ(Messages(second, {WM_SHOWWINDOW}).at(0).wParam, static_cast<WPARAM>(TRUE));
     EXPECT_TRUE(ShowWindow(second, SW_SHOW));
+    EXPECT_EQ(GetActiveWindow(), first);  // already visible: left alone
+    EXPECT_TRUE(ShowWindow(second, SW_HIDE));
+    EXPECT_EQ(GetActiveWindow(), first);
+    EXPECT_FALSE(ShowWindow(second, SW_SHOW));
     EXPECT_EQ(GetActiveWindow(), second);
     EXPECT_TRUE(ShowWindow(second, SW_HIDE));
     EXPECT_EQ(GetActiveWindow(), first);  // hiding the active window activates another
     EXPECT_FALSE(ShowWindow(second, SW_HIDE));
-    EXPECT_EQ(Count(second, WM_SHOWWINDOW), 2);
+    EXPECT_EQ(Count(second, WM_SHOWWINDOW), 4);
 }
 
 TEST_F(GeometryTest, VisibilityIsInherited) {
@@ -156,8 +160,15 @@ TEST_F(GeometryTest, MaximizeRestoreAndMinimizeReportTheirSizeTypes) {
     ClearLog();
     ShowWindow(frame, SW_SHOWMAXIMIZED);
     EXPECT_TRUE(IsZoomed(frame));
-    RECT r = WindowRect(frame);
-    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXSCREEN));
+    // The client fills the screen's width; a frame, where the system draws
+    // one, lies outside it.
+    RECT client{};
+    GetClientRect(frame, &client);
+    EXPECT_EQ(client.right, GetSystemMetrics(SM_CXSCREEN));
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    EXPECT_EQ(origin.x, 0);
+    RECT r;
     EXPECT_EQ(Messages(frame, {WM_SIZE}).back().wParam, static_cast<WPARAM>(SIZE_MAXIMIZED));
     ShowWindow(frame, SW_RESTORE);
     EXPECT_FALSE(IsZoomed(frame));
@@ -275,7 +286,7 @@ TEST_F(GeometryTest, SystemParametersHaveTheirDefaults) {
     EXPECT_FALSE(SystemParametersInfoW(0x7777, 0, &value, 0));
     EXPECT_EQ(GetDoubleClickTime(), 500u);
     EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
-    EXPECT_EQ(GetModuleHandleW(L"anything"), GetModuleHandleW(nullptr));
+    EXPECT_EQ(GetModuleHandleW(L"anything"), nullptr);
 }
 
 struct RectCase {

@@ -2,6 +2,7 @@
 // removing hooks from inside their own callbacks.
 #include "user_test_support.h"
 
+#include <string>
 #include <thread>
 
 namespace usertest {
@@ -221,8 +222,12 @@ TEST_F(HooksTest, CbtHooksSeeCreationFirstAndMayRefuseIt) {
     seenWindow = nullptr;
     seenCreate = nullptr;
     refuse = false;
+    // Only our own windows: the system makes windows of its own for the
+    // thread (an input method's, for one) and the hook sees those too.
     HHOOK cbt = Hook(WH_CBT, [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        if (code == HCBT_CREATEWND) {
+        wchar_t className[32] = {};
+        if (code == HCBT_CREATEWND) GetClassNameW(reinterpret_cast<HWND>(wParam), className, 32);
+        if (code == HCBT_CREATEWND && std::wstring(className) == RecordingClass()) {
             seenWindow = reinterpret_cast<HWND>(wParam);
             seenCreate = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
             EXPECT_EQ(UserTest::Count(seenWindow, WM_NCCREATE), 0);  // before any message

@@ -38,7 +38,7 @@ TEST_F(MenusTest, ItemsHaveIdsTextsAndSubMenus) {
     EXPECT_EQ(GetMenuItemID(s.bar, 0), static_cast<UINT>(-1));  // a popup
     EXPECT_EQ(GetMenuItemID(s.bar, 1), 201u);
     EXPECT_EQ(GetMenuItemID(s.file, 1), 0u);  // a separator
-    EXPECT_EQ(GetMenuState(s.file, 1, MF_BYPOSITION), static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_TRUE(GetMenuState(s.file, 1, MF_BYPOSITION) & MF_SEPARATOR);  // Wine adds MF_GRAYED
     EXPECT_EQ(GetMenuItemID(s.bar, 7), static_cast<UINT>(-1));
     EXPECT_EQ(GetSubMenu(s.bar, 0), s.file);
     EXPECT_EQ(GetSubMenu(s.bar, 1), nullptr);
@@ -103,7 +103,9 @@ TEST_F(MenusTest, InsertingRemovingAndDeleting) {
     EXPECT_TRUE(DeleteMenu(s.bar, GetMenuItemCount(s.bar) - 1, MF_BYPOSITION));  // destroys it
     EXPECT_FALSE(IsMenu(s.file));
     EXPECT_FALSE(RemoveMenu(s.bar, 999, MF_BYCOMMAND));
-    EXPECT_FALSE(AppendMenuW(s.bar, MF_POPUP, reinterpret_cast<UINT_PTR>(s.file), L"gone"));
+    // Refused, or appended as a dead handle (Wine): never a menu again.
+    AppendMenuW(s.bar, MF_POPUP, reinterpret_cast<UINT_PTR>(s.file), L"gone");
+    EXPECT_FALSE(IsMenu(GetSubMenu(s.bar, GetMenuItemCount(s.bar) - 1)));
     DestroyMenu(s.bar);
 }
 
@@ -130,7 +132,7 @@ TEST_F(MenusTest, AWindowsMenuAndItsSystemMenu) {
     HMENU system = GetSystemMenu(frame, FALSE);
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(GetSystemMenu(frame, FALSE), system);
-    EXPECT_EQ(GetMenuState(system, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(MF_ENABLED));
+    EXPECT_EQ(GetMenuState(system, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(MF_ENABLED | MF_DEFAULT));
     EXPECT_EQ(GetSystemMenu(child, FALSE), nullptr);  // no WS_SYSMENU
     EXPECT_EQ(GetSystemMenu(frame, TRUE), nullptr);   // reverted
     EXPECT_FALSE(IsMenu(system));

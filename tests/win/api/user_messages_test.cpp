@@ -141,14 +141,15 @@ TEST_F(MessagesTest, AWindowThatNeverValidatesKeepsGettingPaint) {
     neverValidate = true;
     InvalidateRect(hwnd, nullptr, FALSE);
     MSG msg;
+    // Only the window's paint is asked for: the system may have messages of
+    // its own for the thread.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
-        EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+        ASSERT_TRUE(PeekMessageW(&msg, hwnd, WM_PAINT, WM_PAINT, PM_REMOVE));
         EXPECT_EQ(msg.hwnd, hwnd);
         DispatchMessageW(&msg);
     }
     ValidateRect(hwnd, nullptr);
-    EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageW(&msg, hwnd, WM_PAINT, WM_PAINT, PM_REMOVE));
 }
 
 TEST_F(MessagesTest, HiddenWindowsGetNoPaintUntilShown) {
@@ -223,7 +224,12 @@ TEST_F(MessagesTest, AltKeysBecomeSystemMessagesAndSystemCharacters) {
     harness.Key('X', L'x');
     harness.KeyUp(VK_MENU);
     EXPECT_EQ(MessageIds(hwnd, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR}),
-              (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP}));
+              (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_KEYUP}));
+    // Alt alone ends as a system key (the one that opens the menu).
+    ClearLog();
+    harness.Key(VK_MENU);
+    EXPECT_EQ(MessageIds(hwnd, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP}),
+              (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYUP}));
 }
 
 TEST_F(MessagesTest, ModalLoopsNestInsideWindowProcedures) {
@@ -263,6 +269,9 @@ TEST_F(MessagesTest, DispatchIgnoresMessagesWithoutALiveWindow) {
     EXPECT_EQ(DispatchMessageW(&msg), 0);
     msg.hwnd = reinterpret_cast<HWND>(0x12345678);
     EXPECT_EQ(DispatchMessageW(&msg), 0);
+}
+
+TEST_F(MessagesTest, DispatchOfNoMessageIsIgnored) {
     EXPECT_EQ(DispatchMessageW(nullptr), 0);
 }
 

@@ -127,9 +127,14 @@ TEST_F(PaintTest, TheDefaultProcedureErasesWithTheClassBrush) {
     HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, RECT{0, 0, 40, 40}, nullptr, {}, 0, L"UserTestBrushed");
     harness.PumpUntilIdle();
     EXPECT_EQ(harness.SurfacePixel(hwnd, 20, 20), 0x000A141Eu);
+}
+
+// What an unerased window shows is undefined on the system; our surfaces
+// start white.
+TEST_F(PaintTest, WithoutAClassBrushNothingIsErased) {
     HWND plain = MakeWindow(WS_POPUP | WS_VISIBLE, RECT{50, 0, 90, 40}, nullptr, {}, 0, PlainClass());
     harness.PumpUntilIdle();
-    EXPECT_EQ(harness.SurfacePixel(plain, 20, 20), kWhite);  // no brush: nothing erased
+    EXPECT_EQ(harness.SurfacePixel(plain, 20, 20), kWhite);
 }
 
 TEST_F(PaintTest, UpdateWindowPaintsAtOnceOnlyWhenSomethingIsInvalid) {
@@ -152,8 +157,15 @@ TEST_F(PaintTest, RedrawWindowInvalidatesChildrenAndPaintsNowWhenAsked) {
     parentPainter.paints.clear();
     childPainter.paints.clear();
 
-    InvalidateRect(parent, nullptr, FALSE);  // our children keep their own pictures
+    // A parent that does not clip its children invalidates them under the area.
+    InvalidateRect(parent, nullptr, FALSE);
     RECT update;
+    ASSERT_TRUE(GetUpdateRect(child, &update, FALSE));
+    EXPECT_EQ(update.right - update.left, 40);
+    ValidateRect(parent, nullptr);
+    ValidateRect(child, nullptr);
+    SetWindowLongPtrW(parent, GWL_STYLE, GetWindowLongPtrW(parent, GWL_STYLE) | WS_CLIPCHILDREN);
+    InvalidateRect(parent, nullptr, FALSE);
     EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
     ValidateRect(parent, nullptr);
 
@@ -223,8 +235,11 @@ TEST_F(PaintTest, TheComposedPictureStacksVisibleChildrenInZOrder) {
     second.colour = RGB(0, 255, 0);
     hidden.colour = RGB(255, 255, 0);
     HWND parent = Painted(back);
-    MakeChild(parent, RECT{10, 10, 40, 40}, first.AsHandler());
-    MakeChild(parent, RECT{30, 30, 60, 60}, second.AsHandler());  // below the first
+    // Clipping siblings, so that the z-order and not the order of painting
+    // decides the overlap.
+    MakeWindow(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{10, 10, 40, 40}, parent, first.AsHandler());
+    MakeWindow(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{30, 30, 60, 60}, parent,
+               second.AsHandler());  // below the first
     HWND invisible = MakeWindow(WS_CHILD, RECT{70, 70, 90, 90}, parent, hidden.AsHandler());
     harness.PumpUntilIdle();
     const winapi::harness::Picture picture = harness.ComposedPicture(parent);
@@ -274,16 +289,15 @@ TEST_F(PaintTest, PaintingIsPresentedToTheNativeWindowOfTheTopLevelWindowOnly) {
     EXPECT_FALSE(harness.NativeWindowShown(parent));
 }
 
-TEST_F(PaintTest, WindowDCsDrawIntoTheSurfaceAndMustBeReleasedByTheirWindow) {
+TEST_F(PaintTest, WindowDCsDrawIntoTheSurfaceAndAreReleasedOnce) {
     Painter painter;
     HWND hwnd = Painted(painter);
     HWND other = Painted(painter, RECT{300, 100, 400, 200});
     HDC hdc = GetDC(hwnd);
     ASSERT_NE(hdc, nullptr);
     Fill(hdc, RECT{0, 0, 10, 10}, RGB(1, 2, 3));
-    EXPECT_EQ(ReleaseDC(other, hdc), 0);
-    EXPECT_EQ(ReleaseDC(hwnd, hdc), 1);
-    EXPECT_EQ(ReleaseDC(hwnd, hdc), 0);
+    EXPECT_EQ(ReleaseDC(other, hdc), 1);  // the DC says which window's it is
+    EXPECT_EQ(ReleaseDC(hwnd, hdc), 0);   // already released
     EXPECT_EQ(harness.SurfacePixel(hwnd, 5, 5), 0x00010203u);
     HDC screen = GetDC(nullptr);
     EXPECT_NE(screen, nullptr);
@@ -296,7 +310,7 @@ TEST_F(PaintTest, ADCOutlivingItsWindowIsSafeToUseAndRelease) {
     HDC hdc = GetDC(hwnd);
     DestroyWindow(hwnd);
     Fill(hdc, RECT{0, 0, 10, 10}, RGB(1, 2, 3));  // into the kept surface
-    EXPECT_EQ(ReleaseDC(hwnd, hdc), 1);
+    EXPECT_EQ(ReleaseDC(hwnd, hdc), 0);            // reclaimed with the window
 }
 
 }  // namespace

@@ -338,9 +338,9 @@ TEST_F(ThreadsTest, LeavingForAWindowOfAnotherThreadEndsTheTrackingHere) {
     ASSERT_TRUE(TrackMouseEvent(&tme));
     ClearLog();
     harness.Inject(winapi::harness::HeadlessHarness::RawKind::Move, POINT{150, 50});  // into their window
-    MSG msg;
-    ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_MOUSELEAVE, WM_MOUSELEAVE));
-    EXPECT_EQ(msg.hwnd, mine);
+    // Everything is pumped: some systems find the leave on a timer of this thread.
+    harness.Advance(500);
+    EXPECT_EQ(Count(mine, WM_MOUSELEAVE), 1);
     EXPECT_EQ(Count(mine, WM_MOUSEMOVE), 0);
     PostMessageW(theirs, WM_USER, 0, 0);
     other.join();

@@ -2,6 +2,8 @@
 // classes and invalid handles.
 #include "user_test_support.h"
 
+#include <gmock/gmock.h>
+
 #include <atomic>
 #include <set>
 #include <thread>
@@ -44,10 +46,11 @@ TEST_F(WindowsTest, CreationSendsItsMessagesInWindowsOrder) {
     HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, RecordingClass(), L"Title", WS_POPUP | WS_VISIBLE, 10, 20,
                                 300, 200, nullptr, nullptr, nullptr, &param);
     ASSERT_NE(hwnd, nullptr);
+    // The activation and the focus come inside the showing SetWindowPos.
     EXPECT_EQ(MessageIds(hwnd, {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING,
                                 WM_WINDOWPOSCHANGED, WM_ACTIVATE, WM_SETFOCUS}),
               (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW,
-                                 WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_ACTIVATE, WM_SETFOCUS}));
+                                 WM_WINDOWPOSCHANGING, WM_ACTIVATE, WM_SETFOCUS, WM_WINDOWPOSCHANGED}));
     EXPECT_EQ(seen.lpCreateParams, &param);
     EXPECT_EQ(seen.x, 10);
     EXPECT_EQ(seen.y, 20);
@@ -125,8 +128,9 @@ TEST_F(WindowsTest, DestructionReleasesCaptureAndFocusWithTheirMessagesFirst) {
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(GetFocus(), nullptr);
     EXPECT_EQ(GetActiveWindow(), nullptr);
+    // The capture goes silently: a window being destroyed is not told.
     EXPECT_EQ(MessageIds(child, {WM_KILLFOCUS, WM_CAPTURECHANGED, WM_DESTROY}),
-              (std::vector<UINT>{WM_KILLFOCUS, WM_CAPTURECHANGED, WM_DESTROY}));
+              (std::vector<UINT>{WM_KILLFOCUS, WM_DESTROY}));
     EXPECT_EQ(MessageIds(parent, {WM_ACTIVATE, WM_DESTROY}), (std::vector<UINT>{WM_ACTIVATE, WM_DESTROY}));
 }
 
@@ -246,7 +250,7 @@ void KillFocusHandlerDestroysTheWindowGettingFocus(WindowsTest& t, std::vector<H
     const HWND second = *target;
     SetFocus(first);
     SetFocus(second);
-    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(GetFocus(), parent);  // the destroyed child left the focus to its parent
     DestroyWindow(parent);
     w = {parent, first, second};
 }
@@ -338,8 +342,9 @@ TEST_F(WindowsTest, StyleChangesAreAnnouncedAndStored) {
     ClearLog();
     const LONG_PTR old = SetWindowLongPtrW(hwnd, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_BORDER);
     EXPECT_EQ(static_cast<DWORD>(old), static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS));
+    // A top-level window keeps clipping its siblings; a child gets just what it is given.
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
-              static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_BORDER));
+              static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS));
     EXPECT_EQ(MessageIds(hwnd), (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
     EXPECT_EQ(Messages(hwnd)[0].wParam, static_cast<WPARAM>(static_cast<INT_PTR>(GWL_STYLE)));
     SetWindowLongPtrW(hwnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
@@ -351,6 +356,10 @@ TEST_F(WindowsTest, StyleChangesAreAnnouncedAndStored) {
     SetLastError(0);
     EXPECT_EQ(GetWindowLongPtrW(hwnd, 4096), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+
+    HWND child = MakeChild(hwnd, RECT{0, 0, 5, 5});
+    SetWindowLongPtrW(child, GWL_STYLE, WS_CHILD | WS_BORDER);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE)), static_cast<DWORD>(WS_CHILD | WS_BORDER));
 }
 
 WNDPROC g_previousProc = nullptr;
@@ -429,7 +438,9 @@ TEST_F(WindowsTest, ClassesAreFoundByAnyCaseAndKeepTheirSettings) {
     EXPECT_EQ(
         CreateWindowExW(0, L"NoSuchClass", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
         nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+    // Windows answers ERROR_CANNOT_FIND_WND_CLASS; Wine ERROR_CLASS_DOES_NOT_EXIST.
+    EXPECT_THAT(GetLastError(), ::testing::AnyOf(static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS),
+                                                  static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST)));
     EXPECT_EQ(
         CreateWindowExW(0, RecordingClass(), L"", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
         nullptr);  // a child needs a parent
@@ -525,7 +536,7 @@ const InvalidCall kInvalidCalls[] = {
          return !TrackMouseEvent(&tme);
      }},
     {"InvalidateRect", [](HWND h) { return h == nullptr || !InvalidateRect(h, nullptr, TRUE); }},
-    {"ValidateRect", [](HWND h) { return !ValidateRect(h, nullptr); }},
+    {"ValidateRect", [](HWND h) { return h == nullptr || !ValidateRect(h, nullptr); }},  // null: all windows
     {"UpdateWindow", [](HWND h) { return !UpdateWindow(h); }},
     {"GetMenu", [](HWND h) { return GetMenu(h) == nullptr; }},
     {"GetSystemMenu", [](HWND h) { return GetSystemMenu(h, FALSE) == nullptr; }},
@@ -586,11 +597,11 @@ const BadCall kBadCalls[] = {
      }},
     {"PeekMessageWithoutMsg", [](HWND) { return !PeekMessageW(nullptr, nullptr, 0, 0, PM_REMOVE); }},
     {"BeginPaintWithoutStruct", [](HWND h) { return BeginPaint(h, nullptr) == nullptr; }},
-    {"EndPaintWithForeignDC",
+    {"EndPaintWithForeignDC",  // answers TRUE, as it always does, and releases nothing
      [](HWND h) {
          PAINTSTRUCT ps{};
          ps.hdc = reinterpret_cast<HDC>(static_cast<uintptr_t>(0x999));
-         return !EndPaint(h, &ps);
+         return EndPaint(h, &ps) != FALSE;
      }},
     {"GetTextIntoNothing", [](HWND h) { return GetWindowTextW(h, nullptr, 10) == 0; }},
     {"GetTextIntoZeroLength",

@@ -150,7 +150,7 @@ TEST(AfxRegisterWndClassTest, SameArgumentsSameClass) {
     EXPECT_EQ(0, wcsncmp(a, L"Afx:", 4));
     WNDCLASSW wc = {};
     ASSERT_TRUE(::GetClassInfoW(AfxGetInstanceHandle(), a, &wc));
-    EXPECT_TRUE(wc.lpfnWndProc == &AfxWndProc);
+    EXPECT_TRUE(wc.lpfnWndProc == AfxGetAfxWndProc());
     EXPECT_EQ(static_cast<UINT>(CS_DBLCLKS), wc.style);
     EXPECT_EQ(arrow, wc.hCursor);
 

@@ -3,6 +3,7 @@
 #include <HeadlessHarnessGTest.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,8 +109,13 @@ TEST_F(CWndLifecycleTest, RefusedCreationFailsAndCleansUp) {
     auto* probe = new CLifeProbe(&events, /*deleteSelf=*/true);
     probe->createResult = -1;
     EXPECT_FALSE(CreatePopup(*probe));  // the object is deleted by now
-    EXPECT_EQ((std::vector<std::string>{"NcCreate", "Create named", "Destroy", "NcDestroy", "PostNcDestroy"}),
-              events);
+    // Windows sends WM_DESTROY to the refused window first; Wine does not.
+    const auto destroy = std::find(events.begin(), events.end(), "Destroy");
+    if (destroy != events.end()) {
+        EXPECT_EQ(destroy - events.begin(), 2);
+        events.erase(destroy);
+    }
+    EXPECT_EQ((std::vector<std::string>{"NcCreate", "Create named", "NcDestroy", "PostNcDestroy"}), events);
 }
 
 TEST_F(CWndLifecycleTest, FailedPreCreateWindowCallsPostNcDestroy) {
@@ -313,7 +319,7 @@ TEST_F(CWndLifecycleTest, SubclassWindowRoutesThroughTheMapAndDefaultReachesTheO
         using CWnd::DefWindowProc;
     } wnd;
     ASSERT_TRUE(wnd.SubclassWindow(hWnd));
-    EXPECT_EQ(reinterpret_cast<LONG_PTR>(&AfxWndProc), ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(AfxGetAfxWndProc()), ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
     foreign.clear();
     EXPECT_EQ(700, ::SendMessageW(hWnd, WM_APP + 7, 0, 0));  // unmapped: the old procedure answers
     EXPECT_EQ((std::vector<UINT>{WM_APP + 7}), foreign);

@@ -146,8 +146,9 @@ LRESULT OnWindowPosChanged(HWND hwnd) {
         if (sendSize) w->reportedSize = SIZE{width, height};
         if (sendMove) w->reportedPos = POINT{x, y};
     }
-    if (sendSize) SendInternal(hwnd, WM_SIZE, sizeType, MAKELPARAM(width, height));
-    if (sendMove && IsLiveHandle(hwnd)) SendInternal(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
+    // As the system orders them: the move first, then the size.
+    if (sendMove) SendInternal(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
+    if (sendSize && IsLiveHandle(hwnd)) SendInternal(hwnd, WM_SIZE, sizeType, MAKELPARAM(width, height));
     return 0;
 }
 

@@ -365,6 +365,12 @@ UINT ButtonMessage(UINT button, int step /*0 down, 1 up, 2 double*/, bool client
     return base + static_cast<UINT>(step);
 }
 
+// The double-click rectangle is centred on the first press; as the system
+// measures it, a press half its size away is already outside.
+bool InsideDoubleClickHalf(LONG offset, LONG half) {
+    return std::abs(offset) < half;
+}
+
 bool IsDoubleClick(HWND target, UINT button, bool client, DWORD time, POINT pt) {
     LastClick& last = Global().lastClick;
     Window* w = FindWindowRecord(target);
@@ -372,8 +378,8 @@ bool IsDoubleClick(HWND target, UINT button, bool client, DWORD time, POINT pt) 
     const LONG halfW = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
     const LONG halfH = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     const bool repeat = last.valid && last.hwnd == target && last.button == button && last.client == client &&
-                        time - last.time <= GetDoubleClickTime() && std::abs(pt.x - last.pt.x) <= halfW &&
-                        std::abs(pt.y - last.pt.y) <= halfH;
+                        time - last.time <= GetDoubleClickTime() && InsideDoubleClickHalf(pt.x - last.pt.x, halfW) &&
+                        InsideDoubleClickHalf(pt.y - last.pt.y, halfH);
     if (eligible && repeat) {
         last.valid = false;  // a third press is a plain press again
         return true;
@@ -401,7 +407,13 @@ bool CookKey(ThreadState& thread, InputEntry& entry) {
     const bool alt = (entry.keys[VK_MENU] & 0x80) != 0;
     const bool ctrl = (entry.keys[VK_CONTROL] & 0x80) != 0;
     const bool altKey = MessageKeyOf(vk) == VK_MENU;
-    const bool sys = noFocus || (alt && !ctrl) || vk == VK_F10 || (altKey && !ctrl);
+    // As the system does: Alt let go after another key ends with WM_KEYUP;
+    // only Alt pressed alone ends as a system key.
+    const bool altEndsCombination = altKey && !down && thread.altCombined;
+    if (altKey) thread.altCombined = false;
+    if (down && !altKey && alt) thread.altCombined = true;
+    const bool sys =
+        noFocus || (alt && !ctrl && !altEndsCombination) || vk == VK_F10 || (altKey && !ctrl && !altEndsCombination);
     const UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lParam = 1;
     lParam |= static_cast<LPARAM>(ScanCodeOf(vk) & 0xFF) << 16;

@@ -112,7 +112,7 @@ HMENU CreateSystemMenu() {
     AppendMenuW(menu, MF_STRING, SC_MINIMIZE, L"Mi&nimize");
     AppendMenuW(menu, MF_STRING, SC_MAXIMIZE, L"Ma&ximize");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, SC_CLOSE, L"&Close\tAlt+F4");
+    AppendMenuW(menu, MF_STRING | MF_DEFAULT, SC_CLOSE, L"&Close\tAlt+F4");  // what a double click does
     return menu;
 }
 

@@ -26,10 +26,15 @@ namespace {
 
 // ---- global memory -------------------------------------------------------------------
 
+// A fixed block's handle is the address of its bytes, as on the system; a
+// moveable block's handle is the block.
 struct GlobalBlock {
     SIZE_T size;
     int locks;
+    bool fixed;
     alignas(std::max_align_t) unsigned char data[1];
+
+    HGLOBAL Handle() { return fixed ? static_cast<HGLOBAL>(data) : static_cast<HGLOBAL>(this); }
 };
 
 std::mutex& GlobalLockGuard() {
@@ -37,14 +42,14 @@ std::mutex& GlobalLockGuard() {
     return mutex;
 }
 
-std::set<GlobalBlock*>& LiveBlocks() {
-    static auto* blocks = new std::set<GlobalBlock*>;
+std::map<HGLOBAL, GlobalBlock*>& LiveBlocks() {
+    static auto* blocks = new std::map<HGLOBAL, GlobalBlock*>;
     return *blocks;
 }
 
 GlobalBlock* FindBlock(HGLOBAL handle) {
-    auto* block = static_cast<GlobalBlock*>(handle);
-    return LiveBlocks().count(block) ? block : nullptr;
+    auto it = LiveBlocks().find(handle);
+    return it == LiveBlocks().end() ? nullptr : it->second;
 }
 
 // ---- drop targets --------------------------------------------------------------------
@@ -228,9 +233,10 @@ HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
     auto* block = static_cast<GlobalBlock*>(memory);
     block->size = dwBytes;
     block->locks = 0;
+    block->fixed = !(uFlags & GMEM_MOVEABLE);
     std::lock_guard<std::mutex> lock(GlobalLockGuard());
-    LiveBlocks().insert(block);
-    return block;
+    LiveBlocks().emplace(block->Handle(), block);
+    return block->Handle();
 }
 
 LPVOID WINAPI GlobalLock(HGLOBAL hMem) {
@@ -240,6 +246,8 @@ LPVOID WINAPI GlobalLock(HGLOBAL hMem) {
         ::SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
+    if (block->fixed) return block->data;  // fixed bytes are not lock-counted
+    if (block->size == 0) return nullptr;  // a moveable block of no bytes is a discarded one
     ++block->locks;
     return block->data;
 }
@@ -251,6 +259,7 @@ BOOL WINAPI GlobalUnlock(HGLOBAL hMem) {
         ::SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    if (block->fixed) return TRUE;
     if (block->locks > 0) --block->locks;
     // Still locked: TRUE; unlocked now: FALSE with no error, as the real call.
     if (block->locks > 0) return TRUE;
@@ -271,7 +280,7 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) {
         ::SetLastError(ERROR_INVALID_HANDLE);
         return hMem;
     }
-    LiveBlocks().erase(block);
+    LiveBlocks().erase(hMem);
     std::free(block);
     return nullptr;
 }

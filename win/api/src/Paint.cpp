@@ -158,6 +158,21 @@ void InvalidateClient(Window& w, const RECT* rc, bool erase) {
     AddToPaintList(w);
 }
 
+// As the system does: a window that does not clip its children invalidates
+// the parts of its visible children under the area too, and so on down.
+void InvalidateWithUnclippedChildren(Window& w, const RECT* rc, bool erase) {
+    InvalidateClient(w, rc, erase);
+    if (w.style & WS_CLIPCHILDREN) return;
+    const RECT area = rc ? *rc : RECT{0, 0, w.ClientWidth(), w.ClientHeight()};
+    for (HWND childHandle : w.children) {
+        Window* child = FindWindowRecord(childHandle);
+        if (!child || !child->IsVisibleStyle()) continue;
+        const RECT inChild = Offset(area, POINT{-(child->rect.left + child->client.left),
+                                                -(child->rect.top + child->client.top)});
+        InvalidateWithUnclippedChildren(*child, &inChild, erase);
+    }
+}
+
 void InvalidateTree(Window& w, bool erase) {
     InvalidateClient(w, nullptr, erase);
     for (HWND childHandle : w.children) {
@@ -257,10 +272,12 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     return hdc;
 }
 
+// Always TRUE, as documented: a DC that is not the window's paint DC is
+// left alone.
 BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     if (!ps) return FALSE;
     WmLock lock;
-    if (!ReleaseDcRecord(ps->hdc, hwnd, /*paint=*/true)) return FALSE;
+    if (!ReleaseDcRecord(ps->hdc, hwnd, /*paint=*/true)) return TRUE;
     if (Window* w = FindWindowRecord(hwnd)) {
         AddDamage(*w, RECT{ps->rcPaint.left + w->client.left, ps->rcPaint.top + w->client.top,
                            ps->rcPaint.right + w->client.left, ps->rcPaint.bottom + w->client.top});
@@ -284,9 +301,16 @@ HDC WINAPI GetWindowDC(HWND hwnd) {
     return GetDC(hwnd);
 }
 
-int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
+// As the system does: the DC alone says what is released, whatever window
+// is named; a DC that outlived its window is freed but reported as already
+// gone, the window's destruction having reclaimed it.
+int WINAPI ReleaseDC(HWND, HDC hdc) {
     WmLock lock;
-    return ReleaseDcRecord(hdc, hwnd ? hwnd : DesktopHandle(), /*paint=*/false) ? 1 : 0;
+    auto it = DcTable().find(hdc);
+    if (it == DcTable().end()) return 0;
+    const HWND owner = it->second.hwnd;
+    const bool ownerAlive = owner == DesktopHandle() || FindWindowRecord(owner) != nullptr;
+    return ReleaseDcRecord(hdc, nullptr, /*paint=*/false) && ownerAlive ? 1 : 0;
 }
 
 BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
@@ -300,12 +324,16 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    InvalidateClient(*w, rc, erase != FALSE);
+    InvalidateWithUnclippedChildren(*w, rc, erase != FALSE);
     return TRUE;
 }
 
 BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rc) {
     WmLock lock;
+    if (!hwnd) {  // as documented: every window is to be redrawn instead
+        InvalidateAll(true);
+        return TRUE;
+    }
     Window* w = FindWindowRecord(hwnd);
     if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

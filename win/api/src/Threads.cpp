@@ -151,8 +151,13 @@ void WINAPI SetLastError(DWORD dwErrCode) {
     t_lastError = dwErrCode;
 }
 
-HMODULE WINAPI GetModuleHandleW(LPCWSTR) {
+// The process is one module; no other is loaded by name.
+HMODULE WINAPI GetModuleHandleW(LPCWSTR name) {
     static int theModule;
+    if (name) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
     return reinterpret_cast<HMODULE>(&theModule);
 }
 

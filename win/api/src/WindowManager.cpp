@@ -618,21 +618,31 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     }
     if (wasActive) ActivateInternal(nextActive, WA_ACTIVE);
     HWND focus = nullptr;
-    HWND capture = nullptr;
+    HWND focusParent = nullptr;
     {
         WmLock lock;
         if (thread.focus && IsDescendantOrSelf(hwnd, thread.focus)) {
             focus = thread.focus;
-            thread.focus = nullptr;
+            Window* w = FindWindowRecord(hwnd);
+            // As the system does: a child taking the focus with it leaves the
+            // focus to its parent.
+            if (w && w->IsChildStyle() && IsLiveHandle(w->parent)) focusParent = w->parent;
+            else thread.focus = nullptr;
         }
         if (thread.capture && IsDescendantOrSelf(hwnd, thread.capture)) {
-            capture = thread.capture;
             thread.capture = nullptr;
             display::GetDisplay().GrabPointer(nullptr);
         }
     }
-    if (focus && IsLiveHandle(focus)) SendInternal(focus, WM_KILLFOCUS, 0, 0);
-    if (capture && IsLiveHandle(capture)) SendInternal(capture, WM_CAPTURECHANGED, 0, 0);
+    // The capture goes without WM_CAPTURECHANGED: the system does not tell a
+    // window being destroyed that it lost the mouse.
+    if (focusParent) {
+        SetFocusInternal(focusParent);
+        WmLock lock;
+        if (thread.focus && IsLiveHandle(hwnd) && IsDescendantOrSelf(hwnd, thread.focus)) thread.focus = nullptr;
+    } else if (focus && IsLiveHandle(focus)) {
+        SendInternal(focus, WM_KILLFOCUS, 0, 0);
+    }
     if (!IsLiveHandle(hwnd)) return TRUE;
 
     DestroyTree(hwnd);
@@ -803,6 +813,8 @@ void SendStyleChange(HWND hwnd, int index, DWORD oldValue, DWORD newValue) {
         Window* w = FindWindowRecord(hwnd);
         if (!w) return;
         if (index == GWL_STYLE) {
+            // A top-level window always clips its siblings, whatever it is given.
+            if (w->parent == DesktopHandle()) applied |= WS_CLIPSIBLINGS;
             w->style = applied;
         } else {
             w->exStyle = applied;

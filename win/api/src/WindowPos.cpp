@@ -278,11 +278,22 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     }
     bool changed = false;
     bool hiddenActive = false;
+    bool activate = false;
     {
         WmLock lock;
         changed = ApplyWindowPos(wp);
         ThreadState& thread = CurrentThread();
         hiddenActive = (wp.flags & SWP_HIDEWINDOW) && thread.active == hwnd;
+        if (!(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW))) {
+            Window* w = FindWindowRecord(hwnd);
+            activate = w && IsTopLevelActivatable(hwnd) && w->thread == &thread && w->IsVisibleStyle();
+        }
+    }
+    // As the system does: a window being activated hears of its activation
+    // (and of the focus) between WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED.
+    if (activate) {
+        ActivateInternal(hwnd, WA_ACTIVE);
+        if (!IsLiveHandle(hwnd)) return TRUE;
     }
     if (changed) {
         WINDOWPOS done = wp;
@@ -296,15 +307,6 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
             next = PickNextActiveWindow(CurrentThread(), hwnd);
         }
         ActivateInternal(next, WA_ACTIVE);
-    } else if (!(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW))) {
-        bool activate = false;
-        {
-            WmLock lock;
-            Window* w = FindWindowRecord(hwnd);
-            activate =
-                w && IsTopLevelActivatable(hwnd) && w->thread == &CurrentThread() && w->IsVisibleStyle();
-        }
-        if (activate) ActivateInternal(hwnd, WA_ACTIVE);
     }
     return TRUE;
 }
@@ -336,19 +338,22 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
         maximized = (w->style & WS_MAXIMIZE) != 0;
         restore = w->restoreRect;
         if (Window* parent = FindWindowRecord(w->parent)) {
-            maximizedRect = RECT{0, 0, parent->ClientWidth(), parent->ClientHeight()};
+            // The frame of a maximized window lies outside its parent's client.
+            const int border = NonClientInsets(w->style, w->exStyle).left;
+            maximizedRect = RECT{-border, -border, parent->ClientWidth() + border, parent->ClientHeight() + border};
         }
     }
     const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE;
-    auto show = [&](UINT extra) {
+    // Showing with activation activates from inside SetWindowPos, as the
+    // system orders it.
+    enum class Activation { Keep, Activate };
+    auto show = [&](Activation activation) {
         if (!wasVisible) {
             SendInternal(hwnd, WM_SHOWWINDOW, TRUE, 0);
             if (!IsLiveHandle(hwnd)) return;
         }
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | keep | extra);
-    };
-    auto activate = [&] {
-        if (IsLiveHandle(hwnd) && IsTopLevelActivatable(hwnd)) ActivateInternal(hwnd, WA_ACTIVE);
+        const UINT noActivate = activation == Activation::Keep ? SWP_NOACTIVATE : 0;
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOZORDER | noActivate);
     };
     auto setStyle = [&](DWORD add, DWORD remove) {
         WmLock lock;
@@ -368,6 +373,15 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
         }
     };
 
+    // As the system does: a visible window that would keep its size state is
+    // left alone, not even activated.
+    const bool sizeStateKept = cmd == SW_SHOWMAXIMIZED ? maximized : !minimized && !maximized;
+    const bool changesSizeState = cmd == SW_SHOWMAXIMIZED || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL ||
+                                  cmd == SW_SHOWDEFAULT;
+    if (wasVisible && (cmd == SW_SHOW || cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE ||
+                       (changesSizeState && sizeStateKept)))
+        return TRUE;
+
     switch (cmd) {
         case SW_HIDE:
             if (!wasVisible) return FALSE;
@@ -382,11 +396,11 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
                     if (Window* w = FindWindowRecord(hwnd)) w->restoreRect = w->rect;
                 }
                 setStyle(WS_MAXIMIZE, WS_MINIMIZE);
-                SetWindowPos(hwnd, nullptr, maximizedRect.left, maximizedRect.top, maximizedRect.right,
-                             maximizedRect.bottom, keep | SWP_FRAMECHANGED);
+                SetWindowPos(hwnd, nullptr, maximizedRect.left, maximizedRect.top,
+                             maximizedRect.right - maximizedRect.left, maximizedRect.bottom - maximizedRect.top,
+                             keep | SWP_FRAMECHANGED);
             }
-            show(0);
-            activate();
+            show(Activation::Activate);
             return wasVisible;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
@@ -396,23 +410,21 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
                 setStyle(WS_MINIMIZE, 0);
                 SendInternal(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
             }
-            show(0);
+            show(Activation::Keep);
             return wasVisible;
         case SW_RESTORE:
         case SW_SHOWNORMAL:
         case SW_SHOWDEFAULT:
             restoreSize();
-            show(0);
-            activate();
+            show(Activation::Activate);
             return wasVisible;
         case SW_SHOWNA:
         case SW_SHOWNOACTIVATE:
-            show(0);
+            show(Activation::Keep);
             return wasVisible;
         case SW_SHOW:
         default:
-            show(0);
-            activate();
+            show(Activation::Activate);
             return wasVisible;
     }
 }

@@ -623,6 +623,9 @@ class CScrollBar : public CWnd {
 
 // The window procedure of every class registered by AfxRegisterWndClass.
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+// AfxWndProc as the library's windows have it: outside the library, taking
+// the function's address may give an import thunk instead.
+WNDPROC AFXAPI AfxGetAfxWndProc();
 LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 
 // Registers (once per process) and names a window class with AfxWndProc as

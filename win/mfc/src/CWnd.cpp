@@ -187,6 +187,10 @@ BOOL CWnd::DestroyWindow() {
 // ---------------------------------------------------------------------------
 // Message dispatch
 
+WNDPROC AFXAPI AfxGetAfxWndProc() {
+    return &AfxWndProc;
+}
+
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     afximpl::ThreadState& state = afximpl::GetThreadState();
     CWnd* pWnd = state.windows.LookupPermanent(hWnd);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <thread>
 
 namespace winapi::harness {
 
@@ -73,20 +74,37 @@ void SendMouse(DWORD flags, int wheelDelta = 0) {
     SendInput(1, &input, sizeof(INPUT));
 }
 
-// Absolute coordinates are normalised to 0..65535 over the primary screen;
-// the cursor is checked afterwards because the rounding differs between
-// systems.
+// Absolute coordinates are normalised to 0..65535 over the primary screen.
+// Aiming at the middle of the pixel lands on it whether the system rounds or
+// truncates on the way back; the cursor is still checked afterwards.
+LONG Normalised(int pixel, int extent) {
+    return static_cast<LONG>((static_cast<long long>(2 * pixel + 1) * 65536) / (2LL * extent));
+}
+
 void SendMove(POINT screen) {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + width / 2) / width);
-    input.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + height / 2) / height);
+    input.mi.dx = Normalised(screen.x, width);
+    input.mi.dy = Normalised(screen.y, height);
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof(INPUT));
     POINT now{};
     if (GetCursorPos(&now) && (now.x != screen.x || now.y != screen.y)) SetCursorPos(screen.x, screen.y);
+}
+
+// The keys a keyboard sends with the extended prefix; the system is told,
+// as a keyboard would tell it.
+bool IsExtendedKey(UINT vk) {
+    switch (vk) {
+        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT:
+        case VK_HOME: case VK_END: case VK_INSERT: case VK_DELETE: case VK_DIVIDE: case VK_NUMLOCK:
+        case VK_RCONTROL: case VK_RMENU: case VK_LWIN: case VK_RWIN: case VK_APPS:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void SendKey(UINT vk, WCHAR ch, bool down) {
@@ -94,8 +112,53 @@ void SendKey(UINT vk, WCHAR ch, bool down) {
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = static_cast<WORD>(vk);
     input.ki.wScan = ch ? ch : static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = (ch && !vk ? KEYEVENTF_UNICODE : 0) | (down ? 0 : KEYEVENTF_KEYUP);
+    input.ki.dwFlags = (ch && !vk ? KEYEVENTF_UNICODE : 0) | (down ? 0 : KEYEVENTF_KEYUP) |
+                       (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
     SendInput(1, &input, sizeof(INPUT));
+}
+
+// "Another application" is a window of a thread of our own that takes the
+// foreground and keeps it until the harness is reset: activation moves
+// between threads as it does between applications.
+class ForeignForeground {
+public:
+    ~ForeignForeground() { Stop(); }
+
+    void Start() {
+        Stop();
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_thread = std::thread([this, ready] {
+            m_threadId = GetCurrentThreadId();
+            HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1,
+                                          nullptr, nullptr, nullptr, nullptr);
+            SetForegroundWindow(window);
+            SetEvent(ready);
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+            DestroyWindow(window);
+        });
+        // The activation messages are sent to this thread meanwhile.
+        while (MsgWaitForMultipleObjects(1, &ready, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        }
+        CloseHandle(ready);
+    }
+
+    void Stop() {
+        if (!m_thread.joinable()) return;
+        PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+        m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    DWORD m_threadId = 0;
+};
+
+ForeignForeground& Foreign() {
+    static ForeignForeground foreign;
+    return foreign;
 }
 
 Picture ReadBack(HDC source, int width, int height) {
@@ -195,6 +258,7 @@ void HeadlessHarness::Reset() {
     StopScriptTimer();
     m_script->clear();
     EnumThreadWindows(GetCurrentThreadId(), DestroyThreadWindow, 0);
+    Foreign().Stop();
     ReleaseCapture();
     for (UINT button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
         if (GetAsyncKeyState(static_cast<int>(button)) & 0x8000)
@@ -368,11 +432,7 @@ void HeadlessHarness::NativeClose(HWND topLevel) {
 }
 
 void HeadlessHarness::NativeDeactivate() {
-    HWND other = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr,
-                                 nullptr, nullptr, nullptr);
-    SetForegroundWindow(other);
-    PumpUntilIdle();
-    DestroyWindow(other);
+    Foreign().Start();
     PumpUntilIdle();
 }
 
@@ -465,12 +525,17 @@ HCURSOR HeadlessHarness::DisplayCursor() {
     return GetCursor();
 }
 
+// The pointer is grabbed for the top-level window of the capture, as the
+// layer's display back end is asked to grab it.
 HWND HeadlessHarness::PointerGrab() {
-    return GetCapture();
+    HWND capture = GetCapture();
+    return capture ? GetAncestor(capture, GA_ROOT) : nullptr;
 }
 
+// The windows the system shows on the screen by themselves are the children
+// of the desktop; the others are drawn into their top-level window.
 bool HeadlessHarness::NativeWindowShown(HWND hwnd) {
-    return IsWindowVisible(hwnd) != FALSE;
+    return IsWindowVisible(hwnd) && GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow();
 }
 
 // The system does not count how often it shows a window's pixels.

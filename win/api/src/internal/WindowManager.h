@@ -236,6 +236,7 @@ struct ThreadState {
     HWND capture = nullptr;
     HWND focus = nullptr;
     HWND active = nullptr;
+    bool altCombined = false;  // another key went down while Alt was held
 
     // Owner thread only.
     std::vector<HookRecord> hooks;  // newest first
