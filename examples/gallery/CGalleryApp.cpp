@@ -84,8 +84,8 @@ void CGalleryApp::StartTour() {
         [this] {
             if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->PostMessage(WM_CLOSE);
         });
-    // A harness that cannot script (the one on the real Windows API) says
-    // so at once: the tour would never end.
+    // A harness that cannot script says so at once: the tour would never
+    // end.
     if (m_failed) m_pMainWnd->PostMessage(WM_CLOSE);
 }
 

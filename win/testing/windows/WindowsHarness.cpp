@@ -7,8 +7,9 @@
 //     double clicks are the system's; the pump then waits for the input to
 //     arrive in the queue;
 //   - pixels are read from the screen through a window DC with GetDIBits;
-//   - scripted input and the modal-loop guard have no counterpart: the
-//     tests that need them run only on our layer.
+//   - scripted input is carried out from a thread timer, in real time, by
+//     whichever loop of the thread waits; the modal-loop guard has no
+//     counterpart.
 #include "HeadlessHarness.h"
 
 #include <cstdio>
