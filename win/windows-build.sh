@@ -27,13 +27,16 @@ install_packages() {
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null ||
-    { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null; }
+  # With the recommended packages: Wine loads several of them at run time.
+  apt-get install -y -qq "${missing[@]}" > /dev/null ||
+    { apt-get update -qq && apt-get install -y -qq "${missing[@]}" > /dev/null; }
 }
 
+# -O1: the step takes about a minute less than with -O2 on two cores.
 build_programs() {
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DITEMS_BUILD_BENCH=OFF > /dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DITEMS_BUILD_BENCH=OFF \
+    -DITEMS_RELEASE_OPTIMIZATION=-O1 > /dev/null
   cmake --build "$build" -j "$jobs"
 }
 
