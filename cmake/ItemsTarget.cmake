@@ -2,6 +2,11 @@
 
 function(items_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # Calls inside a shared library may be inlined: nothing replaces the
+  # libraries' own functions at load time.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  endif()
   if(ITEMS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

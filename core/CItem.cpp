@@ -40,13 +40,23 @@ CItem::CLifeWatch::CLifeWatch(const CItem* item, CItemHookModule** pass, int pas
     s_innermost = this;
 }
 
+CItem::CLifeWatch::CLifeWatch(const CItem* item, CRegistered) : CLifeWatch(item) {
+    if (!m_itemsWnd) return;
+    m_seenRegistered = true;
+    m_seenAtRelease = m_itemsWnd->m_releasedItemCount;
+}
+
 CItem::CLifeWatch::~CLifeWatch() {
     s_innermost = m_outer;
 }
 
 bool CItem::CLifeWatch::IsAlive() const {
     if (m_deleted) return false;
-    return m_itemsWnd == nullptr || m_itemsWnd->IsCreatedCItem(m_item, m_serial);
+    if (!m_itemsWnd) return true;
+    if (m_seenRegistered && m_seenAtRelease == m_itemsWnd->m_releasedItemCount) return true;
+    m_seenRegistered = m_itemsWnd->IsCreatedCItem(m_item, m_serial);
+    m_seenAtRelease = m_itemsWnd->m_releasedItemCount;
+    return m_seenRegistered;
 }
 
 void CItem::CLifeWatch::OnItemDeleted(const CItem* item) {
@@ -386,70 +396,69 @@ CString CItem::GetTypeidNameBody() const {
 // ---- module registry ---------------------------------------------------------------
 
 void CItem::RegistHookModule(CItemHookModule* module) {
-    m_hookModules.Add(module);
+    m_hookModules.push_back(module);
 }
 
 void CItem::ReleaseHookModule(CItemHookModule* module) {
-    for (INT_PTR i = m_hookModules.GetSize() - 1; i >= 0; --i) {
-        if (m_hookModules.GetAt(i) == module) {
-            m_hookModules.RemoveAt(i);
-            break;
-        }
-    }
+    const auto found = std::find(m_hookModules.rbegin(), m_hookModules.rend(), module);
+    if (found != m_hookModules.rend()) m_hookModules.erase(std::next(found).base());
     CLifeWatch::OnHookModuleReleased(this, module);
 }
 
 void CItem::MoveHookModule(CItemHookModule* module, bool toFirst) {
-    for (INT_PTR i = m_hookModules.GetSize() - 1; i >= 0; --i) {
-        if (m_hookModules.GetAt(i) != module) continue;
-        m_hookModules.RemoveAt(i);
-        if (toFirst)
-            m_hookModules.Add(module);  // the end of the array is called first
-        else
-            m_hookModules.InsertAt(0, module);
-        return;
-    }
+    const auto found = std::find(m_hookModules.rbegin(), m_hookModules.rend(), module);
+    if (found == m_hookModules.rend()) return;
+    m_hookModules.erase(std::next(found).base());
+    if (toFirst)
+        m_hookModules.push_back(module);  // the end of the array is called first
+    else
+        m_hookModules.insert(m_hookModules.begin(), module);
 }
 
 void CItem::RegistAttachModule(CItemsAttachModule* module) {
-    m_attachModules.Add(module);
+    m_attachModules.push_back(module);
 }
 
 void CItem::ReleaseAttachModule(CItemsAttachModule* module) {
-    for (INT_PTR i = m_attachModules.GetSize() - 1; i >= 0; --i) {
-        if (m_attachModules.GetAt(i) == module) {
-            m_attachModules.RemoveAt(i);
-            return;
-        }
-    }
+    const auto found = std::find(m_attachModules.rbegin(), m_attachModules.rend(), module);
+    if (found != m_attachModules.rend()) m_attachModules.erase(std::next(found).base());
 }
 
-CItemHookModule* CItem::GetHookModule(const char* name) const {
+namespace {
+
+// The newest module whose run-time type name is `name`.
+template <class MODULES>
+auto FindModuleByName(const MODULES& modules, const char* name) -> typename MODULES::value_type {
     if (!name) return nullptr;
-    for (INT_PTR i = m_hookModules.GetSize() - 1; i >= 0; --i) {
-        CItemHookModule* module = m_hookModules.GetAt(i);
+    for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
+        auto* module = *i;
         if (std::strcmp(CItemsTypeName::Of(typeid(*module)), name) == 0) return module;
     }
     return nullptr;
+}
+
+template <class MODULES, class ARRAY>
+void CopyModules(const MODULES& modules, ARRAY* out) {
+    out->RemoveAll();
+    for (auto* module : modules) out->Add(module);
+}
+
+}  // namespace
+
+CItemHookModule* CItem::GetHookModule(const char* name) const {
+    return FindModuleByName(m_hookModules, name);
 }
 
 CItemsAttachModule* CItem::GetAttachModule(const char* name) const {
-    if (!name) return nullptr;
-    for (INT_PTR i = m_attachModules.GetSize() - 1; i >= 0; --i) {
-        CItemsAttachModule* module = m_attachModules.GetAt(i);
-        if (std::strcmp(CItemsTypeName::Of(typeid(*module)), name) == 0) return module;
-    }
-    return nullptr;
+    return FindModuleByName(m_attachModules, name);
 }
 
 void CItem::GetHookModuleAll(CTypedPtrArray<CPtrArray, CItemHookModule*>* modules) const {
-    modules->RemoveAll();
-    modules->Append(m_hookModules);
+    CopyModules(m_hookModules, modules);
 }
 
 void CItem::GetAttachModuleAll(CTypedPtrArray<CPtrArray, CItemsAttachModule*>* modules) const {
-    modules->RemoveAll();
-    modules->Append(m_attachModules);
+    CopyModules(m_attachModules, modules);
 }
 
 bool CItem::DeleteHookModule(const char* name) {
@@ -467,9 +476,9 @@ bool CItem::DeleteAttachModule(const char* name) {
 }
 
 void CItem::DeleteHookModuleAll() {
-    while (m_hookModules.GetSize() > 0) delete m_hookModules.GetAt(m_hookModules.GetSize() - 1);
+    while (!m_hookModules.empty()) delete m_hookModules.back();
 }
 
 void CItem::DeleteAttachModuleAll() {
-    while (m_attachModules.GetSize() > 0) delete m_attachModules.GetAt(m_attachModules.GetSize() - 1);
+    while (!m_attachModules.empty()) delete m_attachModules.back();
 }

@@ -540,6 +540,13 @@ private:
         CLifeWatch& operator=(const CLifeWatch&) = delete;
         ~CLifeWatch();
 
+        // For an item known to be in its window's registry as the watch
+        // begins (as every item being drawn is): IsAlive needs no lookup
+        // until an item of the window leaves the registry.
+        static constexpr struct CRegistered {
+        } kRegistered{};
+        CLifeWatch(const CItem* item, CRegistered);
+
         bool IsAlive() const;
         bool IsDeleted() const { return m_deleted; }
 
@@ -554,6 +561,10 @@ private:
         CItemHookModule** m_pass;
         int m_passCount;
         CLifeWatch* m_outer;
+        // The window's count of released items when the item was last seen
+        // registered; meaningful while m_seenRegistered.
+        mutable DWORD m_seenAtRelease = 0;
+        mutable bool m_seenRegistered = false;
 
         static thread_local CLifeWatch* s_innermost;
     };
@@ -683,18 +694,24 @@ private:
     // drop source.
     void StartDragFromMessage(const CItemsMsg& msg);
 
-    // Drawing, called by the host window (CItemDrawing.cpp).
+    // Drawing, called by the host window (CItemDrawing.cpp) on items in
+    // its registry only.
     void OnBaseDraw(const CRect& itemRect, const CRect& clip);
+    // The visible non-popup children that meet the clip, lowest first; false
+    // when this item died on the way.
+    bool DrawChildren(const CRect& itemRect, const CRect& clip);
     bool GetVisiblePart(CRect& rect) const;
 
-    // The children's rectangles for FindChildAtPoint, lowest child first;
-    // rebuilt after a child is added, removed, restacked or moved.
+    // The children's rectangles for FindChildAtPoint and for drawing, lowest
+    // child first; rebuilt after a child is added, removed, restacked or
+    // moved. While m_valid, m_children is the children array as it is.
     struct CChildHitTable {
         std::vector<CRect> m_rects;
-        std::vector<CItem*> m_children;
+        std::vector<CChildRef> m_children;
         std::vector<unsigned char> m_asksChild;  // the class has its own hit test
         bool m_anyAsksChild = false;
         bool m_valid = false;
+        unsigned m_builds = 0;  // tells a walk over the table that it was rebuilt meanwhile
     };
     const CChildHitTable& GetChildHitTable() const;
     void InvalidateChildHitTable() const {
@@ -708,8 +725,10 @@ private:
     CRect m_rect{0, 0, 0, 0};
     CItemPtrArray m_children;
     CString m_name;
-    CTypedPtrArray<CPtrArray, CItemHookModule*> m_hookModules;
-    CTypedPtrArray<CPtrArray, CItemsAttachModule*> m_attachModules;
+    // Plain vectors: most items have no module, and every item pays for the
+    // arrays' size.
+    std::vector<CItemHookModule*> m_hookModules;
+    std::vector<CItemsAttachModule*> m_attachModules;
     DWORD m_flags;
     mutable std::unique_ptr<CChildHitTable> m_childHitTable;
 };
@@ -730,7 +749,7 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
             return nullptr;
         }
         const CRect& rect = table.m_rects[i];
-        CItem* const child = table.m_children[i];
+        CItem* const child = table.m_children[i].item;
         if (table.m_anyAsksChild && table.m_asksChild[i]) {
             if (!child->OnCheckEffectiveMousePoint(point)) continue;
         } else if (point.x < rect.left || point.x >= rect.right || point.y < rect.top ||
@@ -744,8 +763,8 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
 
 template <class ARRAY>
 void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) {
-    for (INT_PTR i = modules.GetSize() - 1; i >= 0; --i) {
-        auto* module = modules.GetAt(i);
+    for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
+        auto* module = *i;
         if (typeid(*module) == type) return module;
     }
     return nullptr;
@@ -754,14 +773,14 @@ void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) 
 template <class Fn>
 bool CItem::TellPendingChanges(Fn&& fn, int which) const {
     if (which & PENDING_IN_HOOKS) {
-        for (INT_PTR i = m_hookModules.GetSize() - 1; i >= 0; --i) {
-            auto* change = dynamic_cast<CItemsPendingChange*>(m_hookModules.GetAt(i));
+        for (auto i = m_hookModules.rbegin(); i != m_hookModules.rend(); ++i) {
+            auto* change = dynamic_cast<CItemsPendingChange*>(*i);
             if (change && fn(change)) return true;
         }
     }
     if (which & PENDING_IN_ATTACHES) {
-        for (INT_PTR i = m_attachModules.GetSize() - 1; i >= 0; --i) {
-            auto* change = dynamic_cast<CItemsPendingChange*>(m_attachModules.GetAt(i));
+        for (auto i = m_attachModules.rbegin(); i != m_attachModules.rend(); ++i) {
+            auto* change = dynamic_cast<CItemsPendingChange*>(*i);
             if (change && fn(change)) return true;
         }
     }
@@ -770,7 +789,7 @@ bool CItem::TellPendingChanges(Fn&& fn, int which) const {
 
 template <class Fn>
 bool CItem::ForEachHookModule(Fn&& fn) {
-    const int count = static_cast<int>(m_hookModules.GetSize());
+    const int count = static_cast<int>(m_hookModules.size());
     if (count == 0) return true;
     // The snapshot keeps the order of the pass; the watch nulls the entry of
     // a module that is deleted meanwhile.
@@ -782,7 +801,7 @@ bool CItem::ForEachHookModule(Fn&& fn) {
         heapPass = std::make_unique<CItemHookModule*[]>(count);
         pass = heapPass.get();
     }
-    for (int i = 0; i < count; ++i) pass[i] = m_hookModules.GetAt(i);
+    for (int i = 0; i < count; ++i) pass[i] = m_hookModules[static_cast<size_t>(i)];
     CLifeWatch watch(this, pass, count);
     for (int i = count - 1; i >= 0; --i) {
         CItemHookModule* module = pass[i];

@@ -70,21 +70,65 @@ void CItem::UpdateItemAllPopupChildItem() {
     for (INT_PTR i = popups.GetSize() - 1; i >= 0; --i) popups.GetAt(i)->UpdateItem(false);
 }
 
+namespace {
+
+bool Meets(const CRect& a, const CRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
 void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
     CRDib* dib = m_itemsWnd ? m_itemsWnd->GetDibOffscreen() : nullptr;
     // An always-transparent item has no surface: its invalidation covers
     // only its children, so anything it drew itself would stay behind as a
     // ghost when it moves or hides.
     const bool ownSurface = !IsAlwaysTransparent();
-    CLifeWatch watch(this);
+    CLifeWatch watch(this, CLifeWatch::kRegistered);
     if (ownSurface) OnDraw(dib, itemRect, clip);
     if (!watch.IsAlive()) return;
-    const bool alive = ForEachChild(false, [&](CItem* child) {
-        if (!child->IsVisible() || child->IsPopup()) return;  // popups are drawn by the window, last
-        CRect childRect = child->m_rect;
+    const bool alive = DrawChildren(itemRect, clip);
+    if (alive && ownSurface) OnDrawAfterChildDraw(dib, itemRect, clip);
+}
+
+bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
+    if (m_children.GetSize() == 0) return true;
+    const CChildHitTable& table = GetChildHitTable();
+    const unsigned builds = table.m_builds;
+    const size_t count = table.m_children.size();
+    // The walk visits the children present as it began, like every walk
+    // that calls out. They are noted in one store per thread, a block per
+    // walk under way: a walk keeps its block's offset, as the walks inside
+    // it grow the store.
+    static thread_local std::vector<CChildRef> store;
+    const size_t first = store.size();
+    store.insert(store.end(), table.m_children.begin(), table.m_children.end());
+    struct CBlockRelease {
+        size_t first;
+        ~CBlockRelease() { store.resize(first); }
+    } release{first};
+
+    CRect localClip = clip;
+    localClip.OffsetRect(-itemRect.left, -itemRect.top);
+    CLifeWatch watch(this, CLifeWatch::kRegistered);
+    for (size_t i = 0; i < count; ++i) {
+        // While the table stands as the walk found it, its rectangles are
+        // the children's and its entries the children array: a child that
+        // misses the clip is passed over without loading it, and a child in
+        // the array is created (items enter and leave the array and the
+        // registry together). Once a child's drawing changed the table, each
+        // child left is checked in full.
+        const bool tableStands = table.m_valid && table.m_builds == builds;
+        if (tableStands && !Meets(table.m_rects[i], localClip)) continue;
+        const CChildRef child = store[first + i];
+        if (!tableStands && !IsLiveChild(child)) continue;
+        if (!child.item->IsVisible() || child.item->IsPopup()) continue;  // popups are drawn by the window, last
+        CRect childRect = child.item->m_rect;
         childRect.OffsetRect(itemRect.TopLeft());
         CRect childClip;
-        if (childClip.IntersectRect(childRect, clip)) child->OnBaseDraw(childRect, childClip);
-    });
-    if (alive && ownSurface) OnDrawAfterChildDraw(dib, itemRect, clip);
+        if (!childClip.IntersectRect(childRect, clip)) continue;
+        child.item->OnBaseDraw(childRect, childClip);
+        if (!watch.IsAlive()) return false;
+    }
+    return true;
 }

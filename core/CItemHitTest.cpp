@@ -47,10 +47,11 @@ const CItem::CChildHitTable& CItem::GetChildHitTable() const {
         CItem* const child = m_children.GetAt(static_cast<INT_PTR>(i));
         const bool asks = !KeepsRectangleTest(child);
         table.m_rects[i] = child->m_rect;
-        table.m_children[i] = child;
+        table.m_children[i] = {child, child->m_serial};
         table.m_asksChild[i] = asks;
         table.m_anyAsksChild = table.m_anyAsksChild || asks;
     }
     table.m_valid = true;
+    ++table.m_builds;
     return table;
 }

@@ -245,7 +245,7 @@ void CItemsWnd::ReleaseCItem(CItem* item) {
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
         if (m_modalItems.GetAt(i) == item) m_modalItems.RemoveAt(i);
     }
-    m_itemManager.m_allItems.RemoveKey(item);
+    if (m_itemManager.m_allItems.RemoveKey(item)) ++m_releasedItemCount;
     ChangeItemName(item, CString(), item->GetName());
     // No event is sent and the native capture is left alone.
     for (CItem** reference : {&m_baseItem, &m_touchItem, &m_draggingItem, &m_focusItemSave, &m_focusItem,

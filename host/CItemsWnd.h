@@ -43,7 +43,6 @@
 
 #include <vector>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 class CItemsRenewalRectSettingInterface;
@@ -105,6 +104,12 @@ public:
         CItem* m_target = nullptr;
         WORD m_targetSerial = 0;  // liveness is checked by pointer and serial
         DWORD m_sequence = 0;     // the lParam of its window message
+        // Pending only: its queue id, whether it waits in the delayed list,
+        // and its neighbours among the pending messages of its target.
+        WORD m_queueId = 0;
+        bool m_inDelayedList = false;
+        CMsg* m_prevOfTarget = nullptr;
+        CMsg* m_nextOfTarget = nullptr;
     };
 
     // A message delivered after a delay.
@@ -334,7 +339,10 @@ private:
     // handed out (round-robin, so a stale window message rarely meets a
     // reused id; its sequence number tells it apart when it does), or -1.
     int TakeFreeQueueId();
-    void RemovePendingLocked(WORD queueId, CMsg* pending, bool withDelayedEntry = true);
+    // Under the message lock: takes the message out of the pending books
+    // (and the delayed list); the caller owns it.
+    std::unique_ptr<CMsg> TakePendingLocked(CMsg* pending);
+    void RemovePendingLocked(CMsg* pending) { TakePendingLocked(pending); }
     bool PostNotify(WORD queueId, DWORD sequence);
 
     // Painting and sizing (CItemsWndPaint.cpp, CItemsWndScale.cpp).
@@ -414,6 +422,9 @@ private:
     COleDropTargetCustom* m_dropTarget = nullptr;
     CToolTipManager* m_toolTipManager = nullptr;
     CItemManager m_itemManager;
+    // Counts the items that left the registry: while it stays the same, an
+    // item seen registered still is, without a lookup.
+    DWORD m_releasedItemCount = 0;
     CItemPtrArray m_popupItems;                               // in painting order
     CItemPtrArray m_modalItems;                               // a stack: the last entry is the innermost
     CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;  // not owned
@@ -441,7 +452,10 @@ private:
     // Message bookkeeping beside the pending map, under the message lock.
     WORD m_lastQueueId = 0xFFFF;
     DWORD m_nextSequence = 1;
-    std::unordered_map<const CItem*, std::unordered_set<WORD>> m_pendingByReceiver;
+    // The head of each receiver's list of pending messages. A receiver's
+    // entry stays while it lives (null when none is pending), so that a
+    // busy receiver does not make and drop it with each message.
+    std::unordered_map<const CItem*, CMsg*> m_pendingByReceiver;
     bool m_focusRightOnLButtonDown = true;
     mutable CCriticalSection m_messageLock;
 };

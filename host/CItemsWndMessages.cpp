@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 int CItemsWnd::TakeFreeQueueId() {
@@ -33,18 +34,24 @@ int CItemsWnd::TakeFreeQueueId() {
     return -1;
 }
 
-void CItemsWnd::RemovePendingLocked(WORD queueId, CMsg* pending, bool withDelayedEntry) {
-    m_pendingMessages.RemoveKey(queueId);
-    auto receiver = m_pendingByReceiver.find(pending->m_target);
-    if (receiver != m_pendingByReceiver.end()) {
-        receiver->second.erase(queueId);
-        if (receiver->second.empty()) m_pendingByReceiver.erase(receiver);
+std::unique_ptr<CItemsWnd::CMsg> CItemsWnd::TakePendingLocked(CMsg* pending) {
+    std::unique_ptr<CMsg> taken(pending);
+    m_pendingMessages.RemoveKey(pending->m_queueId);
+    if (pending->m_nextOfTarget) pending->m_nextOfTarget->m_prevOfTarget = pending->m_prevOfTarget;
+    if (pending->m_prevOfTarget) {
+        pending->m_prevOfTarget->m_nextOfTarget = pending->m_nextOfTarget;
+    } else {
+        const auto receiver = m_pendingByReceiver.find(pending->m_target);
+        if (receiver != m_pendingByReceiver.end()) receiver->second = pending->m_nextOfTarget;
     }
-    delete pending;
-    if (!withDelayedEntry) return;
-    for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
-        if (m_delayedMessages[i].m_queueId == queueId) m_delayedMessages.RemoveAt(i);
+    pending->m_prevOfTarget = pending->m_nextOfTarget = nullptr;
+    if (pending->m_inDelayedList) {
+        for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
+            if (m_delayedMessages[i].m_queueId == pending->m_queueId) m_delayedMessages.RemoveAt(i);
+        }
+        pending->m_inDelayedList = false;
     }
+    return taken;
 }
 
 bool CItemsWnd::PostNotify(WORD queueId, DWORD sequence) {
@@ -60,7 +67,7 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
     // Made before the lock is taken: posting threads hold it only for the
     // bookkeeping.
     auto made = std::make_unique<CMsg>();
-    made->Copy(msg);
+    static_cast<CItemsMsg&>(*made) = msg;
     made->m_target = target;
     made->m_targetSerial = target ? target->GetSerial() : 0;
     {
@@ -71,8 +78,13 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
         sequence = m_nextSequence++;
         CMsg* pending = made.release();
         pending->m_sequence = sequence;
+        pending->m_queueId = queueId;
+        pending->m_inDelayedList = nDelay > 0;
         m_pendingMessages.SetAt(queueId, pending);
-        m_pendingByReceiver[target].insert(queueId);
+        CMsg*& head = m_pendingByReceiver[target];
+        pending->m_nextOfTarget = head;
+        if (head) head->m_prevOfTarget = pending;
+        head = pending;
         if (nDelay > 0) {
             CDelayMsgInfo delayed;
             delayed.m_queueId = queueId;
@@ -93,7 +105,7 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
         CSingleLock lock(&m_messageLock, TRUE);
         CMsg* pending = nullptr;
         if (m_pendingMessages.Lookup(queueId, pending) && pending->m_sequence == sequence)
-            RemovePendingLocked(queueId, pending);
+            RemovePendingLocked(pending);
         return;
     }
     // Delay -1: delivered before returning, with the lock released (the
@@ -111,8 +123,8 @@ void CItemsWnd::ProcessGenericTimerEvent() {
         m_delayedMessages.RemoveAt(i);
         CMsg* pending = nullptr;
         if (!m_pendingMessages.Lookup(delayed.m_queueId, pending)) continue;
-        if (!PostNotify(delayed.m_queueId, pending->m_sequence))
-            RemovePendingLocked(delayed.m_queueId, pending);
+        pending->m_inDelayedList = false;
+        if (!PostNotify(delayed.m_queueId, pending->m_sequence)) RemovePendingLocked(pending);
     }
 }
 
@@ -131,7 +143,7 @@ bool CItemsWnd::GetItemsMsgQue(CMsg& out, const CItem* target, int queueId, bool
         found = true;
         if (!remove) return true;
     }
-    RemovePendingLocked(key, pending);
+    RemovePendingLocked(pending);
     return found;
 }
 
@@ -140,12 +152,11 @@ void CItemsWnd::GetItemsMsgQueAll(const CItem* target, CItemsMsgQueArray& out) c
     CSingleLock lock(&m_messageLock, TRUE);
     const auto receiver = m_pendingByReceiver.find(target);
     if (receiver == m_pendingByReceiver.end()) return;
-    std::vector<WORD> ids(receiver->second.begin(), receiver->second.end());
-    std::sort(ids.begin(), ids.end());
-    for (WORD queueId : ids) {
-        CMsg* pending = nullptr;
-        if (m_pendingMessages.Lookup(queueId, pending)) out.Add(CItemsMsgQue(queueId, *pending));
-    }
+    std::vector<const CMsg*> pending;
+    for (const CMsg* msg = receiver->second; msg; msg = msg->m_nextOfTarget) pending.push_back(msg);
+    std::sort(pending.begin(), pending.end(),
+              [](const CMsg* a, const CMsg* b) { return a->m_queueId < b->m_queueId; });
+    for (const CMsg* msg : pending) out.Add(CItemsMsgQue(msg->m_queueId, *msg));
 }
 
 void CItemsWnd::DeleteItemsMsgQue(const CItem* target, int queueId) {
@@ -160,14 +171,19 @@ void CItemsWnd::DropPendingMessagesOf(const CItem* item) {
     // One pass over the delayed list for all of the item's messages: an
     // item with many delayed messages goes at the cost of the list, not of
     // the list for each message.
-    const std::unordered_set<WORD> ids = receiver->second;
-    for (WORD queueId : ids) {
-        CMsg* pending = nullptr;
-        if (m_pendingMessages.Lookup(queueId, pending)) RemovePendingLocked(queueId, pending, false);
+    std::unordered_set<WORD> delayedIds;
+    for (CMsg* pending = receiver->second; pending;) {
+        CMsg* const next = pending->m_nextOfTarget;
+        if (pending->m_inDelayedList) delayedIds.insert(pending->m_queueId);
+        m_pendingMessages.RemoveKey(pending->m_queueId);
+        delete pending;
+        pending = next;
     }
+    m_pendingByReceiver.erase(receiver);
+    if (delayedIds.empty()) return;
     INT_PTR kept = 0;
     for (INT_PTR i = 0; i < m_delayedMessages.GetSize(); ++i) {
-        if (ids.count(m_delayedMessages[i].m_queueId)) continue;
+        if (delayedIds.count(m_delayedMessages[i].m_queueId)) continue;
         if (kept != i) m_delayedMessages[kept] = m_delayedMessages[i];
         ++kept;
     }
@@ -175,7 +191,7 @@ void CItemsWnd::DropPendingMessagesOf(const CItem* item) {
 }
 
 LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam) {
-    CMsg msg;
+    std::unique_ptr<CMsg> msg;
     {
         CSingleLock lock(&m_messageLock, TRUE);
         CMsg* pending = nullptr;
@@ -184,9 +200,11 @@ LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam) {
         // waits for its own.
         if (!m_pendingMessages.Lookup(key, pending) || pending->m_sequence != static_cast<DWORD>(lParam))
             return 0;
-        if (!GetItemsMsgQue(msg, nullptr, key, true)) return 0;
+        msg = TakePendingLocked(pending);
+        // A target that is gone takes its message with it.
+        if (!IsCreatedCItem(msg->m_target, msg->m_targetSerial)) return 0;
     }
-    msg.m_target->OnNotifyMessage(msg);
+    msg->m_target->OnNotifyMessage(*msg);
     return 0;
 }
 
@@ -206,7 +224,8 @@ bool CItemsWnd::HoldsItem(const CItem* item) const {
         if (reference == item) return true;
     }
     CSingleLock lock(&m_messageLock, TRUE);
-    if (m_pendingByReceiver.count(item)) return true;
+    const auto receiver = m_pendingByReceiver.find(item);
+    if (receiver != m_pendingByReceiver.end() && receiver->second) return true;
     position = m_pendingMessages.GetStartPosition();
     while (position) {
         WORD queueId = 0;

@@ -117,6 +117,12 @@ void CRDibTools::CColorWriter::FillRect(const CRect& rect) {
     CRect area;
     if (!IsDrawable() || !Overlap(rect, m_clip, area)) return;
     const int count = area.Width();
+    if (m_opacity >= 1.0f && count <= kDirectRunPixels) {
+        // Short runs (frames, small cells) are stored pixel by pixel: the
+        // copies below cost a call each, more than such a run itself.
+        for (LONG y = area.top; y < area.bottom; ++y) StoreShortRun(GetpPixel(area.left, y), count);
+        return;
+    }
     if (m_opacity >= 1.0f) {
         // One run is built in the top row; the other rows copy it, which
         // stores 3-byte pixels about as fast as memset stores bytes.
@@ -137,6 +143,28 @@ void CRDibTools::CColorWriter::SetPixel(int x, int y) {
         return;
     }
     BlendRun(GetpPixel(x, y), 1);
+}
+
+void CRDibTools::CColorWriter::StoreShortRun(BYTE* first, int count) const {
+    switch (m_bytesPixel) {
+        case 2:
+            for (int i = 0; i < count; ++i, first += 2) std::memcpy(first, m_pixel.data(), 2);
+            break;
+        case 3: {
+            // Four pixels are twelve bytes: three word stores.
+            BYTE pattern[12];
+            for (int k = 0; k < 4; ++k) std::memcpy(pattern + 3 * k, m_pixel.data(), 3);
+            int i = 0;
+            for (; i + 4 <= count; i += 4, first += 12) std::memcpy(first, pattern, 12);
+            for (; i < count; ++i, first += 3) std::memcpy(first, m_pixel.data(), 3);
+            break;
+        }
+        case 4:
+            for (int i = 0; i < count; ++i, first += 4) std::memcpy(first, m_pixel.data(), 4);
+            break;
+        default:
+            break;
+    }
 }
 
 void CRDibTools::CColorWriter::StoreRun(BYTE* first, int count) const {

@@ -48,6 +48,9 @@ public:
 
     private:
         BYTE* GetpPixel(int x, int y) const;
+        // Runs up to this many pixels are stored one pixel at a time.
+        static constexpr int kDirectRunPixels = 24;
+        void StoreShortRun(BYTE* first, int count) const;
         void StoreRun(BYTE* first, int count) const;
         void BlendRun(BYTE* first, int count);
         void Blend16Run(BYTE* first, int count) const;

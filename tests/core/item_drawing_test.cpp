@@ -58,6 +58,83 @@ TEST_F(ItemDrawingTest, ChildrenDrawBottomToTopBetweenTheParentsTwoDrawEvents) {
     }
 }
 
+// The walk over the children passes over those that miss the clip without
+// looking at them; when a child's drawing changes its siblings, the rest of
+// the walk must still see each sibling as it now is.
+TEST_F(ItemDrawingTest, AChildsDrawingThatChangesItsSiblingsIsSeenByTheRestOfTheWalk) {
+    struct CTree {
+        CItemsWnd* wnd = nullptr;
+        CEventLog log;
+        std::unique_ptr<CRecordingItem> parent, k1, k2, k3, outside, added;
+    };
+    const struct {
+        const char* name;
+        std::function<void(CTree&)> duringK1;  // what K1's drawing does
+        std::vector<std::string> draws;
+    } cases[] = {
+        {"nothing", [](CTree&) {},
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"moves a sibling into the clip", [](CTree& t) { t.outside->SetRect(CRect(40, 40, 45, 45)); },
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "outside:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"moves a sibling into the clip, then a hit test rebuilds the table",
+         [](CTree& t) {
+             t.outside->SetRect(CRect(40, 40, 45, 45));
+             t.wnd->CalcOnMouseItem(CPoint(41, 41));
+         },
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "outside:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"destroys a sibling, then a hit test rebuilds the table",
+         [](CTree& t) {
+             t.k2->Destroy();
+             t.wnd->CalcOnMouseItem(CPoint(41, 41));
+         },
+         {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"moves a sibling out of the clip", [](CTree& t) { t.k3->SetRect(CRect(70, 70, 80, 80)); },
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"hides a sibling", [](CTree& t) { t.k2->SetVisible(false); },
+         {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"destroys a sibling", [](CTree& t) { t.k2->Destroy(); },
+         {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"deletes a sibling", [](CTree& t) { t.k2.reset(); },
+         {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"adds a sibling in the clip, drawn from the next paint on",
+         [](CTree& t) {
+             t.added = std::make_unique<CRecordingItem>("added", &t.log);
+             ASSERT_TRUE(t.added->Create(t.parent.get()));
+             t.added->SetRect(CRect(10, 10, 20, 20));
+         },
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"restacks a sibling under itself", [](CTree& t) { t.k3->SetZOrderBottom(); },
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"destroys the parent", [](CTree& t) { t.parent->Destroy(); }, {"P:OnDraw", "K1:OnDraw"}},
+        {"deletes the parent", [](CTree& t) { t.parent.reset(); }, {"P:OnDraw", "K1:OnDraw"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTree t;
+        t.wnd = &m_wnd;
+        for (auto [item, tag] : {std::pair{&t.parent, "P"}, {&t.k1, "K1"}, {&t.k2, "K2"}, {&t.k3, "K3"},
+                                 {&t.outside, "outside"}})
+            *item = std::make_unique<CRecordingItem>(tag, &t.log);
+        CreateChildren(m_base, {t.parent.get()});
+        CreateChildren(*t.parent, {t.k1.get(), t.k2.get(), t.k3.get(), t.outside.get()});
+        t.parent->SetRect(CRect(0, 0, 100, 100));
+        for (CItem* item : {t.k1.get(), t.k2.get(), t.k3.get()}) item->SetRect(CRect(10, 10, 30, 30));
+        t.outside->SetRect(CRect(60, 60, 90, 90));
+        t.k1->m_action = [&](const std::string& event) {
+            if (event == "OnDraw") c.duringK1(t);
+        };
+        CItemsTestPeer::Draw(*t.parent, CRect(0, 0, 100, 100), CRect(0, 0, 50, 50));
+        std::vector<std::string> draws;  // each child's OnDraw, between the parent's two events
+        for (const std::string& entry : t.log) {
+            const bool own = entry.size() > 7 && entry.compare(entry.size() - 7, 7, ":OnDraw") == 0;
+            if (own || entry == "P:OnDrawAfterChildDraw") draws.push_back(entry);
+        }
+        EXPECT_EQ(draws, c.draws);
+        if (t.k1) t.k1->m_action = nullptr;
+        for (auto* item : {&t.added, &t.outside, &t.k3, &t.k2, &t.k1, &t.parent}) item->reset();
+    }
+}
+
 TEST_F(ItemDrawingTest, DefaultFrameUsesTheTextColourAndHalfTheDepthWhenDisabled) {
     m_base.SetDefaultDrawEnable(false);
     m_base.SetTextColor(RGB(200, 200, 200));

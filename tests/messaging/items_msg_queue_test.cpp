@@ -154,6 +154,7 @@ TEST_F(ItemsMsgQueueTest, WithdrawingTouchesOnlyTheItemsOwnMatchingMessages) {
     } cases[] = {
         // Messages due at one timer pass are posted from the newest.
         {"one id of the item", [&] { m_item.DeleteItemsMsgQue(QueueIdsOf(m_item)[0]); }, {1, 2}, {1}},
+        {"the middle id of the item", [&] { m_item.DeleteItemsMsgQue(QueueIdsOf(m_item)[1]); }, {1, 1}, {1}},
         {"an id of another item", [&] { m_item.DeleteItemsMsgQue(QueueIdsOf(m_other)[0]); }, {1, 2, 1}, {1}},
         {"by message id", [&] { m_item.DeleteItemsMsgQueByMsgID(1); }, {2}, {1}},
         {"by an id nobody uses", [&] { m_item.DeleteItemsMsgQueByMsgID(99); }, {1, 2, 1}, {1}},
@@ -167,6 +168,7 @@ TEST_F(ItemsMsgQueueTest, WithdrawingTouchesOnlyTheItemsOwnMatchingMessages) {
         m_item.PostMessageW(MessageOf(1), 200);
         m_other.PostMessageW(MessageOf(1), 200);
         c.withdraw();
+        EXPECT_EQ(QueueIdsOf(m_item).size(), c.itemGets.size()) << "the item's list of what is still queued";
         harness.Advance(300);
         EXPECT_EQ(m_item.m_received, c.itemGets);
         EXPECT_EQ(m_other.m_received, c.otherGets);

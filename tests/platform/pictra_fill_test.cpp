@@ -125,6 +125,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawBoxFillClip,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// Short runs are stored pixel by pixel (in groups of four at 24 bits),
+// long ones by copying: every length covers exactly its own pixels.
+TEST(DrawBoxFill, RunsOfEveryLengthCoverExactlyTheirPixels) {
+    const COLORREF back = RGB(41, 82, 165);
+    const COLORREF fill = RGB(255, 8, 123);
+    constexpr int kWidth = 48, kLeft = 3;
+    for (int bitsPixel : {16, 24, 32}) {
+        for (int length = 1; length <= kWidth - kLeft; ++length) {
+            SCOPED_TRACE(testing::Message() << bitsPixel << " bits, " << length << " pixels");
+            CRDib dib;
+            ASSERT_TRUE(MakeFilled(dib, kWidth, 3, bitsPixel, back));
+            CRDibTools::DrawBoxFill(&dib, CRect(kLeft, 1, kLeft + length, 3), fill, 1.0f, CRect(0, 0, kWidth, 3));
+            std::string expected(kWidth, '.');
+            expected.replace(kLeft, length, std::string(length, '#'));
+            EXPECT_EQ(Picture(dib, {{back, '.'}, {fill, '#'}}),
+                      (std::vector<std::string>{std::string(kWidth, '.'), expected, expected}));
+        }
+    }
+}
+
 TEST(DrawBoxFill, TranslucentFillBlendsEveryPixelOnce) {
     CRDib dib;
     ASSERT_TRUE(MakeFilled(dib, 7, 5, 24, RGB(0, 0, 0)));

@@ -39,9 +39,19 @@ public:
         return true;
     }
 
+    // The server can miss a SIGTERM that lands outside its wait for clients
+    // and sleep on; after a grace period it is killed.
     void Stop() {
         if (m_pid <= 0) return;
         kill(m_pid, SIGTERM);
+        for (int waited_ms = 0; waited_ms < 2000; waited_ms += 10) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return;
+            }
+            usleep(10 * 1000);
+        }
+        kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }

@@ -360,6 +360,34 @@ TEST_F(TextTest, TextIsBlendedWithTheTextColour) {
         << "between background and text colour only";
 }
 
+// Shaped texts are kept for redraws, and 24-bit surfaces have a blend of
+// their own: a text drawn again after others, or on a 24-bit surface, has
+// exactly the pixels of its first draw on a 32-bit one.
+TEST_F(TextTest, RedrawsAndTwentyFourBitSurfacesGiveTheFirstDrawsPixels) {
+    const std::wstring texts[] = {L"Item 1234", L"Wave", L"AV Ta"};
+    const RECT rect{0, 0, kWidth, 30};
+    SetTextColor(m_canvas.Dc(), RGB(200, 30, 60));
+    SetBkColor(m_canvas.Dc(), RGB(10, 120, 240));
+    DibCanvas deep(kWidth, kHeight, 24);
+    SelectedFont deepFont(deep.Dc(), L"DejaVu Sans", -12);
+    SetTextColor(deep.Dc(), RGB(200, 30, 60));
+    SetBkColor(deep.Dc(), RGB(10, 120, 240));
+    for (int mode : {TRANSPARENT, OPAQUE}) {
+        SetBkMode(m_canvas.Dc(), mode);
+        SetBkMode(deep.Dc(), mode);
+        std::vector<std::vector<COLORREF>> first;
+        for (const std::wstring& text : texts) first.push_back(Draw(text, rect, DT_SINGLELINE | DT_CENTER));
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", text " << i);
+            EXPECT_EQ(Draw(texts[i], rect, DT_SINGLELINE | DT_CENTER), first[i]) << "drawn again";
+            deep.Fill(kWhite);
+            RECT deepRect = rect;
+            DrawTextW(deep.Dc(), texts[i].c_str(), -1, &deepRect, DT_SINGLELINE | DT_CENTER);
+            EXPECT_EQ(deep.Snapshot(), first[i]) << "on 24 bits";
+        }
+    }
+}
+
 TEST_F(TextTest, ClippedToTheRectangleUnlessNoClip) {
     const RECT rect{20, 10, 50, 22};
     const RECT clipped = Ink(L"A much longer text", rect, DT_SINGLELINE);

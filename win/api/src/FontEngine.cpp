@@ -25,6 +25,11 @@ namespace {
 constexpr const char* kFallbackFamily = "DejaVu Sans";
 // Glyph bitmaps kept per realization before its cache starts afresh.
 constexpr size_t kMaxGlyphBytesPerRealization = size_t{4} << 20;
+// Shaped texts kept per realization: short texts (labels, cells, menu
+// entries) are the ones drawn over and over; long ones are shaped each time.
+constexpr size_t kMaxShapeBytesPerRealization = size_t{8} << 20;
+constexpr size_t kMaxCachedShapeLength = 256;
+constexpr size_t kShapeEntryOverhead = 96;  // the map node, key and vector headers
 constexpr size_t kMaxLogfontEntries = 512;
 constexpr size_t kMaxRealizations = 128;
 constexpr long kMaxEmPixels = 1024;
@@ -334,6 +339,25 @@ std::shared_ptr<FontRealization> FontEngine::Realize(const LOGFONTW& lf, double 
 }
 
 void FontRealization::Shape(const wchar_t* text, size_t length, std::vector<ShapedGlyph>& glyphs) {
+    if (length == 0 || length > kMaxCachedShapeLength) {
+        ShapeUncached(text, length, glyphs);
+        return;
+    }
+    std::wstring key(text, length);
+    if (const auto it = m_shapes.find(key); it != m_shapes.end()) {
+        glyphs = it->second;
+        return;
+    }
+    ShapeUncached(text, length, glyphs);
+    if (m_shapeBytes > kMaxShapeBytesPerRealization) {
+        m_shapes.clear();
+        m_shapeBytes = 0;
+    }
+    m_shapeBytes += sizeof(wchar_t) * length + sizeof(ShapedGlyph) * glyphs.size() + kShapeEntryOverhead;
+    m_shapes.emplace(std::move(key), glyphs);
+}
+
+void FontRealization::ShapeUncached(const wchar_t* text, size_t length, std::vector<ShapedGlyph>& glyphs) {
     glyphs.clear();
     if (length == 0) return;
     hb_buffer_t* buffer = m_handles->buffer;

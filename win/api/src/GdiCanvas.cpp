@@ -146,6 +146,19 @@ void FillCanvasRect(const Canvas& canvas, const RECT& rect, uint32_t rgb) {
         }
         return;
     }
+    if (canvas.bitsPerPixel == 24) {
+        const uint8_t b = static_cast<uint8_t>(rgb), g = static_cast<uint8_t>(rgb >> 8),
+                      r = static_cast<uint8_t>(rgb >> 16);
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            uint8_t* p = canvas.Row(y) + static_cast<size_t>(rect.left) * 3;
+            for (int i = 0; i < width; ++i, p += 3) {
+                p[0] = b;
+                p[1] = g;
+                p[2] = r;
+            }
+        }
+        return;
+    }
     std::vector<uint32_t> span(static_cast<size_t>(width), rgb);
     for (int y = rect.top; y < rect.bottom; ++y) StoreRow(canvas, rect.left, y, span.data(), width);
 }
@@ -161,6 +174,19 @@ void BlendCoverageRow(const Canvas& canvas, int x, int y, const uint8_t* coverag
             const uint32_t a = coverage[i];
             if (a == 0) continue;
             p[i] = a == 255 ? rgb : BlendRgb(p[i] & 0x00FFFFFFu, rgb, a);
+        }
+        return;
+    }
+    if (canvas.bitsPerPixel == 24) {
+        uint8_t* p = canvas.Row(y) + static_cast<size_t>(x) * 3;
+        for (int i = 0; i < count; ++i, p += 3) {
+            const uint32_t a = coverage[i];
+            if (a == 0) continue;
+            const uint32_t dst = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+            const uint32_t out = a == 255 ? rgb : BlendRgb(dst, rgb, a);
+            p[0] = static_cast<uint8_t>(out);
+            p[1] = static_cast<uint8_t>(out >> 8);
+            p[2] = static_cast<uint8_t>(out >> 16);
         }
         return;
     }

@@ -114,6 +114,7 @@ public:
     bool IsMonochrome() const { return m_monochrome; }
 
     // Shapes UTF-32 text (control characters must already be replaced).
+    // Results are kept per text: the same labels are drawn frame after frame.
     void Shape(const wchar_t* text, size_t length, std::vector<ShapedGlyph>& glyphs);
     // The rendered glyph, cached.
     const GlyphBitmap& Glyph(uint32_t glyph);
@@ -130,6 +131,10 @@ private:
     int32_t m_boldAdvance = 0;  // extra advance of synthetic bold, 1/64 pixel
     std::unordered_map<uint32_t, GlyphBitmap> m_glyphs;
     size_t m_glyphBytes = 0;
+    std::unordered_map<std::wstring, std::vector<ShapedGlyph>> m_shapes;
+    size_t m_shapeBytes = 0;
+
+    void ShapeUncached(const wchar_t* text, size_t length, std::vector<ShapedGlyph>& glyphs);
 };
 
 }  // namespace winapi::internal
