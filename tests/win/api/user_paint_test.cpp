@@ -310,7 +310,7 @@ TEST_F(PaintTest, ADCOutlivingItsWindowIsSafeToUseAndRelease) {
     HDC hdc = GetDC(hwnd);
     DestroyWindow(hwnd);
     Fill(hdc, RECT{0, 0, 10, 10}, RGB(1, 2, 3));  // into the kept surface
-    EXPECT_EQ(ReleaseDC(hwnd, hdc), 0);            // reclaimed with the window
+    EXPECT_EQ(ReleaseDC(hwnd, hdc), 0);           // reclaimed with the window
 }
 
 }  // namespace

@@ -359,7 +359,8 @@ TEST_F(WindowsTest, StyleChangesAreAnnouncedAndStored) {
 
     HWND child = MakeChild(hwnd, RECT{0, 0, 5, 5});
     SetWindowLongPtrW(child, GWL_STYLE, WS_CHILD | WS_BORDER);
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE)), static_cast<DWORD>(WS_CHILD | WS_BORDER));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE)),
+              static_cast<DWORD>(WS_CHILD | WS_BORDER));
 }
 
 WNDPROC g_previousProc = nullptr;
@@ -440,7 +441,7 @@ TEST_F(WindowsTest, ClassesAreFoundByAnyCaseAndKeepTheirSettings) {
         nullptr);
     // Windows answers ERROR_CANNOT_FIND_WND_CLASS; Wine ERROR_CLASS_DOES_NOT_EXIST.
     EXPECT_THAT(GetLastError(), ::testing::AnyOf(static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS),
-                                                  static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST)));
+                                                 static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST)));
     EXPECT_EQ(
         CreateWindowExW(0, RecordingClass(), L"", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
         nullptr);  // a child needs a parent

@@ -378,7 +378,8 @@ bool IsDoubleClick(HWND target, UINT button, bool client, DWORD time, POINT pt) 
     const LONG halfW = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
     const LONG halfH = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     const bool repeat = last.valid && last.hwnd == target && last.button == button && last.client == client &&
-                        time - last.time <= GetDoubleClickTime() && InsideDoubleClickHalf(pt.x - last.pt.x, halfW) &&
+                        time - last.time <= GetDoubleClickTime() &&
+                        InsideDoubleClickHalf(pt.x - last.pt.x, halfW) &&
                         InsideDoubleClickHalf(pt.y - last.pt.y, halfH);
     if (eligible && repeat) {
         last.valid = false;  // a third press is a plain press again
@@ -412,8 +413,8 @@ bool CookKey(ThreadState& thread, InputEntry& entry) {
     const bool altEndsCombination = altKey && !down && thread.altCombined;
     if (altKey) thread.altCombined = false;
     if (down && !altKey && alt) thread.altCombined = true;
-    const bool sys =
-        noFocus || (alt && !ctrl && !altEndsCombination) || vk == VK_F10 || (altKey && !ctrl && !altEndsCombination);
+    const bool sys = noFocus || (alt && !ctrl && !altEndsCombination) || vk == VK_F10 ||
+                     (altKey && !ctrl && !altEndsCombination);
     const UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lParam = 1;
     lParam |= static_cast<LPARAM>(ScanCodeOf(vk) & 0xFF) << 16;

@@ -167,8 +167,8 @@ void InvalidateWithUnclippedChildren(Window& w, const RECT* rc, bool erase) {
     for (HWND childHandle : w.children) {
         Window* child = FindWindowRecord(childHandle);
         if (!child || !child->IsVisibleStyle()) continue;
-        const RECT inChild = Offset(area, POINT{-(child->rect.left + child->client.left),
-                                                -(child->rect.top + child->client.top)});
+        const RECT inChild = Offset(
+            area, POINT{-(child->rect.left + child->client.left), -(child->rect.top + child->client.top)});
         InvalidateWithUnclippedChildren(*child, &inChild, erase);
     }
 }

@@ -626,8 +626,10 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
             Window* w = FindWindowRecord(hwnd);
             // As the system does: a child taking the focus with it leaves the
             // focus to its parent.
-            if (w && w->IsChildStyle() && IsLiveHandle(w->parent)) focusParent = w->parent;
-            else thread.focus = nullptr;
+            if (w && w->IsChildStyle() && IsLiveHandle(w->parent))
+                focusParent = w->parent;
+            else
+                thread.focus = nullptr;
         }
         if (thread.capture && IsDescendantOrSelf(hwnd, thread.capture)) {
             thread.capture = nullptr;
@@ -639,7 +641,8 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     if (focusParent) {
         SetFocusInternal(focusParent);
         WmLock lock;
-        if (thread.focus && IsLiveHandle(hwnd) && IsDescendantOrSelf(hwnd, thread.focus)) thread.focus = nullptr;
+        if (thread.focus && IsLiveHandle(hwnd) && IsDescendantOrSelf(hwnd, thread.focus))
+            thread.focus = nullptr;
     } else if (focus && IsLiveHandle(focus)) {
         SendInternal(focus, WM_KILLFOCUS, 0, 0);
     }

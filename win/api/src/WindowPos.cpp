@@ -340,7 +340,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
         if (Window* parent = FindWindowRecord(w->parent)) {
             // The frame of a maximized window lies outside its parent's client.
             const int border = NonClientInsets(w->style, w->exStyle).left;
-            maximizedRect = RECT{-border, -border, parent->ClientWidth() + border, parent->ClientHeight() + border};
+            maximizedRect =
+                RECT{-border, -border, parent->ClientWidth() + border, parent->ClientHeight() + border};
         }
     }
     const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE;
@@ -353,7 +354,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
             if (!IsLiveHandle(hwnd)) return;
         }
         const UINT noActivate = activation == Activation::Keep ? SWP_NOACTIVATE : 0;
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOZORDER | noActivate);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOZORDER | noActivate);
     };
     auto setStyle = [&](DWORD add, DWORD remove) {
         WmLock lock;
@@ -376,10 +378,10 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     // As the system does: a visible window that would keep its size state is
     // left alone, not even activated.
     const bool sizeStateKept = cmd == SW_SHOWMAXIMIZED ? maximized : !minimized && !maximized;
-    const bool changesSizeState = cmd == SW_SHOWMAXIMIZED || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL ||
-                                  cmd == SW_SHOWDEFAULT;
+    const bool setsSizeState =
+        cmd == SW_SHOWMAXIMIZED || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL || cmd == SW_SHOWDEFAULT;
     if (wasVisible && (cmd == SW_SHOW || cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE ||
-                       (changesSizeState && sizeStateKept)))
+                       (setsSizeState && sizeStateKept)))
         return TRUE;
 
     switch (cmd) {
@@ -397,8 +399,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
                 }
                 setStyle(WS_MAXIMIZE, WS_MINIMIZE);
                 SetWindowPos(hwnd, nullptr, maximizedRect.left, maximizedRect.top,
-                             maximizedRect.right - maximizedRect.left, maximizedRect.bottom - maximizedRect.top,
-                             keep | SWP_FRAMECHANGED);
+                             maximizedRect.right - maximizedRect.left,
+                             maximizedRect.bottom - maximizedRect.top, keep | SWP_FRAMECHANGED);
             }
             show(Activation::Activate);
             return wasVisible;

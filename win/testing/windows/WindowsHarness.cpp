@@ -12,6 +12,7 @@
 //     counterpart.
 #include "HeadlessHarness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -98,14 +99,10 @@ void SendMove(POINT screen) {
 // The keys a keyboard sends with the extended prefix; the system is told,
 // as a keyboard would tell it.
 bool IsExtendedKey(UINT vk) {
-    switch (vk) {
-        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT:
-        case VK_HOME: case VK_END: case VK_INSERT: case VK_DELETE: case VK_DIVIDE: case VK_NUMLOCK:
-        case VK_RCONTROL: case VK_RMENU: case VK_LWIN: case VK_RWIN: case VK_APPS:
-            return true;
-        default:
-            return false;
-    }
+    static constexpr UINT kExtended[] = {VK_LEFT,     VK_RIGHT, VK_UP,     VK_DOWN,   VK_PRIOR,  VK_NEXT,
+                                         VK_HOME,     VK_END,   VK_INSERT, VK_DELETE, VK_DIVIDE, VK_NUMLOCK,
+                                         VK_RCONTROL, VK_RMENU, VK_LWIN,   VK_RWIN,   VK_APPS};
+    return std::find(std::begin(kExtended), std::end(kExtended), vk) != std::end(kExtended);
 }
 
 void SendKey(UINT vk, WCHAR ch, bool down) {
