@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for building, testing and running the framework.
 #   ./make.sh gallery   build and start the gallery (a window with a display, headless without)
-#   ./make.sh test      build (normal and sanitizer builds) and run every test
+#   ./make.sh test      build (normal and sanitizer builds) and run every test, then the Windows step
+#   ./make.sh windows   cross compile for Windows and run its tests and the gallery under Wine
 #   ./make.sh build     the normal build only (build/)
 #   ./make.sh bench     build and run the benchmarks
 #   ./make.sh fuzz [s]  build the fuzz targets (clang, libFuzzer) and run each for s seconds (30)
@@ -10,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ clang ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libpng-dev fonts-dejavu-core
+          libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libpng-dev zlib1g-dev fonts-dejavu-core
           libx11-dev libxext-dev xvfb libclang-rt-14-dev)
 JOBS=${JOBS:-$(nproc)}
 
@@ -33,6 +34,11 @@ configure_and_build() {  # <dir> [cmake args...]
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" -j "$JOBS"
+}
+
+# The Windows step runs where mingw-w64 is installed or can be (as root).
+windows_step_possible() {
+    command -v x86_64-w64-mingw32-g++-posix > /dev/null || [ "$(id -u)" -eq 0 ]
 }
 
 run_tests() {  # <dir>
@@ -59,6 +65,15 @@ case "$cmd" in
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
             LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_tests build-asan
         fuzz/run.sh "${FUZZ_SECONDS:-30}"
+        if windows_step_possible; then
+            win/windows-build.sh build-windows
+        else
+            echo "skipping the Windows step: no mingw-w64 (run as root to install it)" >&2
+        fi
+        ;;
+    windows)
+        install_packages
+        win/windows-build.sh build-windows
         ;;
     fuzz)
         install_packages
@@ -70,7 +85,7 @@ case "$cmd" in
         for b in build/bench/*_bench; do [ -x "$b" ] && "$b"; done
         ;;
     *)
-        echo "usage: $0 [gallery [args]|test|build|bench|fuzz [seconds]]" >&2
+        echo "usage: $0 [gallery [args]|test|windows|build|bench|fuzz [seconds]]" >&2
         exit 2
         ;;
 esac

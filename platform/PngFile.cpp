@@ -1,28 +1,75 @@
 #include "platform/PngFile.h"
 
+#ifdef ITEMS_HAVE_LIBPNG
 #include <png.h>
+#endif
+#include <zlib.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <new>
 
 namespace {
 
-// libpng's simplified interface reports errors through its return value
-// (it keeps its setjmp inside), which suits code with destructors.
+// The files are written here on zlib, so that the Windows build, which has
+// no libpng, writes them too: 8-bit RGB, every scanline unfiltered, all in
+// one IDAT chunk. Reading is libpng's.
+void AppendBigEndian(std::vector<BYTE>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<BYTE>(value >> shift));
+}
+
+void AppendChunk(std::vector<BYTE>& file, const char (&type)[5], const std::vector<BYTE>& data) {
+    AppendBigEndian(file, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeStart = file.size();
+    file.insert(file.end(), type, type + 4);
+    file.insert(file.end(), data.begin(), data.end());
+    const uLong crc = crc32(0L, file.data() + typeStart, static_cast<uInt>(file.size() - typeStart));
+    AppendBigEndian(file, static_cast<std::uint32_t>(crc));
+}
+
+std::vector<BYTE> HeaderData(int width, int height) {
+    std::vector<BYTE> header;
+    AppendBigEndian(header, static_cast<std::uint32_t>(width));
+    AppendBigEndian(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filtering, no interlace
+    return header;
+}
+
+// Each scanline after its filter byte (0: none), deflated.
+bool CompressedScanlines(const std::vector<BYTE>& rgb, int width, int height, std::vector<BYTE>& out) {
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    std::vector<BYTE> raw;
+    raw.reserve((stride + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgb.begin() + static_cast<std::ptrdiff_t>(y * stride),
+                   rgb.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride));
+    }
+    if (raw.size() > 0x7FFFFFFF) return false;  // zlib's one-call sizes are 32 bits on Windows
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    out.resize(size);
+    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
+    out.resize(size);
+    return true;
+}
+
 bool WriteRgb(const std::vector<BYTE>& rgb, int width, int height, const std::filesystem::path& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&image, path.string().c_str(), 0, rgb.data(), 0, nullptr);
-    png_image_free(&image);
-    return ok != 0;
+    static const BYTE kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<BYTE> pixels;
+    if (!CompressedScanlines(rgb, width, height, pixels)) return false;
+    std::vector<BYTE> file(std::begin(kSignature), std::end(kSignature));
+    AppendChunk(file, "IHDR", HeaderData(width, height));
+    AppendChunk(file, "IDAT", pixels);
+    AppendChunk(file, "IEND", {});
+    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+    stream.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return stream.good();
 }
 
 bool IsWritableSize(int width, int height) {
-    // libpng limits a dimension to 2^31 - 1; the buffer must also fit.
+    // PNG limits a dimension to 2^31 - 1; the buffer must also fit.
     return width > 0 && height > 0 && static_cast<std::uint64_t>(width) * height <= (std::uint64_t{1} << 30);
 }
 
@@ -80,6 +127,8 @@ bool SavePng(const std::uint32_t* pixels, int width, int height, const std::file
     }
 }
 
+#ifdef ITEMS_HAVE_LIBPNG
+
 bool LoadPng(const std::filesystem::path& path, PngImage& image) {
     png_image png;
     std::memset(&png, 0, sizeof(png));
@@ -114,3 +163,12 @@ bool LoadPng(const std::filesystem::path& path, PngImage& image) {
         return false;
     }
 }
+
+#else
+
+// Without libpng (the Windows build) files are written but not read.
+bool LoadPng(const std::filesystem::path&, PngImage&) {
+    return false;
+}
+
+#endif

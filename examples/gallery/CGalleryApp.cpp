@@ -1,8 +1,6 @@
 #include "CGalleryApp.h"
 
-#ifdef ITEMS_GALLERY_PNG
 #include "platform/PngFile.h"
-#endif
 
 #include <chrono>
 #include <cstdio>
@@ -86,14 +84,13 @@ void CGalleryApp::StartTour() {
         [this] {
             if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->PostMessage(WM_CLOSE);
         });
-    // A harness that cannot script (the one on the real Windows API) says
-    // so at once: the tour would never end.
+    // A harness that cannot script says so at once: the tour would never
+    // end.
     if (m_failed) m_pMainWnd->PostMessage(WM_CLOSE);
 }
 
 void CGalleryApp::SaveShot(const std::string& fileName) {
     const std::filesystem::path path = std::filesystem::path(m_options.shots) / fileName;
-#ifdef ITEMS_GALLERY_PNG
     const auto picture = winapi::harness::HeadlessHarness::ScreenPicture(m_pMainWnd->GetSafeHwnd());
     if (picture.IsEmpty() || !SavePng(picture.pixels.data(), picture.width, picture.height, path)) {
         std::fprintf(stderr, "gallery: cannot write %s\n", path.string().c_str());
@@ -102,9 +99,6 @@ void CGalleryApp::SaveShot(const std::string& fileName) {
         std::printf("%s\n", path.string().c_str());
         std::fflush(stdout);
     }
-#else
-    std::printf("%s (not written: this build has no PNG support)\n", path.string().c_str());
-#endif
     if (m_options.pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_options.pauseMs));
 }
 

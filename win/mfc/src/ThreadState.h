@@ -99,6 +99,10 @@ ThreadState& GetThreadState();
 // Null once the calling thread's state has been destroyed (during thread or
 // process exit), for destructors of objects that may outlive it.
 ThreadState* TryGetThreadState();
+#ifdef _WIN32
+// Ends the calling thread's state (from the library's thread detach).
+void DestroyThreadState();
+#endif
 
 const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* map, UINT message);
 

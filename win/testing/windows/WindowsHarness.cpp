@@ -7,18 +7,26 @@
 //     double clicks are the system's; the pump then waits for the input to
 //     arrive in the queue;
 //   - pixels are read from the screen through a window DC with GetDIBits;
-//   - scripted input and the modal-loop guard have no counterpart: the
-//     tests that need them run only on our layer.
+//   - scripted input is carried out from a thread timer, in real time, by
+//     whichever loop of the thread waits; the modal-loop guard has no
+//     counterpart.
 #include "HeadlessHarness.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <deque>
+#include <functional>
 #include <thread>
 
 namespace winapi::harness {
 
-struct HeadlessHarness::Scripted {};
+// A scripted event: its input, carried out `delayMs` after the one before.
+struct HeadlessHarness::Scripted {
+    DWORD delayMs = 0;
+    std::function<void()> action;
+};
 
 class HeadlessHarness::Clock {
 public:
@@ -179,6 +187,51 @@ Picture ReadBack(HDC source, int width, int height) {
     return picture;
 }
 
+// The script's thread timer (scripts run on the harness's thread, one
+// harness at a time).
+struct ScriptTimer {
+    UINT_PTR id = 0;
+    std::function<void()> onDue;
+};
+
+ScriptTimer& TheScriptTimer() {
+    static ScriptTimer timer;
+    return timer;
+}
+
+void StopScriptTimer() {
+    ScriptTimer& timer = TheScriptTimer();
+    if (timer.id) KillTimer(nullptr, timer.id);
+    timer.id = 0;
+    timer.onDue = nullptr;
+}
+
+void CALLBACK OnScriptTimer(HWND, UINT, UINT_PTR, DWORD) {
+    ScriptTimer& timer = TheScriptTimer();
+    std::function<void()> onDue = std::move(timer.onDue);
+    StopScriptTimer();
+    if (onDue) onDue();
+}
+
+void StartScriptTimer(DWORD delayMs, std::function<void()> onDue) {
+    StopScriptTimer();
+    ScriptTimer& timer = TheScriptTimer();
+    timer.onDue = std::move(onDue);
+    timer.id = SetTimer(nullptr, 0, std::max<DWORD>(delayMs, USER_TIMER_MINIMUM), &OnScriptTimer);
+}
+
+// Carries out the first event and those without a delay after it (they
+// come together), then waits for the next.
+template <class Event>
+void RunDueEvents(std::deque<Event>& script) {
+    do {
+        Event event = std::move(script.front());
+        script.pop_front();
+        event.action();
+    } while (!script.empty() && script.front().delayMs == 0);
+    if (!script.empty()) StartScriptTimer(script.front().delayMs, [&script] { RunDueEvents(script); });
+}
+
 }  // namespace
 
 HeadlessHarness::HeadlessHarness() : HeadlessHarness(Options{}) {}
@@ -186,7 +239,7 @@ HeadlessHarness::HeadlessHarness() : HeadlessHarness(Options{}) {}
 HeadlessHarness::HeadlessHarness(const Options& options)
     : m_options(options),
       m_clock(std::make_unique<Clock>(options.startTick)),
-      m_script(nullptr),
+      m_script(new std::deque<Scripted>),
       m_ownerThread(GetCurrentThreadId()) {
     m_onFailure = [](const std::string& message) {
         std::fprintf(stderr, "harness: %s\n", message.c_str());
@@ -196,9 +249,12 @@ HeadlessHarness::HeadlessHarness(const Options& options)
 
 HeadlessHarness::~HeadlessHarness() {
     Reset();
+    delete m_script;
 }
 
 void HeadlessHarness::Reset() {
+    StopScriptTimer();
+    m_script->clear();
     EnumThreadWindows(GetCurrentThreadId(), DestroyThreadWindow, 0);
     Foreign().Stop();
     ReleaseCapture();
@@ -378,30 +434,47 @@ void HeadlessHarness::NativeDeactivate() {
     PumpUntilIdle();
 }
 
-void HeadlessHarness::Script(const Scripted&) {
-    Fail("scripted input runs only on the layer's harness");
+// The script runs on a thread timer: whichever loop of the thread waits
+// (the application's, a modal one, the system's drag loop) dispatches its
+// WM_TIMER, and the due events inject their input then, without pumping, for
+// that loop to handle. Delays are of real time, as the clock is.
+void HeadlessHarness::Script(const Scripted& event) {
+    const bool idle = m_script->empty();
+    m_script->push_back(event);
+    if (idle) StartScriptTimer(event.delayMs, [script = m_script] { RunDueEvents(*script); });
 }
-void HeadlessHarness::ScriptMoveTo(POINT, DWORD) {
-    Script({});
+
+void HeadlessHarness::ScriptMoveTo(POINT screen, DWORD delayMs) {
+    Script({delayMs, [this, screen] { Inject(RawKind::Move, screen); }});
 }
-void HeadlessHarness::ScriptPress(Button, POINT, DWORD) {
-    Script({});
+void HeadlessHarness::ScriptPress(Button button, POINT screen, DWORD delayMs) {
+    Script({delayMs, [button, screen] {
+                SendMove(screen);
+                SendMouse(ButtonFlag(button, true));
+            }});
 }
-void HeadlessHarness::ScriptRelease(Button, POINT, DWORD) {
-    Script({});
+void HeadlessHarness::ScriptRelease(Button button, POINT screen, DWORD delayMs) {
+    Script({delayMs, [button, screen] {
+                SendMove(screen);
+                SendMouse(ButtonFlag(button, false));
+            }});
 }
-void HeadlessHarness::ScriptClick(Button, POINT, DWORD) {
-    Script({});
+void HeadlessHarness::ScriptClick(Button button, POINT screen, DWORD delayMs) {
+    ScriptPress(button, screen, delayMs);
+    ScriptRelease(button, screen, 0);
 }
-void HeadlessHarness::ScriptKey(UINT, WCHAR, DWORD) {
-    Script({});
+void HeadlessHarness::ScriptKey(UINT vk, WCHAR ch, DWORD delayMs) {
+    Script({delayMs, [this, vk, ch] {
+                Inject(RawKind::KeyDown, POINT{}, vk, 0, ch);
+                Inject(RawKind::KeyUp, POINT{}, vk, 0, ch);
+            }});
 }
-void HeadlessHarness::ScriptCall(std::function<void()>, DWORD) {
-    Script({});
+void HeadlessHarness::ScriptCall(std::function<void()> call, DWORD delayMs) {
+    Script({delayMs, std::move(call)});
 }
 
 size_t HeadlessHarness::ScriptedEventsLeft() const {
-    return 0;
+    return m_script->size();
 }
 
 void HeadlessHarness::GuardWait(void*, DWORD timeoutMs) {
