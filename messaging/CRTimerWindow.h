@@ -13,6 +13,8 @@
 
 #include <afxwin.h>
 
+#include "platform/CRThreadSlot.h"
+
 #include <memory>
 #include <mutex>
 #include <typeinfo>
@@ -28,14 +30,15 @@ public:
     }
 
     // The calling thread's window, made on first use; null when the window
-    // could not be made.
+    // could not be made or the thread is ending.
     static CRTimerWindow* GetInstance() {
-        CHolder& holder = ThreadHolder();
+        CHolder* holder = ThreadHolder();
+        if (!holder) return nullptr;
         // A window destroyed behind its back (the thread's windows torn
         // down) is made again.
-        if (holder.m_window && !::IsWindow(holder.m_window->GetSafeHwnd())) holder.Release();
-        if (!holder.m_window) holder.m_window.reset(Make());
-        return holder.m_window.get();
+        if (holder->m_window && !::IsWindow(holder->m_window->GetSafeHwnd())) holder->Release();
+        if (!holder->m_window) holder->m_window.reset(Make());
+        return holder->m_window.get();
     }
     // The windows alive now, one per thread that made one.
     static size_t GetInstanceCount() {
@@ -98,9 +101,10 @@ private:
             m_window.reset();
         }
     };
-    static CHolder& ThreadHolder() {
-        thread_local CHolder holder;
-        return holder;
+    // Null once the thread is ending.
+    static CHolder* ThreadHolder() {
+        static CRThreadLocal<CHolder> holder;
+        return holder.Get();
     }
 
     DWORD m_lastTick = 0;

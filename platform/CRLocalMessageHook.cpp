@@ -1,5 +1,7 @@
 #include "platform/CRLocalMessageHook.h"
 
+#include "platform/CRThreadSlot.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -33,23 +35,15 @@ private:
     static LRESULT CALLBACK CallWndRetProc(int code, WPARAM wParam, LPARAM lParam);
 };
 
-namespace {
-// Set when the thread's state is destroyed at thread exit (a bool needs no
-// destruction), so registrants destroyed later leave it alone.
-thread_local bool t_stateGone = false;
-}  // namespace
-
 CRLocalMessageHookThread::CState::~CState() {
     for (CKind& kind : kinds) {
         if (kind.native) ::UnhookWindowsHookEx(kind.native);
     }
-    t_stateGone = true;
 }
 
 CRLocalMessageHookThread::CState* CRLocalMessageHookThread::State() {
-    if (t_stateGone) return nullptr;
-    thread_local CState state;
-    return &state;
+    static CRThreadLocal<CState> state;
+    return state.Get();
 }
 
 bool CRLocalMessageHookThread::Add(CRLocalMessageHook* hook, enumKIND kind) {

@@ -1,5 +1,7 @@
 #include "platform/CRTimer.h"
 
+#include "platform/CRThreadSlot.h"
+
 #include <unordered_map>
 
 namespace {
@@ -9,19 +11,9 @@ namespace {
 // longer in the map (a timer stopped after the tick was queued) is ignored.
 using CTimerMap = std::unordered_map<UINT_PTR, CRTimer*>;
 
-// Set when the thread's map is destroyed at thread exit; a bool needs no
-// destruction, so timers destroyed later still find out safely.
-thread_local bool t_timerMapGone = false;
-
-struct CThreadTimers {
-    CTimerMap timers;
-    ~CThreadTimers() { t_timerMapGone = true; }
-};
-
 CTimerMap* ThreadTimers() {
-    if (t_timerMapGone) return nullptr;
-    thread_local CThreadTimers threadTimers;
-    return &threadTimers.timers;
+    static CRThreadLocal<CTimerMap> threadTimers;
+    return threadTimers.Get();
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 // the module is terminated, which deletes that record. On Windows this is
 // DllMain; elsewhere a static object of the library plays its part. (The
 // registered window messages of the host window are obtained at load time
-// too, by CItemsWnd's static members.)
+// too, by CItemsWnd's static members.) On Windows a thread's CRThreadSlot
+// values end with the thread's detach notification.
 #include <afxdllx.h>
+
+#include "platform/CRThreadSlot.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ void OnLibraryUnload() {
 extern "C" int APIENTRY DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) OnLibraryLoad(instance);
     if (reason == DLL_PROCESS_DETACH) OnLibraryUnload();
+    if (reason == DLL_THREAD_DETACH) CRThreadSlot::EndThread();
     return 1;
 }
 #else
