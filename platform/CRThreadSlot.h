@@ -10,8 +10,8 @@
 //
 // On Windows the objects hang off a system TLS slot and end with this
 // library's thread-detach notification. The cross compiler emulates C++
-// thread_local objects, and a thread-exit destructor that touches one (as
-// each of these objects did, to mark itself gone) hangs or crashes the
+// thread_local objects, and a thread-exit destructor that touches one (a
+// per-thread state marking itself gone in a flag) hangs or crashes the
 // thread's exit there. Elsewhere one thread_local object ends them.
 #pragma once
 
