@@ -1,6 +1,6 @@
 // Font metrics and measurement: exact values for DejaVu Sans at the sizes the
 // framework uses (measured once, so that any change of the text stack shows
-// here), the meaning of lfHeight, face fallback, stock fonts, kerning and
+// here), the meaning of lfHeight, face fallback, stock fonts, unkerned pairs and
 // synthetic styles.
 #include "gdi_test_support.h"
 
@@ -46,13 +46,13 @@ TEST_P(TextMetricsTest, AreStable) {
 // the default GUI font's size.
 INSTANTIATE_TEST_SUITE_P(
     DejaVuSans, TextMetricsTest,
-    ::testing::Values(MetricsCase{"Em12", L"DejaVu Sans", -12, FW_NORMAL, 14, 11, 3, 2, 0, 6, 22, 64},
-                      MetricsCase{"Em16", L"DejaVu Sans", -16, FW_NORMAL, 19, 15, 4, 3, 0, 8, 30, 82},
-                      MetricsCase{"Cell20", L"DejaVu Sans", 20, FW_NORMAL, 20, 16, 4, 3, 0, 9, 32, 88},
-                      MetricsCase{"Em12Bold", L"DejaVu Sans", -12, FW_BOLD, 14, 11, 3, 2, 0, 7, 24, 67},
-                      MetricsCase{"Em16Bold", L"DejaVu Sans", -16, FW_BOLD, 19, 15, 4, 3, 0, 9, 32, 92},
-                      MetricsCase{"Default", L"DejaVu Sans", 0, FW_NORMAL, 14, 11, 3, 2, 0, 6, 22, 64},
-                      MetricsCase{"Serif16", L"DejaVu Serif", -16, FW_NORMAL, 19, 15, 4, 3, 0, 8, 34, 81}),
+    ::testing::Values(MetricsCase{"Em12", L"DejaVu Sans", -12, FW_NORMAL, 14, 11, 3, 2, 0, 6, 34, 64},
+                      MetricsCase{"Em16", L"DejaVu Sans", -16, FW_NORMAL, 19, 15, 4, 3, 0, 8, 45, 82},
+                      MetricsCase{"Cell20", L"DejaVu Sans", 20, FW_NORMAL, 20, 16, 4, 3, 0, 9, 48, 88},
+                      MetricsCase{"Em12Bold", L"DejaVu Sans", -12, FW_BOLD, 14, 11, 3, 2, 0, 7, 37, 67},
+                      MetricsCase{"Em16Bold", L"DejaVu Sans", -16, FW_BOLD, 19, 15, 4, 3, 0, 9, 49, 92},
+                      MetricsCase{"Default", L"DejaVu Sans", 0, FW_NORMAL, 14, 11, 3, 2, 0, 6, 34, 64},
+                      MetricsCase{"Serif16", L"DejaVu Serif", -16, FW_NORMAL, 19, 15, 4, 3, 0, 8, 46, 81}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Faces that are not installed come out as DejaVu Sans, and an empty face
@@ -97,7 +97,10 @@ TEST(FaceMatching, AnInstalledFaceIsUsed) {
         TEXTMETRICW tm{};
         GetTextMetricsW(canvas.Dc(), &tm);
         EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "the bit is set for variable pitch";
-        EXPECT_EQ(tm.tmAveCharWidth, tm.tmMaxCharWidth);
+        // The widest is the box that holds every glyph of the face, wider
+        // than the one advance all its glyphs share.
+        EXPECT_EQ(tm.tmMaxCharWidth, 20);
+        EXPECT_EQ(mono.cx, 12 * tm.tmAveCharWidth);
     }
     EXPECT_NE(sans.cx, serif.cx);
     EXPECT_NE(sans.cx, mono.cx);
@@ -136,15 +139,38 @@ TEST(TextMetrics, StockFontsHaveWindowsLikeLogfonts) {
     EXPECT_EQ(tm.tmHeight, 14);
 }
 
-TEST(TextExtent, KerningIsApplied) {
-    DibCanvas canvas(4, 4);
+// Plain text places every glyph by its own advance: a pair that a face kerns
+// or joins into a ligature measures and draws as its two glyphs side by side.
+struct PairCase {
+    const wchar_t* pair;
+    const wchar_t* first;
+    const wchar_t* second;
+};
+
+class UnkernedPairTest : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(UnkernedPairTest, MeasuresAndDrawsAsItsGlyphsSideBySide) {
+    const PairCase& c = GetParam();
+    DibCanvas canvas(120, 40);
     SelectedFont font(canvas.Dc(), L"DejaVu Sans", -24);
-    SIZE a{}, v{}, av{};
-    GetTextExtentPoint32W(canvas.Dc(), L"A", 1, &a);
-    GetTextExtentPoint32W(canvas.Dc(), L"V", 1, &v);
-    GetTextExtentPoint32W(canvas.Dc(), L"AV", 2, &av);
-    EXPECT_LT(av.cx, a.cx + v.cx);
+    SetBkMode(canvas.Dc(), TRANSPARENT);
+    SIZE first{}, second{}, pair{};
+    GetTextExtentPoint32W(canvas.Dc(), c.first, 1, &first);
+    GetTextExtentPoint32W(canvas.Dc(), c.second, 1, &second);
+    GetTextExtentPoint32W(canvas.Dc(), c.pair, 2, &pair);
+    EXPECT_EQ(pair.cx, first.cx + second.cx);
+
+    TextOutW(canvas.Dc(), 4, 4, c.pair, 2);
+    const RECT pairInk = canvas.InkBounds();
+    canvas.Fill(RGB(255, 255, 255));
+    TextOutW(canvas.Dc(), 4 + first.cx, 4, c.second, 1);
+    const RECT secondInk = canvas.InkBounds();
+    EXPECT_EQ(pairInk.right, secondInk.right) << "the second glyph is drawn where the extent puts it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Pairs, UnkernedPairTest,
+                         ::testing::Values(PairCase{L"AV", L"A", L"V"}, PairCase{L"To", L"T", L"o"},
+                                           PairCase{L"fi", L"f", L"i"}, PairCase{L"fl", L"f", L"l"}));
 
 TEST(TextExtent, EdgeCases) {
     DibCanvas canvas(4, 4);

@@ -134,6 +134,37 @@ TEST_F(WindowsTest, DestructionReleasesCaptureAndFocusWithTheirMessagesFirst) {
     EXPECT_EQ(MessageIds(parent, {WM_ACTIVATE, WM_DESTROY}), (std::vector<UINT>{WM_ACTIVATE, WM_DESTROY}));
 }
 
+// A visible window is hidden in the open before it is destroyed: a child
+// hears WM_SHOWWINDOW(FALSE) first, a top-level window the position messages
+// only; its children, and a hidden window, hear of the destruction alone.
+TEST_F(WindowsTest, DestroyHidesAVisibleWindowWithItsMessagesFirst) {
+    const auto heard = [](HWND hwnd) {
+        return MessageIds(hwnd, {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_DESTROY});
+    };
+    HWND popup = MakePopup(RECT{0, 0, 200, 200});
+    HWND visibleChild = MakeChild(popup, RECT{0, 0, 50, 50});
+    HWND hiddenChild = MakeWindow(WS_CHILD, RECT{60, 0, 100, 50}, popup);
+    HWND grandchild = MakeChild(visibleChild, RECT{0, 0, 10, 10});
+    harness.PumpUntilIdle();
+    ClearLog();
+
+    EXPECT_TRUE(DestroyWindow(visibleChild));
+    EXPECT_EQ(heard(visibleChild),
+              (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_DESTROY}));
+    const auto shown = Messages(visibleChild, {WM_SHOWWINDOW});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].wParam, static_cast<WPARAM>(FALSE));
+    EXPECT_EQ(heard(grandchild), (std::vector<UINT>{WM_DESTROY}));
+    EXPECT_TRUE(IsWindowVisible(popup));
+
+    EXPECT_TRUE(DestroyWindow(hiddenChild));
+    EXPECT_EQ(heard(hiddenChild), (std::vector<UINT>{WM_DESTROY}));
+
+    EXPECT_TRUE(DestroyWindow(popup));
+    EXPECT_EQ(heard(popup), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_DESTROY}));
+    ExpectCleanDeaths({popup, visibleChild, hiddenChild, grandchild});
+}
+
 // A scenario of destruction from inside a handler: `setup` makes windows
 // with handlers; `run` triggers it. Every window must die cleanly.
 struct DestructionCase {

@@ -11,6 +11,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +78,7 @@ struct FaceInfo {
     int hheaAscent = 0;
     int hheaDescent = 0;  // positive
     int avgCharWidth = 0;
-    int maxAdvance = 0;
+    int glyphBoxWidth = 0;  // of the box that holds every glyph
     int underlinePosition = 0;
     int underlineThickness = 0;
     int strikeoutPosition = 0;
@@ -91,7 +92,7 @@ FaceInfo ReadFaceInfo(FT_Face face) {
     info.hheaAscent = face->ascender;
     info.hheaDescent = -face->descender;
     info.lineGap = std::max(0, face->height - (face->ascender - face->descender));
-    info.maxAdvance = face->max_advance_width;
+    info.glyphBoxWidth = static_cast<int>(face->bbox.xMax - face->bbox.xMin);
     info.underlinePosition = face->underline_position;
     info.underlineThickness = face->underline_thickness;
     info.fixedPitch = FT_IS_FIXED_WIDTH(face);
@@ -99,7 +100,7 @@ FaceInfo ReadFaceInfo(FT_Face face) {
     info.winDescent = info.hheaDescent;
     info.strikeoutPosition = info.unitsPerEm * 26 / 100;
     info.strikeoutSize = info.underlineThickness;
-    info.avgCharWidth = info.maxAdvance / 2;
+    info.avgCharWidth = face->max_advance_width / 2;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 != nullptr) {
         // Windows measures cells with the OS/2 "win" metrics.
         if (os2->usWinAscent + os2->usWinDescent > 0) {
@@ -115,6 +116,21 @@ FaceInfo ReadFaceInfo(FT_Face face) {
     if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)); hhea != nullptr)
         info.lineGap = std::max<int>(0, hhea->Line_Gap);
     return info;
+}
+
+// Plain text on Windows places each glyph by its own advance: no pair kerning
+// and no ligatures. Shaping stays on for what a text needs to show at all
+// (composed marks, glyph substitutions that are not optional).
+const std::array<hb_feature_t, 5>& PlainTextFeatures() {
+    static const std::array<hb_feature_t, 5> features = [] {
+        std::array<hb_feature_t, 5> off{};
+        const char* tags[] = {"kern", "liga", "clig", "calt", "dlig"};
+        for (size_t i = 0; i < off.size(); ++i)
+            off[i] = hb_feature_t{hb_tag_from_string(tags[i], 4), 0, HB_FEATURE_GLOBAL_START,
+                                  HB_FEATURE_GLOBAL_END};
+        return off;
+    }();
+    return features;
 }
 
 int RoundPixels(double v) {
@@ -313,7 +329,9 @@ std::shared_ptr<FontRealization> FontEngine::Realize(const LOGFONTW& lf, double 
     const int coveredGap = (face.winAscent + face.winDescent) - (face.hheaAscent + face.hheaDescent);
     m.externalLeading = std::max(0, RoundPixels((face.lineGap - coveredGap) * sy));
     m.aveCharWidth = std::max(1, RoundPixels(face.avgCharWidth * sx));
-    m.maxCharWidth = std::max(1, RoundPixels(face.maxAdvance * sx));
+    // Windows reports the widest character as the width of the face's glyph
+    // box, not its widest advance.
+    m.maxCharWidth = std::max(1, RoundPixels(face.glyphBoxWidth * sx));
     m.underlineThickness = std::max(1, RoundPixels(face.underlineThickness * sy));
     m.underlineOffset = std::max(1, RoundPixels(-face.underlinePosition * sy - m.underlineThickness / 2.0));
     m.strikeoutThickness = std::max(1, RoundPixels(face.strikeoutSize * sy));
@@ -366,7 +384,7 @@ void FontRealization::ShapeUncached(const wchar_t* text, size_t length, std::vec
     hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text), static_cast<int>(length), 0,
                         static_cast<int>(length));
     hb_buffer_guess_segment_properties(buffer);
-    hb_shape(m_handles->hbFont, buffer, nullptr, 0);
+    hb_shape(m_handles->hbFont, buffer, PlainTextFeatures().data(), static_cast<unsigned int>(PlainTextFeatures().size()));
     unsigned int count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);

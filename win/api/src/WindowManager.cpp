@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 
 namespace winapi::internal {
 
@@ -571,6 +572,35 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
 // ---------------------------------------------------------------------------
 // Destruction
 
+namespace {
+
+// As the system does: a visible window being destroyed is hidden in the
+// open, a child hearing WM_SHOWWINDOW(FALSE) first, every window
+// WM_WINDOWPOSCHANGING (and, once hidden, WM_WINDOWPOSCHANGED). Answers the
+// position sent, or nothing for a window that was not visible.
+std::optional<WINDOWPOS> AnnounceHidingBeforeDestruction(HWND hwnd) {
+    WINDOWPOS wp{hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE};
+    bool child = false;
+    {
+        WmLock lock;
+        const Window* w = FindWindowRecord(hwnd);
+        if (!w || !(w->style & WS_VISIBLE)) return std::nullopt;
+        child = w->IsChildStyle();
+        wp.x = w->rect.left;
+        wp.y = w->rect.top;
+        wp.cx = w->rect.right - w->rect.left;
+        wp.cy = w->rect.bottom - w->rect.top;
+    }
+    if (child) SendInternal(hwnd, WM_SHOWWINDOW, FALSE, 0);
+    if (!IsLiveHandle(hwnd)) return std::nullopt;
+    WINDOWPOS changing = wp;
+    SendInternal(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&changing));
+    return wp;
+}
+
+}  // namespace
+
 BOOL WINAPI DestroyWindow(HWND hwnd) {
     ThreadState& thread = CurrentThread();
     {
@@ -593,8 +623,10 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
     for (HWND owned : OwnedWindows(hwnd)) DestroyWindow(owned);
     if (!IsLiveHandle(hwnd)) return TRUE;
 
-    // Hide without the usual notifications, then give up activation, focus
-    // and capture while the window can still see the messages.
+    const std::optional<WINDOWPOS> hiding = AnnounceHidingBeforeDestruction(hwnd);
+    if (!IsLiveHandle(hwnd)) return TRUE;
+    // Hide, then give up activation, focus and capture while the window can
+    // still see the messages.
     {
         WmLock lock;
         if (Window* w = FindWindowRecord(hwnd); w && IsEffectivelyVisible(*w)) {
@@ -608,6 +640,11 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
             if (w->nativeWindow) display::GetDisplay().ShowNativeWindow(hwnd, false);
             OnWindowGeometryChanged();
         }
+    }
+    if (hiding) {
+        WINDOWPOS done = *hiding;
+        SendInternal(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
+        if (!IsLiveHandle(hwnd)) return TRUE;
     }
     HWND nextActive = nullptr;
     bool wasActive = false;
