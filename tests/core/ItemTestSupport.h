@@ -325,6 +325,13 @@ protected:
         if (m_wnd.GetSafeHwnd()) m_wnd.DestroyWindow();
     }
 
+    // Shows the window and gives it the keyboard focus, for tests of keys.
+    void ShowAndFocusWindow() {
+        m_wnd.ShowWindow(SW_SHOW);
+        m_wnd.SetFocus();
+        harness.PumpUntilIdle();
+    }
+
     // Creates the items as children of the parent, in one block.
     static void CreateChildren(CItem& parent, std::initializer_list<CItem*> children) {
         CItemPtrArray array;

@@ -45,9 +45,7 @@ class KeyboardTest : public ItemWindowTest {
 protected:
     void SetUp() override {
         ItemWindowTest::SetUp();
-        m_wnd.ShowWindow(SW_SHOW);
-        m_wnd.SetFocus();
-        harness.PumpUntilIdle();
+        ShowAndFocusWindow();
         CreateChildren(m_base, {&grand, &other});
         CreateChildren(grand, {&parent});
         CreateChildren(parent, {&focus});

@@ -63,9 +63,7 @@ class FocusWindowTest : public ItemWindowTest {
 protected:
     void SetUp() override {
         ItemWindowTest::SetUp();
-        m_wnd.ShowWindow(SW_SHOW);
-        m_wnd.SetFocus();
-        harness.PumpUntilIdle();
+        ShowAndFocusWindow();
     }
     void TearDown() override {
         DeleteItems();
