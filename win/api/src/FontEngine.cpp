@@ -1,6 +1,7 @@
 #include "internal/FontEngine.h"
 
 #include "internal/GdiObjects.h"
+#include "text/WideUtf8.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -36,26 +37,9 @@ constexpr size_t kMaxRealizations = 128;
 constexpr long kMaxEmPixels = 1024;
 
 std::string Utf8FromWide(const wchar_t* text, size_t maxLength) {
-    std::string out;
-    for (size_t i = 0; i < maxLength && text[i] != 0; ++i) {
-        const uint32_t c = static_cast<uint32_t>(text[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x110000) {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    size_t length = 0;  // a face name fills its array without an ending NUL
+    while (length < maxLength && text[length] != 0) ++length;
+    return wintext::WideToUtf8(text, length);
 }
 
 bool SameFamily(const std::string& a, const std::string& b) {

@@ -1,16 +1,11 @@
-// UTF-8 <-> wide conversion for the narrow strings that MFC classes accept.
-// Wide strings are UTF-16 where wchar_t has 16 bits (Windows) and UTF-32
-// where it has 32; malformed input becomes U+FFFD, as Windows converts it.
+// The narrow strings that MFC classes accept are UTF-8.
 #pragma once
 
-#include <cstddef>
-#include <string>
+#include "WideUtf8.h"
 
 namespace afximpl {
 
-std::wstring Utf8ToWide(const char* text, size_t length);
-std::wstring Utf8ToWide(const char* text);
-std::string WideToUtf8(const wchar_t* text, size_t length);
-std::string WideToUtf8(const wchar_t* text);
+using wintext::Utf8ToWide;
+using wintext::WideToUtf8;
 
 }  // namespace afximpl

@@ -1,15 +1,20 @@
-#include "TextConversion.h"
+// UTF-8 <-> wide conversion, shared by the platform layer and the MFC subset.
+// Wide strings are UTF-16 where wchar_t has 16 bits (Windows) and UTF-32
+// where it has 32; malformed input becomes U+FFFD, as Windows converts it.
+#pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
-namespace afximpl {
+namespace wintext {
 
-namespace {
+namespace detail {
 
-constexpr char32_t kReplacement = 0xFFFD;
+inline constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendCodePoint(std::wstring& out, char32_t cp) {
+inline void AppendCodePoint(std::wstring& out, char32_t cp) {
     if constexpr (sizeof(wchar_t) == 2) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -21,7 +26,7 @@ void AppendCodePoint(std::wstring& out, char32_t cp) {
     out.push_back(static_cast<wchar_t>(cp));
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+inline void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -41,7 +46,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 // Decodes one sequence at text[i]; advances i past it (past one byte when
 // the sequence is malformed, so decoding resynchronises on the next byte).
-char32_t DecodeUtf8(const unsigned char* text, size_t length, size_t& i) {
+inline char32_t DecodeUtf8(const unsigned char* text, size_t length, size_t& i) {
     const unsigned char lead = text[i++];
     if (lead < 0x80) return lead;
     int trailing = 0;
@@ -67,22 +72,22 @@ char32_t DecodeUtf8(const unsigned char* text, size_t length, size_t& i) {
     return cp;
 }
 
-}  // namespace
+}  // namespace detail
 
-std::wstring Utf8ToWide(const char* text, size_t length) {
+inline std::wstring Utf8ToWide(const char* text, size_t length) {
     std::wstring out;
     if (!text) return out;
     out.reserve(length);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    for (size_t i = 0; i < length;) AppendCodePoint(out, DecodeUtf8(bytes, length, i));
+    for (size_t i = 0; i < length;) detail::AppendCodePoint(out, detail::DecodeUtf8(bytes, length, i));
     return out;
 }
 
-std::wstring Utf8ToWide(const char* text) {
+inline std::wstring Utf8ToWide(const char* text) {
     return text ? Utf8ToWide(text, std::strlen(text)) : std::wstring();
 }
 
-std::string WideToUtf8(const wchar_t* text, size_t length) {
+inline std::string WideToUtf8(const wchar_t* text, size_t length) {
     std::string out;
     if (!text) return out;
     out.reserve(length);
@@ -94,14 +99,14 @@ std::string WideToUtf8(const wchar_t* text, size_t length) {
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00);
             }
         }
-        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = kReplacement;
-        AppendUtf8(out, cp);
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = detail::kReplacement;
+        detail::AppendUtf8(out, cp);
     }
     return out;
 }
 
-std::string WideToUtf8(const wchar_t* text) {
+inline std::string WideToUtf8(const wchar_t* text) {
     return text ? WideToUtf8(text, std::wcslen(text)) : std::string();
 }
 
-}  // namespace afximpl
+}  // namespace wintext
