@@ -7,6 +7,12 @@ function(items_target_defaults target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   endif()
+  # Our shared libraries are loaded with the program, never opened later, so
+  # their thread-local values can sit in the static block: a read is then one
+  # load instead of a call that looks the value up.
+  if(NOT WIN32)
+    target_compile_options(${target} PRIVATE -ftls-model=initial-exec)
+  endif()
   if(ITEMS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

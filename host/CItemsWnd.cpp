@@ -156,6 +156,7 @@ CItemsWnd::CItemsWnd() : m_threadId(::GetCurrentThreadId()), m_pendingMessages(1
 }
 
 CItemsWnd::~CItemsWnd() {
+    AdoptHandedOverLocked();  // no poster is left to race with
     POSITION position = m_pendingMessages.GetStartPosition();
     while (position) {
         WORD queueId = 0;
@@ -165,8 +166,10 @@ CItemsWnd::~CItemsWnd() {
     }
     m_pendingMessages.RemoveAll();
     m_pendingByReceiver.clear();
-    for (CMsg* spare : m_spareMessages) delete spare;
-    m_spareMessages.clear();
+    for (std::vector<CMsg*>* spares : {&m_spareMessages, &m_posterSpares}) {
+        for (CMsg* spare : *spares) delete spare;
+        spares->clear();
+    }
     delete m_deliveredMessage.exchange(nullptr);
     delete m_dibOffscreen;
     m_dibOffscreen = nullptr;

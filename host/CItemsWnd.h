@@ -35,6 +35,7 @@
 #include "core/CItemInterface.h"
 #include "core/CItemPtrArray.h"
 #include "host/CMouseState.h"
+#include "host/CItemsMsgHandOver.h"
 #include "messaging/CItemsMsg.h"
 #include "platform/CRDib.h"
 
@@ -111,6 +112,11 @@ public:
         bool m_inDelayedList = false;
         CMsg* m_prevOfTarget = nullptr;
         CMsg* m_nextOfTarget = nullptr;
+        // On its way to the books: the next entry handed over, and its
+        // delay (> 0: into the delayed list) counted from m_postTick.
+        CMsg* m_nextHandedOver = nullptr;
+        int m_delay = 0;
+        DWORD m_postTick = 0;
     };
 
     // A message delivered after a delay.
@@ -336,19 +342,25 @@ private:
     bool GetItemsMsgQue(CMsg& out, const CItem* target, int queueId, bool remove);
     void GetItemsMsgQueAll(const CItem* target, CItemsMsgQueArray& out) const;
     void DeleteItemsMsgQue(const CItem* target, int queueId);
-    // Under the message lock: the first free queue id after the last one
-    // handed out (round-robin, so a stale window message rarely meets a
-    // reused id; its sequence number tells it apart when it does), or -1.
-    int TakeFreeQueueId();
     // Under the message lock: takes the message out of the pending books
-    // (and the delayed list); the caller owns it.
+    // (and the delayed list) and frees its queue id; the caller owns it.
     std::unique_ptr<CMsg> TakePendingLocked(CMsg* pending);
     void RemovePendingLocked(CMsg* pending) { TakePendingLocked(pending); }
-    // Under the message lock: a spent message to fill, or a new one; and the
-    // return of a spent one. Reuse keeps a busy queue off the heap, whose
-    // locks a posting thread and the window's thread would otherwise share.
-    CMsg* TakeSpareMessageLocked();
+    // Under the message lock: enters the messages that posters handed over
+    // into the books. Every look at the books begins with it; it changes
+    // nothing a caller could see.
+    void AdoptHandedOverLocked() const;
+    void EnterPendingLocked(CMsg* pending) const;
+    // The pending message under `queueId` whose window message carries
+    // `sequence`, or null.
+    CMsg* FindPendingLocked(WORD queueId, DWORD sequence) const;
+    // Under the post lock: a spent message to fill, or a new one. Under the
+    // message lock: the return of a spent one. Reuse keeps a busy queue off
+    // the heap, whose locks a posting thread and the window's thread would
+    // otherwise share.
+    CMsg* TakeSpareMessagePostLocked();
     void RecycleMessageLocked(CMsg* spent);
+    INT_PTR PendingMessageCount() const;
     bool PostNotify(WORD queueId, DWORD sequence);
 
     // Painting and sizing (CItemsWndPaint.cpp, CItemsWndScale.cpp).
@@ -447,22 +459,29 @@ private:
     CItem* m_focusItemSave = nullptr;
     CItem* m_draggingItem = nullptr;
     CItem* m_touchItem = nullptr;
-    CTypedPtrMap<CMapWordToPtr, WORD, CMsg*> m_pendingMessages;  // owns the messages
-    CArray<CDelayMsgInfo, CDelayMsgInfo&> m_delayedMessages;
+    // The books of pending messages, under the message lock; mutable, since
+    // taking in what posters handed over is no change a reader could see.
+    mutable CTypedPtrMap<CMapWordToPtr, WORD, CMsg*> m_pendingMessages;  // owns the messages
+    mutable CArray<CDelayMsgInfo, CDelayMsgInfo&> m_delayedMessages;
     CItemsRenewalRectSettingInterface* m_renewalRectAlgorithm = nullptr;
     bool m_postProcMousePending = false;
     CArray<CItemInterface::CPopupMenuInfo, CItemInterface::CPopupMenuInfo> m_queuedPopupMenus;
     CDeferDraw* m_activeDeferDraw = nullptr;
     CScaleSetting m_scaleSetting;
     bool m_painting = false;
-    // Message bookkeeping beside the pending map, under the message lock.
-    WORD m_lastQueueId = 0xFFFF;
+    // The head of each receiver's list of pending messages, under the message
+    // lock. A receiver's entry stays while it lives (null when none is
+    // pending), so that a busy receiver does not make and drop it with each
+    // message.
+    mutable std::unordered_map<const CItem*, CMsg*> m_pendingByReceiver;
+    // Posting: queue ids and messages handed to the books (owns the entries
+    // handed over and not yet entered); the posters' lock serialises taking
+    // ids and sequence numbers, and guards the posters' spares.
+    mutable CItemsMsgHandOver<CMsg> m_handOver;
+    CCriticalSection m_postLock;
     DWORD m_nextSequence = 1;
-    // The head of each receiver's list of pending messages. A receiver's
-    // entry stays while it lives (null when none is pending), so that a
-    // busy receiver does not make and drop it with each message.
-    std::unordered_map<const CItem*, CMsg*> m_pendingByReceiver;
-    std::vector<CMsg*> m_spareMessages;  // owned, under the message lock
+    std::vector<CMsg*> m_posterSpares;  // owned
+    std::vector<CMsg*> m_spareMessages;  // owned, under the message lock; posters take them in bulk
     // The message delivered last, recycled by the next delivery under the
     // lock that one takes anyway; owned.
     std::atomic<CMsg*> m_deliveredMessage{nullptr};

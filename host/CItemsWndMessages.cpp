@@ -2,7 +2,12 @@
 // that the generic timer walks, and delivery through the registered
 // "CItemNotifyMsg".
 //
-// Invariants, all under the message lock:
+// Posters touch the books only through m_handOver: they take a queue id
+// and hand the filled entry over, and the window's thread (or whoever looks
+// at the books next) enters it under the message lock.
+//
+// Invariants of the books, all under the message lock once handed-over
+// entries are entered:
 // - every pending message is in m_pendingMessages under its queue id and in
 //   m_pendingByReceiver under its target, so destroying an item costs only
 //   its own messages;
@@ -21,22 +26,10 @@
 #include <unordered_set>
 #include <vector>
 
-int CItemsWnd::TakeFreeQueueId() {
-    if (m_pendingMessages.GetCount() >= 0x10000) return -1;
-    WORD candidate = m_lastQueueId;
-    for (int tries = 0; tries < 0x10000; ++tries) {
-        ++candidate;  // wraps at 65,536
-        CMsg* taken = nullptr;
-        if (m_pendingMessages.Lookup(candidate, taken)) continue;
-        m_lastQueueId = candidate;
-        return candidate;
-    }
-    return -1;
-}
-
 std::unique_ptr<CItemsWnd::CMsg> CItemsWnd::TakePendingLocked(CMsg* pending) {
     std::unique_ptr<CMsg> taken(pending);
     m_pendingMessages.RemoveKey(pending->m_queueId);
+    m_handOver.ReleaseQueueId(pending->m_queueId);
     if (pending->m_nextOfTarget) pending->m_nextOfTarget->m_prevOfTarget = pending->m_prevOfTarget;
     if (pending->m_prevOfTarget) {
         pending->m_prevOfTarget->m_nextOfTarget = pending->m_nextOfTarget;
@@ -54,14 +47,58 @@ std::unique_ptr<CItemsWnd::CMsg> CItemsWnd::TakePendingLocked(CMsg* pending) {
     return taken;
 }
 
-// A bounded number of spares: a burst of pending messages leaves at most
-// this many behind once delivered.
+void CItemsWnd::EnterPendingLocked(CMsg* pending) const {
+    m_pendingMessages.SetAt(pending->m_queueId, pending);
+    CMsg*& head = m_pendingByReceiver[pending->m_target];
+    pending->m_nextOfTarget = head;
+    if (head) head->m_prevOfTarget = pending;
+    head = pending;
+    pending->m_inDelayedList = pending->m_delay > 0;
+    if (!pending->m_inDelayedList) return;
+    CDelayMsgInfo delayed;
+    delayed.m_queueId = pending->m_queueId;
+    delayed.m_tick = pending->m_postTick;
+    delayed.m_delay = pending->m_delay;
+    m_delayedMessages.Add(delayed);
+}
+
+void CItemsWnd::AdoptHandedOverLocked() const {
+    for (CMsg* pending = m_handOver.TakeHandedOver(); pending;) {
+        CMsg* const next = pending->m_nextHandedOver;
+        pending->m_nextHandedOver = nullptr;
+        EnterPendingLocked(pending);
+        pending = next;
+    }
+}
+
+CItemsWnd::CMsg* CItemsWnd::FindPendingLocked(WORD queueId, DWORD sequence) const {
+    CMsg* pending = nullptr;
+    if (m_pendingMessages.Lookup(queueId, pending) && pending->m_sequence == sequence) return pending;
+    // Not entered yet, or a window message left over from a freed id.
+    AdoptHandedOverLocked();
+    if (m_pendingMessages.Lookup(queueId, pending) && pending->m_sequence == sequence) return pending;
+    return nullptr;
+}
+
+INT_PTR CItemsWnd::PendingMessageCount() const {
+    CSingleLock lock(&m_messageLock, TRUE);
+    AdoptHandedOverLocked();
+    return m_pendingMessages.GetCount();
+}
+
+// A bounded number of spares on each side: a burst of pending messages
+// leaves at most twice this many behind once delivered.
 constexpr size_t kMaxSpareMessages = 4096;
 
-CItemsWnd::CMsg* CItemsWnd::TakeSpareMessageLocked() {
-    if (m_spareMessages.empty()) return new CMsg;
-    CMsg* spare = m_spareMessages.back();
-    m_spareMessages.pop_back();
+CItemsWnd::CMsg* CItemsWnd::TakeSpareMessagePostLocked() {
+    if (m_posterSpares.empty()) {
+        // All the window's thread has recycled, for one trip to its lock.
+        CSingleLock lock(&m_messageLock, TRUE);
+        m_posterSpares.swap(m_spareMessages);
+    }
+    if (m_posterSpares.empty()) return new CMsg;
+    CMsg* spare = m_posterSpares.back();
+    m_posterSpares.pop_back();
     return spare;
 }
 
@@ -84,35 +121,24 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
     if (!GetSafeHwnd()) return;  // the message is dropped
     // Anything below -1 would otherwise be due only after 49.7 days.
     if (nDelay < -1) nDelay = 0;
-    WORD queueId = 0;
-    DWORD sequence = 0;
+    CMsg* pending = nullptr;
     {
-        CSingleLock lock(&m_messageLock, TRUE);
-        const int key = TakeFreeQueueId();
-        if (key < 0) return;  // all 65,536 ids pending
-        queueId = static_cast<WORD>(key);
-        sequence = m_nextSequence++;
-        CMsg* pending = TakeSpareMessageLocked();
-        static_cast<CItemsMsg&>(*pending) = msg;
-        pending->m_target = target;
-        pending->m_targetSerial = target ? target->GetSerial() : 0;
-        pending->m_sequence = sequence;
-        pending->m_queueId = queueId;
-        pending->m_inDelayedList = nDelay > 0;
-        m_pendingMessages.SetAt(queueId, pending);
-        CMsg*& head = m_pendingByReceiver[target];
-        pending->m_nextOfTarget = head;
-        if (head) head->m_prevOfTarget = pending;
-        head = pending;
-        if (nDelay > 0) {
-            CDelayMsgInfo delayed;
-            delayed.m_queueId = queueId;
-            delayed.m_tick = ::GetTickCount();
-            delayed.m_delay = nDelay;
-            m_delayedMessages.Add(delayed);
-            return;
-        }
+        CSingleLock lock(&m_postLock, TRUE);
+        const int queueId = m_handOver.TakeQueueId();
+        if (queueId < 0) return;  // all 65,536 ids pending
+        pending = TakeSpareMessagePostLocked();
+        pending->m_queueId = static_cast<WORD>(queueId);
+        pending->m_sequence = m_nextSequence++;
     }
+    static_cast<CItemsMsg&>(*pending) = msg;
+    pending->m_target = target;
+    pending->m_targetSerial = target ? target->GetSerial() : 0;
+    pending->m_delay = nDelay;
+    pending->m_postTick = nDelay > 0 ? ::GetTickCount() : 0;
+    const WORD queueId = pending->m_queueId;
+    const DWORD sequence = pending->m_sequence;
+    m_handOver.HandOver(pending);
+    if (nDelay > 0) return;  // the generic timer posts it when due
     if (nDelay == 0) {
         // Posted with the lock released, so that the window's thread never
         // waits for a poster busy in the window manager's queue. Until the
@@ -122,9 +148,7 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
         // A message nobody will ever deliver; unless the receiver's
         // destruction already took it (and its id went to a newer message).
         CSingleLock lock(&m_messageLock, TRUE);
-        CMsg* pending = nullptr;
-        if (m_pendingMessages.Lookup(queueId, pending) && pending->m_sequence == sequence)
-            RemovePendingLocked(pending);
+        if (CMsg* undeliverable = FindPendingLocked(queueId, sequence)) RemovePendingLocked(undeliverable);
         return;
     }
     // Delay -1: delivered before returning, with the lock released (the
@@ -135,6 +159,7 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
 void CItemsWnd::ProcessGenericTimerEvent() {
     if (!GetSafeHwnd()) return;
     CSingleLock lock(&m_messageLock, TRUE);
+    AdoptHandedOverLocked();
     const DWORD now = ::GetTickCount();
     for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
         const CDelayMsgInfo delayed = m_delayedMessages[i];
@@ -149,6 +174,7 @@ void CItemsWnd::ProcessGenericTimerEvent() {
 
 bool CItemsWnd::GetItemsMsgQue(CMsg& out, const CItem* target, int queueId, bool remove) {
     CSingleLock lock(&m_messageLock, TRUE);
+    AdoptHandedOverLocked();
     const WORD key = static_cast<WORD>(queueId);
     CMsg* pending = nullptr;
     if (!m_pendingMessages.Lookup(key, pending)) return false;
@@ -169,6 +195,7 @@ bool CItemsWnd::GetItemsMsgQue(CMsg& out, const CItem* target, int queueId, bool
 void CItemsWnd::GetItemsMsgQueAll(const CItem* target, CItemsMsgQueArray& out) const {
     out.RemoveAll();
     CSingleLock lock(&m_messageLock, TRUE);
+    AdoptHandedOverLocked();
     const auto receiver = m_pendingByReceiver.find(target);
     if (receiver == m_pendingByReceiver.end()) return;
     std::vector<const CMsg*> pending;
@@ -185,6 +212,7 @@ void CItemsWnd::DeleteItemsMsgQue(const CItem* target, int queueId) {
 
 void CItemsWnd::DropPendingMessagesOf(const CItem* item) {
     CSingleLock lock(&m_messageLock, TRUE);
+    AdoptHandedOverLocked();
     const auto receiver = m_pendingByReceiver.find(item);
     if (receiver == m_pendingByReceiver.end()) return;
     // One pass over the delayed list for all of the item's messages: an
@@ -195,6 +223,7 @@ void CItemsWnd::DropPendingMessagesOf(const CItem* item) {
         CMsg* const next = pending->m_nextOfTarget;
         if (pending->m_inDelayedList) delayedIds.insert(pending->m_queueId);
         m_pendingMessages.RemoveKey(pending->m_queueId);
+        m_handOver.ReleaseQueueId(pending->m_queueId);
         delete pending;
         pending = next;
     }
@@ -214,12 +243,10 @@ LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam) {
     {
         CSingleLock lock(&m_messageLock, TRUE);
         if (CMsg* delivered = m_deliveredMessage.exchange(nullptr)) RecycleMessageLocked(delivered);
-        CMsg* pending = nullptr;
-        const WORD key = static_cast<WORD>(wParam);
-        // A window message left over from a freed id: the id's new message
-        // waits for its own.
-        if (!m_pendingMessages.Lookup(key, pending) || pending->m_sequence != static_cast<DWORD>(lParam))
-            return 0;
+        // A window message left over from a freed id finds nothing: the id's
+        // new message waits for its own.
+        CMsg* pending = FindPendingLocked(static_cast<WORD>(wParam), static_cast<DWORD>(lParam));
+        if (!pending) return 0;
         msg = TakePendingLocked(pending);
         // A target that is gone takes its message with it.
         if (!IsCreatedCItem(msg->m_target, msg->m_targetSerial)) {
@@ -249,6 +276,7 @@ bool CItemsWnd::HoldsItem(const CItem* item) const {
         if (reference == item) return true;
     }
     CSingleLock lock(&m_messageLock, TRUE);
+    AdoptHandedOverLocked();
     const auto receiver = m_pendingByReceiver.find(item);
     if (receiver != m_pendingByReceiver.end() && receiver->second) return true;
     position = m_pendingMessages.GetStartPosition();

@@ -278,8 +278,11 @@ public:
     static void PostItemsMsg(CItemsWnd& wnd, CItem* target, const CItemsMsg& msg, int delay) {
         wnd.PostItemsMsg(target, msg, delay);
     }
-    static INT_PTR PendingMessageCount(const CItemsWnd& wnd) { return wnd.m_pendingMessages.GetCount(); }
-    static INT_PTR DelayedMessageCount(const CItemsWnd& wnd) { return wnd.m_delayedMessages.GetSize(); }
+    static INT_PTR PendingMessageCount(const CItemsWnd& wnd) { return wnd.PendingMessageCount(); }
+    static INT_PTR DelayedMessageCount(const CItemsWnd& wnd) {
+        wnd.PendingMessageCount();  // enters what was handed over
+        return wnd.m_delayedMessages.GetSize();
+    }
     static CRect PlaceBaseItem(CItemsWnd& wnd, const CSize& size, const CSize& minimum) {
         return wnd.PlaceBaseItem(size, minimum);
     }

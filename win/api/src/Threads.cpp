@@ -162,18 +162,36 @@ HMODULE WINAPI GetModuleHandleW(LPCWSTR name) {
 }
 
 // ---------------------------------------------------------------------------
-// Critical sections: a heap-allocated recursive mutex behind LockSemaphore,
-// with OwningThread and RecursionCount kept up to date as Windows does.
+// Critical sections: LockCount is the lock word (-1 when free, as Windows
+// documents it), OwningThread and RecursionCount are kept up to date as
+// Windows does, and DebugInfo marks an initialised section. The owner's own
+// re-entry touches no shared word.
 
 namespace {
 
-std::recursive_mutex* MutexOf(LPCRITICAL_SECTION cs) {
-    return static_cast<std::recursive_mutex*>(cs->LockSemaphore);
+int g_criticalSectionInitialised;
+
+bool IsInitialised(LPCRITICAL_SECTION cs) {
+    return cs && cs->DebugInfo == &g_criticalSectionInitialised;
 }
 
-void NoteEntered(LPCRITICAL_SECTION cs) {
-    cs->OwningThread = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(GetCurrentThreadId()));
-    ++cs->RecursionCount;
+HANDLE CallerAsOwner() {
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(GetCurrentThreadId()));
+}
+
+// Other threads read the owner while it changes; only the owner itself ever
+// stores its own id, so a stale value never equals the reader's.
+std::atomic_ref<HANDLE> OwnerOf(LPCRITICAL_SECTION cs) {
+    return std::atomic_ref<HANDLE>(cs->OwningThread);
+}
+
+BriefLockWord<std::atomic_ref<LONG>, LONG(-1)> LockWordOf(LPCRITICAL_SECTION cs) {
+    return BriefLockWord<std::atomic_ref<LONG>, LONG(-1)>(std::atomic_ref<LONG>(cs->LockCount));
+}
+
+void NoteEntered(LPCRITICAL_SECTION cs, HANDLE owner) {
+    OwnerOf(cs).store(owner, std::memory_order_relaxed);
+    cs->RecursionCount = 1;
 }
 
 }  // namespace
@@ -182,30 +200,41 @@ void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION cs) {
     if (!cs) return;
     *cs = CRITICAL_SECTION{};
     cs->LockCount = -1;
-    cs->LockSemaphore = new std::recursive_mutex;
+    cs->DebugInfo = &g_criticalSectionInitialised;
 }
 
 void WINAPI EnterCriticalSection(LPCRITICAL_SECTION cs) {
-    if (!cs || !cs->LockSemaphore) return;
-    LockBriefly(*MutexOf(cs));
-    NoteEntered(cs);
+    if (!IsInitialised(cs)) return;
+    const HANDLE caller = CallerAsOwner();
+    if (OwnerOf(cs).load(std::memory_order_relaxed) == caller) {
+        ++cs->RecursionCount;
+        return;
+    }
+    LockWordOf(cs).Lock();
+    NoteEntered(cs, caller);
 }
 
 BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION cs) {
-    if (!cs || !cs->LockSemaphore) return FALSE;
-    if (!MutexOf(cs)->try_lock()) return FALSE;
-    NoteEntered(cs);
+    if (!IsInitialised(cs)) return FALSE;
+    const HANDLE caller = CallerAsOwner();
+    if (OwnerOf(cs).load(std::memory_order_relaxed) == caller) {
+        ++cs->RecursionCount;
+        return TRUE;
+    }
+    if (!LockWordOf(cs).TryLock()) return FALSE;
+    NoteEntered(cs, caller);
     return TRUE;
 }
 
 void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION cs) {
-    if (!cs || !cs->LockSemaphore || cs->RecursionCount <= 0) return;
-    if (--cs->RecursionCount == 0) cs->OwningThread = nullptr;
-    MutexOf(cs)->unlock();
+    if (!IsInitialised(cs) || cs->RecursionCount <= 0) return;
+    if (OwnerOf(cs).load(std::memory_order_relaxed) != CallerAsOwner()) return;  // not the owner's to leave
+    if (--cs->RecursionCount > 0) return;
+    OwnerOf(cs).store(nullptr, std::memory_order_relaxed);
+    LockWordOf(cs).Unlock();
 }
 
 void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION cs) {
-    if (!cs || !cs->LockSemaphore) return;
-    delete MutexOf(cs);
-    cs->LockSemaphore = nullptr;
+    if (!IsInitialised(cs)) return;
+    cs->DebugInfo = nullptr;
 }
