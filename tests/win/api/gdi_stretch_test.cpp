@@ -3,6 +3,7 @@
 // clipping and copies between DCs.
 #include "gdi_test_support.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace gditest;
@@ -331,6 +332,29 @@ TEST(StretchDibits, StretchModeAndBrushOriginAreKept) {
     EXPECT_TRUE(GetBrushOrgEx(canvas.Dc(), &now));
     EXPECT_EQ(now.x, 0);
     EXPECT_EQ(GetStretchBltMode(nullptr), 0);
+}
+
+// The unscaled copy of 24-bit rows to a 32-bit surface (every frame's copy
+// to its window) takes pixels in wide groups: each row length and start
+// lands every pixel, and reads nothing past the row (the source here is
+// exactly one row, so a read past it is outside the image).
+TEST(StretchDibits, UnscaledWideningKeepsEveryPixelAtEveryLengthAndStart) {
+    for (int width = 1; width <= 70; ++width) {
+        SourceDib source(width, 1, 24);
+        for (int x = 0; x < width; ++x) source.Set(x, 0, RGB(x, 255 - x, x * 3));
+        for (int start = 0; start < std::min(width, 4); ++start) {
+            const int count = width - start;
+            DibCanvas dest(count + 2, 1, 32, true, RGB(1, 2, 3));
+            ASSERT_EQ(StretchDIBits(dest.Dc(), 1, 0, count, 1, start, 0, count, 1, source.Bits(), source.Info(),
+                                    DIB_RGB_COLORS, SRCCOPY),
+                      1);
+            EXPECT_EQ(dest.Pixel(0, 0), RGB(1, 2, 3));
+            EXPECT_EQ(dest.Pixel(count + 1, 0), RGB(1, 2, 3));
+            for (int x = 0; x < count; ++x)
+                ASSERT_EQ(dest.Pixel(x + 1, 0), RGB(start + x, 255 - start - x, (start + x) * 3))
+                    << "width " << width << " start " << start << " pixel " << x;
+        }
+    }
 }
 
 TEST(BitBlt, CopiesBetweenMemoryDcsOfDifferentDepths) {

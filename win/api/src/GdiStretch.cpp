@@ -4,6 +4,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace winapi::internal {
 
 namespace {
@@ -142,6 +146,34 @@ void StoreValidRuns(const Canvas& canvas, const Piece& piece, int y, const AxisT
     }
 }
 
+// Widens 24-bit pixels to 32 bits sixteen at a time where the processor
+// shuffles bytes (SSSE3): one shuffle turns four three-byte pixels into four
+// words. Returns how many pixels it did; the caller does the rest. It reads
+// at most the row's own bytes: each load of sixteen bytes uses twelve, so it
+// stops while at least two more pixels follow.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("ssse3"))) int WidenPixelsSsse3(const uint8_t* in, uint8_t* out, int count) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int i = 0;
+    for (; i + 16 + 2 <= count; i += 16, in += 48, out += 64) {
+        for (int k = 0; k < 4; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12 * k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * k), _mm_shuffle_epi8(bytes, spread));
+        }
+    }
+    return i;
+}
+
+int WidenPixelsFast(const uint8_t* in, uint8_t* out, int count) {
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    return shuffles ? WidenPixelsSsse3(in, out, count) : 0;
+}
+#else
+int WidenPixelsFast(const uint8_t*, uint8_t*, int) {
+    return 0;
+}
+#endif
+
 // An unscaled row between the usual formats goes straight from the source
 // bytes to the canvas bytes, without the 0x00RRGGBB staging row: this is the
 // copy of every off-screen bitmap to its window. Refused (false) for other
@@ -166,8 +198,10 @@ bool CopyRowDirect(const Canvas& canvas, int x, int y, const SourceImage& source
         }
         return true;
     }
+    int i = WidenPixelsFast(in, out, count);
+    in += static_cast<size_t>(i) * 3;
+    out += static_cast<size_t>(i) * 4;
     // Four pixels at a time: three words in, four out, split in registers.
-    int i = 0;
     for (; i + 4 <= count; i += 4, in += 12, out += 16) {
         uint32_t w[3];
         std::memcpy(w, in, 12);
