@@ -38,6 +38,7 @@ inline bool ReadDragText(COleDataObject* data, std::string& text) {
 class TwoWindowDragTest : public ItemWindowTest {
 protected:
     void SetUp() override {
+        ASSERT_EQ(::OleInitialize(nullptr), S_OK) << "drag and drop needs OLE on the thread";
         ItemWindowTest::SetUp();
         m_wnd.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
         m_other.Create(nullptr, CRect(500, 40, 700, 240), WS_POPUP | WS_VISIBLE, 0);
@@ -48,6 +49,7 @@ protected:
         m_otherBase.Destroy();
         m_other.DestroyWindow();
         ItemWindowTest::TearDown();
+        ::OleUninitialize();
     }
 
     POINT At(CItemsWnd& wnd, int x, int y) const { return harness.ScreenPoint(wnd.GetSafeHwnd(), x, y); }

@@ -153,6 +153,7 @@ public:
 class OleDragDropTest : public UserTest {
 protected:
     void SetUp() override {
+        ASSERT_EQ(OleInitialize(nullptr), S_OK) << "drag and drop needs OLE on the thread";
         left = MakePopup(RECT{100, 100, 250, 250});
         right = MakePopup(RECT{300, 100, 450, 250});
         child = MakeChild(left, RECT{10, 10, 60, 60});
@@ -163,6 +164,7 @@ protected:
     void TearDown() override {
         RevokeDragDrop(left);
         RevokeDragDrop(right);
+        OleUninitialize();
     }
 
     // Presses in the left window: the drag runs while the button is down.

@@ -102,6 +102,7 @@ private:
 class COleDragDropTest : public winapi::harness::HeadlessTest {
 protected:
     void SetUp() override {
+        ASSERT_EQ(::OleInitialize(nullptr), S_OK) << "drag and drop needs OLE on the thread";
         m_format = static_cast<CLIPFORMAT>(::RegisterClipboardFormatW(L"MfcOleTestText"));
         m_sourceWnd.CreateEx(0, AfxRegisterWndClass(0), L"source", WS_POPUP | WS_VISIBLE,
                              CRect(0, 0, 100, 100), nullptr, 0, nullptr);
@@ -115,6 +116,7 @@ protected:
         m_target.Revoke();
         m_targetWnd.DestroyWindow();
         m_sourceWnd.DestroyWindow();
+        ::OleUninitialize();
     }
 
     // Presses in the source window and drags the data with the script
