@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace usertest {
@@ -63,6 +64,20 @@ TEST(OleClipboardFormats, NamesShareTheRegisteredMessageNumbers) {
     EXPECT_EQ(RegisterWindowMessageW(L"OleTestFormat"), first);
     EXPECT_NE(RegisterClipboardFormatW(L"OleOtherFormat"), first);
 }
+
+// A source that would drop at once; a drag that fails never asks it.
+class CImmediateDropSource : public IDropSource {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override {
+        ++m_queries;
+        return DRAGDROP_S_DROP;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+    int m_queries = 0;
+};
 
 // A target that logs its calls and answers a fixed effect.
 class CLogTarget : public IDropTarget {
@@ -147,6 +162,25 @@ public:
     HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
 };
+
+using OleInitializationTest = UserTest;
+
+TEST_F(OleInitializationTest, ADragNeedsOleOnTheThreadAndInitialisationsNest) {
+    CImmediateDropSource source;
+    CNoData data;
+    DWORD effect = 0xFF;
+    HRESULT uninitialised = S_OK;
+    std::thread([&] { uninitialised = DoDragDrop(&data, &source, DROPEFFECT_COPY, &effect); }).join();
+    EXPECT_EQ(uninitialised, E_FAIL) << "a thread that never initialised OLE";
+    EXPECT_EQ(source.m_queries, 0);
+    EXPECT_EQ(OleInitialize(nullptr), S_OK);
+    EXPECT_EQ(OleInitialize(nullptr), S_FALSE) << "already initialised";
+    EXPECT_EQ(DoDragDrop(&data, &source, DROPEFFECT_COPY, &effect), DRAGDROP_S_DROP) << "no target: still a drop";
+    EXPECT_EQ(source.m_queries, 1);
+    EXPECT_EQ(effect, DWORD{DROPEFFECT_NONE});
+    OleUninitialize();
+    OleUninitialize();
+}
 
 // Two registered windows side by side at (100, 100) and (300, 100), each
 // 150 x 150, and a child of the first without a target of its own.
@@ -239,12 +273,18 @@ TEST_F(OleDragDropTest, ResultsFollowHowTheDragEnds) {
          [&] {
              harness.ScriptRelease(Button::Left, POINT{320, 130}, 10);
          },
-         DROPEFFECT_NONE, DRAGDROP_S_CANCEL, DROPEFFECT_NONE, "right:leave"},
+         DROPEFFECT_NONE, DRAGDROP_S_DROP, DROPEFFECT_NONE, "right:leave"},
         {"an effect the source does not allow",
          [&] {
              harness.ScriptRelease(Button::Left, POINT{320, 130}, 10);
          },
-         DROPEFFECT_LINK, DRAGDROP_S_CANCEL, DROPEFFECT_NONE, "right:leave"},
+         DROPEFFECT_LINK, DRAGDROP_S_DROP, DROPEFFECT_NONE, "right:leave"},
+        {"released over no target",
+         [&] {
+             harness.ScriptMoveTo(POINT{280, 300}, 10);
+             harness.ScriptRelease(Button::Left, POINT{280, 300}, 10);
+         },
+         DROPEFFECT_MOVE, DRAGDROP_S_DROP, DROPEFFECT_NONE, "right:leave"},
         {"Esc", [&] { harness.ScriptKey(VK_ESCAPE, 0, 10); }, DROPEFFECT_MOVE, DRAGDROP_S_CANCEL,
          DROPEFFECT_NONE, "right:leave"},
         {"the other button",

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PartCase{"DownArrow", 0, 95, {SB_LINEDOWN, SB_ENDSCROLL}},
                       PartCase{"TrackBelowTheThumb", 0, 60, {SB_PAGEDOWN, SB_ENDSCROLL}},
                       PartCase{"TrackAboveTheThumb", 201, 20, {SB_PAGEUP, SB_ENDSCROLL}},
-                      PartCase{"ThumbWithoutMoving", 0, 25, {SB_THUMBPOSITION, SB_ENDSCROLL}}),
+                      PartCase{"ThumbWithoutMoving", 0, 25, {SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollBarsTest, HoldingAnArrowRepeatsOnTheVirtualClock) {
@@ -208,14 +208,25 @@ TEST_F(ScrollBarsTest, DraggingTheThumbTracksThenSetsThePosition) {
         }
         return std::nullopt;
     };
-    harness.ScriptMoveTo(POINT{291, 100 + 25 + 15}, 10);
-    harness.ScriptMoveTo(POINT{291, 100 + 25 + 45}, 10);  // past the end of the track
-    harness.ScriptRelease(Button::Left, POINT{291, 100 + 25 + 45}, 10);
-    harness.Press(Button::Left, POINT{291, 100 + 25});
-    // 45 px over a free track of 45 px covers the whole 0..201.
-    ASSERT_EQ(trackPositions.size(), 2u);
-    EXPECT_EQ(trackPositions[0], (15 * 201 + 22) / 45);
-    EXPECT_EQ(trackPositions[1], 201);
+    // The thumb's free way is the system's: arrows and thumb are of its metrics.
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    ASSERT_TRUE(GetScrollBarInfo(hwnd, OBJID_VSCROLL, &bar));
+    // At the first position the thumb follows the first arrow; the second
+    // arrow is as long.
+    const int free = bar.rcScrollBar.bottom - bar.rcScrollBar.top - bar.xyThumbTop - bar.xyThumbBottom;
+    ASSERT_GT(free, 15);
+    const int thumbTop = bar.rcScrollBar.top + bar.xyThumbTop;
+    harness.ScriptMoveTo(POINT{291, thumbTop + 15}, 10);
+    harness.ScriptMoveTo(POINT{291, thumbTop + free + 10}, 10);  // past the end of the track
+    harness.ScriptRelease(Button::Left, POINT{291, thumbTop + free + 10}, 10);
+    harness.Press(Button::Left, POINT{291, thumbTop});
+    // The press reports the start; 15 px of the free way cover their share
+    // of 0..201 (rounded), and the whole way all of it.
+    ASSERT_EQ(trackPositions.size(), 3u);
+    EXPECT_EQ(trackPositions[0], 0);
+    EXPECT_EQ(trackPositions[1], (15 * 201 + free / 2) / free);
+    EXPECT_EQ(trackPositions[2], 201);
     const auto codes = Messages(hwnd, {WM_VSCROLL});
     ASSERT_GE(codes.size(), 2u);
     EXPECT_EQ(LOWORD(codes[codes.size() - 2].wParam), SB_THUMBPOSITION);
@@ -233,6 +244,33 @@ TEST_F(ScrollBarsTest, AQuickSecondClickOnAnArrowScrollsAgain) {
     for (const Recorded& r : Messages(hwnd, {WM_VSCROLL})) codes.push_back(LOWORD(r.wParam));
     EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL, SB_LINEDOWN, SB_ENDSCROLL}));
     EXPECT_EQ(Count(hwnd, WM_NCLBUTTONDBLCLK), 1);
+}
+
+TEST_F(ScrollBarsTest, BarInfoGivesTheScreenRectangleArrowsAndThumbEnds) {
+    HWND hwnd = Window();
+    SetBar(hwnd, SB_VERT, 0, 300, 100);
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetScrollBarInfo(hwnd, OBJID_VSCROLL, &info));
+    EXPECT_EQ(info.rcScrollBar.left, 300 - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(info.rcScrollBar.right, 300);
+    EXPECT_EQ(info.rcScrollBar.top, 100);
+    EXPECT_EQ(info.rcScrollBar.bottom, 200);
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    EXPECT_EQ(info.xyThumbTop, arrow) << "at the first position the thumb follows the arrow";
+    EXPECT_EQ(info.xyThumbBottom - info.xyThumbTop, info.dxyLineButton) << "the thumb's length";
+    const int track = 100 - 2 * arrow;
+    EXPECT_NEAR(info.dxyLineButton, track * 100 / 301, 1) << "a page of the range";
+    EXPECT_EQ(info.rgstate[0] & STATE_SYSTEM_INVISIBLE, 0u);
+
+    SetScrollPos(hwnd, SB_VERT, 201, TRUE);
+    ASSERT_TRUE(GetScrollBarInfo(hwnd, OBJID_VSCROLL, &info));
+    EXPECT_EQ(info.xyThumbBottom, 100 - arrow) << "at the last position it reaches the other arrow";
+
+    ASSERT_TRUE(GetScrollBarInfo(hwnd, OBJID_HSCROLL, &info));
+    EXPECT_NE(info.rgstate[0] & STATE_SYSTEM_INVISIBLE, 0u) << "no horizontal bar";
+    info.cbSize = 0;
+    EXPECT_FALSE(GetScrollBarInfo(hwnd, OBJID_VSCROLL, &info)) << "the size is checked";
 }
 
 TEST_F(ScrollBarsTest, HitTestingNamesTheBars) {

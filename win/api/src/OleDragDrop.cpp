@@ -99,6 +99,10 @@ constexpr UINT kRestIntervalMs = 50;  // over is repeated while the pointer rest
 
 thread_local bool* t_dragCancelled = nullptr;
 
+// How often the thread initialised OLE without uninitialising it; a drag
+// needs it initialised.
+thread_local int t_oleInitialized = 0;
+
 LRESULT CALLBACK TrackerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const bool lostCapture = message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lParam) != hwnd;
     if ((message == WM_CANCELMODE || lostCapture) && t_dragCancelled) *t_dragCancelled = true;
@@ -194,6 +198,8 @@ private:
         m_effect = target->DragOver(m_keys, at, &effect) == S_OK ? effect & m_allowed : DROPEFFECT_NONE;
     }
 
+    // A drop the source asked for stays a drop even where no target takes
+    // it: that target hears leave, and the effect is none.
     HRESULT Finish(HRESULT state, DWORD* effect) {
         *effect = DROPEFFECT_NONE;
         IDropTarget* target = TargetOf(m_targetWnd);
@@ -205,6 +211,7 @@ private:
             return DRAGDROP_S_DROP;
         }
         if (target) target->DragLeave();
+        if (state == DRAGDROP_S_DROP) return DRAGDROP_S_DROP;
         return SUCCEEDED(state) ? DRAGDROP_S_CANCEL : state;
     }
 
@@ -306,10 +313,12 @@ void WINAPI ReleaseStgMedium(LPSTGMEDIUM pMedium) {
 // ---- drag and drop ---------------------------------------------------------------------------
 
 HRESULT WINAPI OleInitialize(LPVOID) {
-    return S_OK;
+    return ++t_oleInitialized == 1 ? S_OK : S_FALSE;
 }
 
-void WINAPI OleUninitialize() {}
+void WINAPI OleUninitialize() {
+    if (t_oleInitialized > 0) --t_oleInitialized;
+}
 
 HRESULT WINAPI RegisterDragDrop(HWND hwnd, LPDROPTARGET pDropTarget) {
     if (!pDropTarget) return E_INVALIDARG;
@@ -339,6 +348,7 @@ HRESULT WINAPI RevokeDragDrop(HWND hwnd) {
 HRESULT WINAPI DoDragDrop(LPDATAOBJECT pDataObj, LPDROPSOURCE pDropSource, DWORD dwOKEffects,
                           LPDWORD pdwEffect) {
     if (!pDataObj || !pDropSource || !pdwEffect) return E_INVALIDARG;
+    if (!t_oleInitialized) return E_FAIL;
     DragLoop loop(pDataObj, pDropSource, dwOKEffects);
     return loop.Run(pdwEffect);
 }

@@ -207,11 +207,15 @@ LRESULT TrackScrollBar(HWND hwnd, int bar, POINT screen) {
     const int grabOffset = (layout.vertical ? local.y : local.x) - layout.start - layout.thumbStart;
     int trackPos = GetScrollPos(hwnd, bar);
     if (part == SB_THUMBTRACK) {
-        WmLock lock;
-        if (Window* w = FindWindowRecord(hwnd)) {
-            BarOf(*w, bar)->tracking = true;
-            BarOf(*w, bar)->trackPos = trackPos;
+        {
+            WmLock lock;
+            if (Window* w = FindWindowRecord(hwnd)) {
+                BarOf(*w, bar)->tracking = true;
+                BarOf(*w, bar)->trackPos = trackPos;
+            }
         }
+        // Tracking begins with the press, before any move.
+        SendInternal(hwnd, notify, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(trackPos)), 0);
     } else {
         SendInternal(hwnd, notify, MAKEWPARAM(part, 0), 0);
         SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
@@ -335,6 +339,26 @@ BOOL WINAPI GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO si) {
     if (si->fMask & SIF_PAGE) si->nPage = s->page;
     if (si->fMask & SIF_POS) si->nPos = s->pos;
     if (si->fMask & SIF_TRACKPOS) si->nTrackPos = s->tracking ? s->trackPos : s->pos;
+    return TRUE;
+}
+
+BOOL WINAPI GetScrollBarInfo(HWND hwnd, LONG idObject, PSCROLLBARINFO info) {
+    if (!info || info->cbSize != sizeof(SCROLLBARINFO)) return FALSE;
+    if (idObject != OBJID_VSCROLL && idObject != OBJID_HSCROLL) return FALSE;
+    const int bar = idObject == OBJID_VSCROLL ? SB_VERT : SB_HORZ;
+    WmLock lock;
+    Window* w = FindWindowRecord(hwnd);
+    if (!w) return FALSE;
+    const BarLayout layout = LayoutOf(*w, bar);
+    const RECT window = WindowRectInScreen(*w);
+    *info = SCROLLBARINFO{sizeof(SCROLLBARINFO), Moved(layout.rect, POINT{window.left, window.top}), 0, 0, 0, 0, {}};
+    if (layout.hasThumb) {
+        info->dxyLineButton = layout.thumbLength;
+        info->xyThumbTop = layout.thumbStart;
+        info->xyThumbBottom = layout.thumbStart + layout.thumbLength;
+    }
+    if (!(w->style & StyleBitOf(bar))) info->rgstate[0] |= STATE_SYSTEM_INVISIBLE;
+    if (w->style & WS_DISABLED) info->rgstate[0] |= STATE_SYSTEM_UNAVAILABLE;
     return TRUE;
 }
 
