@@ -6,12 +6,53 @@
 // algorithm (at most five, none overlapping). OnPaint begins painting, moves
 // the list out, redraws each area of the tree into the bitmap (the base item,
 // then the drawn popups in list order, the innermost modal item being told
-// first), and copies the bitmap to the screen once, under the scale
-// transform; the update region limits what reaches the surface.
+// first), and copies the bitmap to the screen once; the update region
+// limits what reaches the surface.
 #include "host/CItemsWnd.h"
 
 #include "host/CItemsRenewalRectSettingInterface.h"
 #include "platform/CRMachineInfo.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// One axis of the scaled copy: the bitmap's pixels [0, source) fill the
+// device pixels [origin, origin + dest).
+struct ScaleAxis {
+    int origin;
+    int source;
+    int dest;
+};
+
+// A part of the bitmap on one axis and the device pixels its stretch fills.
+struct AxisSpan {
+    int sourceFrom, sourceTo;
+    int destFrom, destTo;
+};
+
+// The part of the axis whose own stretch gives the device pixels [from, to)
+// (inside the copy) exactly as the stretch of the whole bitmap does. Its ends
+// fall on whole pixels of both the bitmap and the device, so the two
+// stretches map every device pixel to the same source position; and it
+// reaches a few source pixels past the ones under [from, to), so the filter
+// finds the same neighbours there. Where the rates give no such grid below
+// the whole axis, the span is the whole axis.
+AxisSpan CoverSpan(const ScaleAxis& axis, int from, int to) {
+    const long long source = axis.source, dest = axis.dest;
+    const long long gcd = std::gcd(axis.source, axis.dest);
+    const long long sourceStep = source / gcd, destStep = dest / gcd;
+    const long long margin = 2 + (source + dest - 1) / dest;
+    const long long first = (from - axis.origin) * source / dest - margin;
+    const long long last = ((to - axis.origin) * source + dest - 1) / dest + margin;
+    const long long firstStep = std::clamp(first, 0LL, source) / sourceStep;
+    const long long endStep = (std::clamp(last, 0LL, source) + sourceStep - 1) / sourceStep;
+    return {static_cast<int>(firstStep * sourceStep), static_cast<int>(endStep * sourceStep),
+            static_cast<int>(axis.origin + firstStep * destStep), static_cast<int>(axis.origin + endStep * destStep)};
+}
+
+}  // namespace
 
 CItemsWnd::CRDibOffscreen::CRDibOffscreen() : m_useHalftone(CRMachineInfo::GetDisplayBitsPixel() <= 16) {}
 
@@ -117,11 +158,11 @@ void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
 }
 
 void CItemsWnd::CopyToScreen(CPaintDC& dc, const CArray<CRect, CRect>& areas) {
-    if (IsScaled()) SetScaleTransform(dc.GetSafeHdc());
     if (!m_itemsWndDraw) {
         CopyUpdateRegion(dc);
         return;
     }
+    if (IsScaled()) SetScaleTransform(dc.GetSafeHdc());
     if (!m_itemsWndDraw->OnDrawBegin()) return;
     const CRect bounds(CPoint(0, 0), m_dibOffscreen->GetSize());
     for (INT_PTR i = 0; i < areas.GetSize(); ++i) {
@@ -137,8 +178,6 @@ void CItemsWnd::CopyUpdateRegion(CPaintDC& dc) {
     const bool unscaled = m_scaleSetting.m_scaleRateX == 1.0 && m_scaleSetting.m_scaleRateY == 1.0;
     // Unscaled, the part of the bitmap under the update region is all that
     // can reach the screen: copying only it gives the same pixels for less.
-    // A stretched copy keeps the whole bitmap, so that its sampling never
-    // depends on which part was updated.
     if (unscaled || !IsScaled()) {
         CRect source(dc.m_ps.rcPaint);
         source.OffsetRect(-base.x, -base.y);
@@ -147,7 +186,28 @@ void CItemsWnd::CopyUpdateRegion(CPaintDC& dc) {
         m_dibOffscreen->DrawToDC(dc.GetSafeHdc(), base + visible.TopLeft(), CSize(0, 0), visible);
         return;
     }
-    m_dibOffscreen->DrawToDC(dc.GetSafeHdc(), base, CSize(0, 0), CRect(0, 0, 0, 0));
+    CopyScaledUpdateBox(dc);
+}
+
+void CItemsWnd::CopyScaledUpdateBox(CPaintDC& dc) {
+    // A stretch that the DC clips may sample otherwise than the whole
+    // stretch (the system may derive its rates from the clipped part), which
+    // would leave seams after partial repaints. So the part under the update
+    // box is stretched on its own, unclipped, into a bitmap of its size, and
+    // copied from there pixel for pixel.
+    const CSize size = m_dibOffscreen->GetSize();
+    const CRect whole = CalcScaleRect(CRect(GetBasePosition(), size), 0);
+    CRect box;
+    if (!box.IntersectRect(CRect(dc.m_ps.rcPaint), whole)) return;
+    const AxisSpan x = CoverSpan({whole.left, size.cx, whole.Width()}, box.left, box.right);
+    const AxisSpan y = CoverSpan({whole.top, size.cy, whole.Height()}, box.top, box.bottom);
+    CRDib part;
+    if (!part.Create(CSize(x.destTo - x.destFrom, y.destTo - y.destFrom), 24)) return;
+    const HDC partDc = part.GetpCDC()->GetSafeHdc();
+    m_dibOffscreen->StretchDIBits(partDc, CRect(CPoint(0, 0), part.GetSize()),
+                                  CRect(x.sourceFrom, y.sourceFrom, x.sourceTo, y.sourceTo));
+    ::BitBlt(dc.GetSafeHdc(), box.left, box.top, box.Width(), box.Height(), partDc, box.left - x.destFrom,
+             box.top - y.destFrom, SRCCOPY);
 }
 
 void CItemsWnd::OnPaint() {
