@@ -26,30 +26,28 @@ struct ScaleAxis {
     int dest;
 };
 
-// A part of the bitmap on one axis and the device pixels its stretch fills.
-struct AxisSpan {
-    int sourceFrom, sourceTo;
-    int destFrom, destTo;
+// The leading part of an axis: the bitmap's pixels [0, source) and the device
+// pixels [origin, origin + dest) that their own stretch fills.
+struct LeadingPart {
+    int source;
+    int dest;
 };
 
-// The part of the axis whose own stretch gives the device pixels [from, to)
-// (inside the copy) exactly as the stretch of the whole bitmap does. Its ends
-// fall on whole pixels of both the bitmap and the device, so the two
-// stretches map every device pixel to the same source position; and it
-// reaches a few source pixels past the ones under [from, to), so the filter
-// finds the same neighbours there. Where the rates give no such grid below
-// the whole axis, the span is the whole axis.
-AxisSpan CoverSpan(const ScaleAxis& axis, int from, int to) {
+// The leading part whose own stretch gives the device pixels below `to`
+// exactly as the stretch of the whole axis does. It begins where the whole
+// begins, so a stretch that steps along the axis takes the very same steps;
+// it ends on whole pixels of both the bitmap and the device, so its rate is
+// the whole's; and it reaches a few source pixels past the ones under `to`,
+// so the filter finds the same neighbours there. Where the sizes have no such
+// grid point short of the end, it is the whole axis.
+LeadingPart CoveringLeadingPart(const ScaleAxis& axis, int to) {
     const long long source = axis.source, dest = axis.dest;
     const long long gcd = std::gcd(axis.source, axis.dest);
     const long long sourceStep = source / gcd, destStep = dest / gcd;
     const long long margin = 2 + (source + dest - 1) / dest;
-    const long long first = (from - axis.origin) * source / dest - margin;
-    const long long last = ((to - axis.origin) * source + dest - 1) / dest + margin;
-    const long long firstStep = std::clamp(first, 0LL, source) / sourceStep;
-    const long long endStep = (std::clamp(last, 0LL, source) + sourceStep - 1) / sourceStep;
-    return {static_cast<int>(firstStep * sourceStep), static_cast<int>(endStep * sourceStep),
-            static_cast<int>(axis.origin + firstStep * destStep), static_cast<int>(axis.origin + endStep * destStep)};
+    const long long needed = std::min(((to - axis.origin) * source + dest - 1) / dest + margin, source);
+    const long long steps = (needed + sourceStep - 1) / sourceStep;
+    return {static_cast<int>(steps * sourceStep), static_cast<int>(steps * destStep)};
 }
 
 }  // namespace
@@ -191,23 +189,24 @@ void CItemsWnd::CopyUpdateRegion(CPaintDC& dc) {
 
 void CItemsWnd::CopyScaledUpdateBox(CPaintDC& dc) {
     // A stretch that the DC clips may sample otherwise than the whole
-    // stretch (the system may derive its rates from the clipped part), which
-    // would leave seams after partial repaints. So the part under the update
-    // box is stretched on its own, unclipped, into a bitmap of its size, and
-    // copied from there pixel for pixel.
+    // stretch (the system may derive its rates from the clipped part), and
+    // one that begins inside the bitmap may step otherwise, either of which
+    // would leave seams after partial repaints. So the leading part that
+    // covers the update box is stretched on its own, unclipped, into a bitmap
+    // of its size, and the box is copied from there pixel for pixel. It costs
+    // the stretch of that part rather than of the box alone.
     const CSize size = m_dibOffscreen->GetSize();
     const CRect whole = CalcScaleRect(CRect(GetBasePosition(), size), 0);
     CRect box;
     if (!box.IntersectRect(CRect(dc.m_ps.rcPaint), whole)) return;
-    const AxisSpan x = CoverSpan({whole.left, size.cx, whole.Width()}, box.left, box.right);
-    const AxisSpan y = CoverSpan({whole.top, size.cy, whole.Height()}, box.top, box.bottom);
+    const LeadingPart x = CoveringLeadingPart({whole.left, size.cx, whole.Width()}, box.right);
+    const LeadingPart y = CoveringLeadingPart({whole.top, size.cy, whole.Height()}, box.bottom);
     CRDib part;
-    if (!part.Create(CSize(x.destTo - x.destFrom, y.destTo - y.destFrom), 24)) return;
+    if (!part.Create(CSize(x.dest, y.dest), 24)) return;
     const HDC partDc = part.GetpCDC()->GetSafeHdc();
-    m_dibOffscreen->StretchDIBits(partDc, CRect(CPoint(0, 0), part.GetSize()),
-                                  CRect(x.sourceFrom, y.sourceFrom, x.sourceTo, y.sourceTo));
-    ::BitBlt(dc.GetSafeHdc(), box.left, box.top, box.Width(), box.Height(), partDc, box.left - x.destFrom,
-             box.top - y.destFrom, SRCCOPY);
+    m_dibOffscreen->StretchDIBits(partDc, CRect(0, 0, x.dest, y.dest), CRect(0, 0, x.source, y.source));
+    ::BitBlt(dc.GetSafeHdc(), box.left, box.top, box.Width(), box.Height(), partDc, box.left - whole.left,
+             box.top - whole.top, SRCCOPY);
 }
 
 void CItemsWnd::OnPaint() {

@@ -228,7 +228,8 @@ TEST_P(IncrementalPaintTest, RandomTreesAndChangesPaintAsAFullRepaint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScaleRates, IncrementalPaintTest, ::testing::Values(1.0, 1.5, 2.0));
+// 1.3 maps 10 bitmap pixels on 13 device pixels: a coarse grid of whole pixels.
+INSTANTIATE_TEST_SUITE_P(ScaleRates, IncrementalPaintTest, ::testing::Values(1.0, 1.5, 2.0, 1.3));
 
 // ---- what reaches the surface ---------------------------------------------------
 

@@ -262,11 +262,11 @@ TEST(StretchDibits, ClipRectanglesAreInDeviceCoordinates) {
     EXPECT_EQ(canvas.InkBounds(Grey(255)).right, 4);
 }
 
-// A part of a stretch, against the same part of the whole stretch. The host
-// window's scaled copy relies on the first: a part whose ends fall on whole
-// pixels of both sides, stretched on its own, gives the whole stretch's
-// pixels except next to its inner ends, where the filter misses the
-// neighbours beyond them.
+// A leading part of a stretch, against the same part of the whole stretch.
+// The host window's scaled copy relies on it: a part that begins where the
+// whole begins and ends on whole pixels of both sides, stretched on its own,
+// gives the whole stretch's pixels except next to its far ends, where the
+// filter misses the neighbours beyond them.
 void PaintNoise(SourceDib& source) {
     unsigned seed = 12345;
     for (int y = 0; y < source.Height(); ++y)
@@ -279,50 +279,44 @@ void PaintNoise(SourceDib& source) {
 struct PartCase {
     const char* name;
     int mode;
-    int destWidth, destHeight;  // of a 40 x 30 source
-    RECT part;                  // in the source, on whole pixels of both sides
+    int destWidth, destHeight;  // of a 160 x 120 source
+    int partWidth, partHeight;  // in the source, on whole pixels of both sides
 };
 
 class StretchPartTest : public ::testing::TestWithParam<PartCase> {};
 
-TEST_P(StretchPartTest, AnAlignedPartMatchesTheWholeAwayFromItsInnerEnds) {
+TEST_P(StretchPartTest, ALeadingPartMatchesTheWholeAwayFromItsFarEnds) {
     const PartCase& c = GetParam();
-    SourceDib source(40, 30, 24);
+    ASSERT_EQ(c.partWidth * c.destWidth % 160, 0);
+    ASSERT_EQ(c.partHeight * c.destHeight % 120, 0);
+    SourceDib source(160, 120, 24);
     PaintNoise(source);
     DibCanvas whole(c.destWidth, c.destHeight);
     SetStretchBltMode(whole.Dc(), c.mode);
-    StretchDIBits(whole.Dc(), 0, 0, c.destWidth, c.destHeight, 0, 0, 40, 30, source.Bits(), source.Info(),
+    StretchDIBits(whole.Dc(), 0, 0, c.destWidth, c.destHeight, 0, 0, 160, 120, source.Bits(), source.Info(),
                   DIB_RGB_COLORS, SRCCOPY);
-    const RECT dest{c.part.left * c.destWidth / 40, c.part.top * c.destHeight / 30,
-                    c.part.right * c.destWidth / 40, c.part.bottom * c.destHeight / 30};
-    DibCanvas part(dest.right - dest.left, dest.bottom - dest.top);
+    DibCanvas part(c.partWidth * c.destWidth / 160, c.partHeight * c.destHeight / 120);
     SetStretchBltMode(part.Dc(), c.mode);
     // Source rows of a bottom-up DIB count from its last row.
-    StretchDIBits(part.Dc(), 0, 0, part.Width(), part.Height(), c.part.left, 30 - c.part.bottom,
-                  c.part.right - c.part.left, c.part.bottom - c.part.top, source.Bits(), source.Info(),
-                  DIB_RGB_COLORS, SRCCOPY);
-    // Two source pixels on the device from each end inside the picture.
-    const int keepX = (2 * c.destWidth + 39) / 40, keepY = (2 * c.destHeight + 29) / 30;
-    for (int y = dest.top; y < dest.bottom; ++y)
-        for (int x = dest.left; x < dest.right; ++x) {
-            const bool nearInnerEnd = (dest.left > 0 && x < dest.left + keepX) ||
-                                      (dest.top > 0 && y < dest.top + keepY) ||
-                                      (dest.right < c.destWidth && x >= dest.right - keepX) ||
-                                      (dest.bottom < c.destHeight && y >= dest.bottom - keepY);
-            if (nearInnerEnd) continue;
-            ASSERT_EQ(part.Pixel(x - dest.left, y - dest.top), whole.Pixel(x, y)) << x << "," << y;
-        }
+    StretchDIBits(part.Dc(), 0, 0, part.Width(), part.Height(), 0, 120 - c.partHeight, c.partWidth,
+                  c.partHeight, source.Bits(), source.Info(), DIB_RGB_COLORS, SRCCOPY);
+    // Two source pixels on the device from a far end inside the picture.
+    const int nearX = c.partWidth < 160 ? (2 * c.destWidth + 159) / 160 : 0;
+    const int nearY = c.partHeight < 120 ? (2 * c.destHeight + 119) / 120 : 0;
+    for (int y = 0; y < part.Height() - nearY; ++y)
+        for (int x = 0; x < part.Width() - nearX; ++x)
+            ASSERT_EQ(part.Pixel(x, y), whole.Pixel(x, y)) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parts, StretchPartTest,
-    ::testing::Values(PartCase{"Halftone1_5Inside", HALFTONE, 60, 45, {10, 6, 30, 20}},
-                      PartCase{"Halftone1_5Corner", HALFTONE, 60, 45, {20, 14, 40, 30}},
-                      PartCase{"Halftone2_0", HALFTONE, 80, 60, {7, 5, 23, 19}},
-                      PartCase{"Halftone1_25", HALFTONE, 50, 30, {8, 0, 32, 30}},
-                      PartCase{"Halftone0_5", HALFTONE, 20, 15, {10, 6, 30, 20}},
-                      PartCase{"Nearest1_5", COLORONCOLOR, 60, 45, {10, 6, 30, 20}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Parts, StretchPartTest,
+                         ::testing::Values(PartCase{"Halftone1_5", HALFTONE, 240, 180, 100, 60},
+                                           PartCase{"Halftone1_5FullWidth", HALFTONE, 240, 180, 160, 50},
+                                           PartCase{"Halftone2_0", HALFTONE, 320, 240, 47, 91},
+                                           PartCase{"Halftone1_3", HALFTONE, 208, 156, 130, 90},
+                                           PartCase{"Halftone1_1", HALFTONE, 176, 132, 150, 110},
+                                           PartCase{"Halftone0_5", HALFTONE, 80, 60, 100, 60},
+                                           PartCase{"Nearest1_3", COLORONCOLOR, 208, 156, 130, 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Clipping a stretch keeps the whole stretch's pixels in what it lets through.
 TEST(StretchDibits, AClippedHalftoneStretchKeepsTheWholeStretchsPixels) {
