@@ -18,37 +18,57 @@
 
 namespace {
 
-// One axis of the scaled copy: the bitmap's pixels [0, source) fill the
-// device pixels [origin, origin + dest).
-struct ScaleAxis {
-    int origin;
-    int source;
-    int dest;
-};
+// One axis of the tiles the scaled copy is made of. The bitmap's pixels
+// [0, source) fill the device pixels [origin, origin + dest); tile k holds the
+// source pixels from k * step, about kTileDevicePixels on the device. Where
+// the sizes allow, tile ends fall on whole pixels of both sides, so that a
+// tile stretched on its own maps its pixels as the whole stretch does. A
+// tile's stretch reaches `margin` source pixels past it (on the same grid),
+// so the filter finds the same neighbours at its ends.
+class TileAxis {
+public:
+    static constexpr int kTileDevicePixels = 64;
+    static constexpr int kFinestGrid = 16;  // source pixels between whole pixels of both sides
 
-// The leading part of an axis: the bitmap's pixels [0, source) and the device
-// pixels [origin, origin + dest) that their own stretch fills.
-struct LeadingPart {
-    int source;
-    int dest;
-};
+    TileAxis(int origin, int source, int dest) : m_origin(origin), m_source(source), m_dest(dest) {
+        const int grid = source / std::gcd(source, dest);
+        const int reach = 1 + (source + dest - 1) / dest;
+        const int tile = std::max(1, static_cast<int>(1LL * kTileDevicePixels * source / dest));
+        if (grid <= kFinestGrid) {
+            m_step = std::max(grid, tile / grid * grid);
+            m_margin = (reach + grid - 1) / grid * grid;
+        } else {
+            m_step = tile;
+            m_margin = reach;
+        }
+    }
 
-// The leading part whose own stretch gives the device pixels below `to`
-// exactly as the stretch of the whole axis does. It begins where the whole
-// begins, so a stretch that steps along the axis takes the very same steps;
-// it ends on whole pixels of both the bitmap and the device, so its rate is
-// the whole's; and it reaches a few source pixels past the ones under `to`,
-// so the filter finds the same neighbours there. Where the sizes have no such
-// grid point short of the end, it is the whole axis.
-LeadingPart CoveringLeadingPart(const ScaleAxis& axis, int to) {
-    const long long source = axis.source, dest = axis.dest;
-    const long long gcd = std::gcd(axis.source, axis.dest);
-    const long long sourceStep = source / gcd, destStep = dest / gcd;
-    const long long margin = 2 + (source + dest - 1) / dest;
-    const long long needed = std::min(((to - axis.origin) * source + dest - 1) / dest + margin, source);
-    const long long steps = (needed + sourceStep - 1) / sourceStep;
-    return {static_cast<int>(steps * sourceStep), static_cast<int>(steps * destStep)};
-}
+    int Count() const { return (m_source + m_step - 1) / m_step; }
+    // A tile at or before the one that holds the device pixel.
+    int TileAt(int device) const {
+        const long long source = 1LL * (device - m_origin) * m_source / m_dest;
+        return std::clamp(static_cast<int>(source / m_step) - 1, 0, Count() - 1);
+    }
+    int Begin(int k) const { return Device(SourceBegin(k)); }
+    int End(int k) const { return Device(SourceBegin(k + 1)); }
+    int StretchSourceBegin(int k) const { return std::max(0, SourceBegin(k) - m_margin); }
+    int StretchSourceEnd(int k) const { return std::min(m_source, SourceBegin(k + 1) + m_margin); }
+    int StretchBegin(int k) const { return Device(StretchSourceBegin(k)); }
+    int StretchEnd(int k) const { return Device(StretchSourceEnd(k)); }
+    // Device pixels enough for any tile's stretch.
+    int StretchLimit() const {
+        return std::min(m_dest, static_cast<int>((1LL * (m_step + 2 * m_margin) * m_dest) / m_source + 2));
+    }
+
+private:
+    int SourceBegin(int k) const { return std::min(k * m_step, m_source); }
+    int Device(int source) const {
+        return m_origin + static_cast<int>((2LL * source * m_dest + m_source) / (2LL * m_source));
+    }
+
+    int m_origin, m_source, m_dest;
+    int m_step = 1, m_margin = 0;
+};
 
 }  // namespace
 
@@ -190,23 +210,35 @@ void CItemsWnd::CopyUpdateRegion(CPaintDC& dc) {
 void CItemsWnd::CopyScaledUpdateBox(CPaintDC& dc) {
     // A stretch that the DC clips may sample otherwise than the whole
     // stretch (the system may derive its rates from the clipped part), and
-    // one that begins inside the bitmap may step otherwise, either of which
-    // would leave seams after partial repaints. So the leading part that
-    // covers the update box is stretched on its own, unclipped, into a bitmap
-    // of its size, and the box is copied from there pixel for pixel. It costs
-    // the stretch of that part rather than of the box alone.
+    // one that begins inside the bitmap may step otherwise. So the copy is
+    // made of fixed tiles, each stretched on its own, unclipped, into a
+    // bitmap and copied from there pixel for pixel: a partial repaint makes
+    // the very tiles that a full one makes.
     const CSize size = m_dibOffscreen->GetSize();
     const CRect whole = CalcScaleRect(CRect(GetBasePosition(), size), 0);
     CRect box;
     if (!box.IntersectRect(CRect(dc.m_ps.rcPaint), whole)) return;
-    const LeadingPart x = CoveringLeadingPart({whole.left, size.cx, whole.Width()}, box.right);
-    const LeadingPart y = CoveringLeadingPart({whole.top, size.cy, whole.Height()}, box.bottom);
-    CRDib part;
-    if (!part.Create(CSize(x.dest, y.dest), 24)) return;
-    const HDC partDc = part.GetpCDC()->GetSafeHdc();
-    m_dibOffscreen->StretchDIBits(partDc, CRect(0, 0, x.dest, y.dest), CRect(0, 0, x.source, y.source));
-    ::BitBlt(dc.GetSafeHdc(), box.left, box.top, box.Width(), box.Height(), partDc, box.left - whole.left,
-             box.top - whole.top, SRCCOPY);
+    const TileAxis x(whole.left, size.cx, whole.Width());
+    const TileAxis y(whole.top, size.cy, whole.Height());
+    CRDib tile;
+    if (!tile.Create(CSize(x.StretchLimit(), y.StretchLimit()), 24)) return;
+    const HDC tileDc = tile.GetpCDC()->GetSafeHdc();
+    for (int ty = y.TileAt(box.top); ty < y.Count() && y.Begin(ty) < box.bottom; ++ty) {
+        const int top = std::max<int>(box.top, y.Begin(ty)), bottom = std::min<int>(box.bottom, y.End(ty));
+        if (top >= bottom) continue;
+        for (int tx = x.TileAt(box.left); tx < x.Count() && x.Begin(tx) < box.right; ++tx) {
+            const int left = std::max<int>(box.left, x.Begin(tx)),
+                      right = std::min<int>(box.right, x.End(tx));
+            if (left >= right) continue;
+            m_dibOffscreen->StretchDIBits(
+                tileDc,
+                CRect(0, 0, x.StretchEnd(tx) - x.StretchBegin(tx), y.StretchEnd(ty) - y.StretchBegin(ty)),
+                CRect(x.StretchSourceBegin(tx), y.StretchSourceBegin(ty), x.StretchSourceEnd(tx),
+                      y.StretchSourceEnd(ty)));
+            ::BitBlt(dc.GetSafeHdc(), left, top, right - left, bottom - top, tileDc,
+                     left - x.StretchBegin(tx), top - y.StretchBegin(ty), SRCCOPY);
+        }
+    }
 }
 
 void CItemsWnd::OnPaint() {
