@@ -368,6 +368,7 @@ private:
     void DrawRenewalAreas(const CArray<CRect, CRect>& areas);
     void CopyToScreen(CPaintDC& dc, const CArray<CRect, CRect>& areas);
     void CopyUpdateRegion(CPaintDC& dc);
+    void CopyScaledUpdateBox(CPaintDC& dc);
     void OnSizeProc();
     // The base item's rectangle for a requested size: centred when smaller
     // than the client, scrolled with the window's scroll bars when it cannot

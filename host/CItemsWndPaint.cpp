@@ -6,12 +6,71 @@
 // algorithm (at most five, none overlapping). OnPaint begins painting, moves
 // the list out, redraws each area of the tree into the bitmap (the base item,
 // then the drawn popups in list order, the innermost modal item being told
-// first), and copies the bitmap to the screen once, under the scale
-// transform; the update region limits what reaches the surface.
+// first), and copies the bitmap to the screen once; the update region
+// limits what reaches the surface.
 #include "host/CItemsWnd.h"
 
 #include "host/CItemsRenewalRectSettingInterface.h"
 #include "platform/CRMachineInfo.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// One axis of the tiles the scaled copy is made of. The bitmap's pixels
+// [0, source) fill the device pixels [origin, origin + dest); tile k holds the
+// source pixels from k * step, about kTileDevicePixels on the device. Where
+// the sizes allow, tile ends fall on whole pixels of both sides, so that a
+// tile stretched on its own maps its pixels as the whole stretch does. A
+// tile's stretch reaches `margin` source pixels past it (on the same grid),
+// so the filter finds the same neighbours at its ends.
+class TileAxis {
+public:
+    static constexpr int kTileDevicePixels = 64;
+    static constexpr int kFinestGrid = 16;  // source pixels between whole pixels of both sides
+
+    TileAxis(int origin, int source, int dest) : m_origin(origin), m_source(source), m_dest(dest) {
+        const int grid = source / std::gcd(source, dest);
+        const int reach = 1 + (source + dest - 1) / dest;
+        const int tile = std::max(1, static_cast<int>(1LL * kTileDevicePixels * source / dest));
+        if (grid <= kFinestGrid) {
+            m_step = std::max(grid, tile / grid * grid);
+            m_margin = (reach + grid - 1) / grid * grid;
+        } else {
+            m_step = tile;
+            m_margin = reach;
+        }
+    }
+
+    int Count() const { return (m_source + m_step - 1) / m_step; }
+    // A tile at or before the one that holds the device pixel.
+    int TileAt(int device) const {
+        const long long source = 1LL * (device - m_origin) * m_source / m_dest;
+        return std::clamp(static_cast<int>(source / m_step) - 1, 0, Count() - 1);
+    }
+    int Begin(int k) const { return Device(SourceBegin(k)); }
+    int End(int k) const { return Device(SourceBegin(k + 1)); }
+    int StretchSourceBegin(int k) const { return std::max(0, SourceBegin(k) - m_margin); }
+    int StretchSourceEnd(int k) const { return std::min(m_source, SourceBegin(k + 1) + m_margin); }
+    int StretchBegin(int k) const { return Device(StretchSourceBegin(k)); }
+    int StretchEnd(int k) const { return Device(StretchSourceEnd(k)); }
+    // Device pixels enough for any tile's stretch.
+    int StretchLimit() const {
+        return std::min(m_dest, static_cast<int>((1LL * (m_step + 2 * m_margin) * m_dest) / m_source + 2));
+    }
+
+private:
+    int SourceBegin(int k) const { return std::min(k * m_step, m_source); }
+    int Device(int source) const {
+        return m_origin + static_cast<int>((2LL * source * m_dest + m_source) / (2LL * m_source));
+    }
+
+    int m_origin, m_source, m_dest;
+    int m_step = 1, m_margin = 0;
+};
+
+}  // namespace
 
 CItemsWnd::CRDibOffscreen::CRDibOffscreen() : m_useHalftone(CRMachineInfo::GetDisplayBitsPixel() <= 16) {}
 
@@ -117,11 +176,11 @@ void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
 }
 
 void CItemsWnd::CopyToScreen(CPaintDC& dc, const CArray<CRect, CRect>& areas) {
-    if (IsScaled()) SetScaleTransform(dc.GetSafeHdc());
     if (!m_itemsWndDraw) {
         CopyUpdateRegion(dc);
         return;
     }
+    if (IsScaled()) SetScaleTransform(dc.GetSafeHdc());
     if (!m_itemsWndDraw->OnDrawBegin()) return;
     const CRect bounds(CPoint(0, 0), m_dibOffscreen->GetSize());
     for (INT_PTR i = 0; i < areas.GetSize(); ++i) {
@@ -137,8 +196,6 @@ void CItemsWnd::CopyUpdateRegion(CPaintDC& dc) {
     const bool unscaled = m_scaleSetting.m_scaleRateX == 1.0 && m_scaleSetting.m_scaleRateY == 1.0;
     // Unscaled, the part of the bitmap under the update region is all that
     // can reach the screen: copying only it gives the same pixels for less.
-    // A stretched copy keeps the whole bitmap, so that its sampling never
-    // depends on which part was updated.
     if (unscaled || !IsScaled()) {
         CRect source(dc.m_ps.rcPaint);
         source.OffsetRect(-base.x, -base.y);
@@ -147,7 +204,41 @@ void CItemsWnd::CopyUpdateRegion(CPaintDC& dc) {
         m_dibOffscreen->DrawToDC(dc.GetSafeHdc(), base + visible.TopLeft(), CSize(0, 0), visible);
         return;
     }
-    m_dibOffscreen->DrawToDC(dc.GetSafeHdc(), base, CSize(0, 0), CRect(0, 0, 0, 0));
+    CopyScaledUpdateBox(dc);
+}
+
+void CItemsWnd::CopyScaledUpdateBox(CPaintDC& dc) {
+    // A stretch that the DC clips may sample otherwise than the whole
+    // stretch (the system may derive its rates from the clipped part), and
+    // one that begins inside the bitmap may step otherwise. So the copy is
+    // made of fixed tiles, each stretched on its own, unclipped, into a
+    // bitmap and copied from there pixel for pixel: a partial repaint makes
+    // the very tiles that a full one makes.
+    const CSize size = m_dibOffscreen->GetSize();
+    const CRect whole = CalcScaleRect(CRect(GetBasePosition(), size), 0);
+    CRect box;
+    if (!box.IntersectRect(CRect(dc.m_ps.rcPaint), whole)) return;
+    const TileAxis x(whole.left, size.cx, whole.Width());
+    const TileAxis y(whole.top, size.cy, whole.Height());
+    CRDib tile;
+    if (!tile.Create(CSize(x.StretchLimit(), y.StretchLimit()), 24)) return;
+    const HDC tileDc = tile.GetpCDC()->GetSafeHdc();
+    for (int ty = y.TileAt(box.top); ty < y.Count() && y.Begin(ty) < box.bottom; ++ty) {
+        const int top = std::max<int>(box.top, y.Begin(ty)), bottom = std::min<int>(box.bottom, y.End(ty));
+        if (top >= bottom) continue;
+        for (int tx = x.TileAt(box.left); tx < x.Count() && x.Begin(tx) < box.right; ++tx) {
+            const int left = std::max<int>(box.left, x.Begin(tx)),
+                      right = std::min<int>(box.right, x.End(tx));
+            if (left >= right) continue;
+            m_dibOffscreen->StretchDIBits(
+                tileDc,
+                CRect(0, 0, x.StretchEnd(tx) - x.StretchBegin(tx), y.StretchEnd(ty) - y.StretchBegin(ty)),
+                CRect(x.StretchSourceBegin(tx), y.StretchSourceBegin(ty), x.StretchSourceEnd(tx),
+                      y.StretchSourceEnd(ty)));
+            ::BitBlt(dc.GetSafeHdc(), left, top, right - left, bottom - top, tileDc,
+                     left - x.StretchBegin(tx), top - y.StretchBegin(ty), SRCCOPY);
+        }
+    }
 }
 
 void CItemsWnd::OnPaint() {

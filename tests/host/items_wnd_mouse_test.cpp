@@ -90,6 +90,10 @@ private:
 //      └─ over (50,50)-(150,150) ── inner (60,60)-(100,100) in base coordinates
 class MouseRoutingTest : public ItemWindowTest {
 protected:
+    // The system may find that the pointer left on a timer of the window's
+    // thread, which ticks once per hover time (400 ms), rather than at the move.
+    static constexpr DWORD kLeaveFoundWithinMs = 800;
+
     void SetUp() override {
         ItemWindowTest::SetUp();
         m_wnd.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
@@ -332,6 +336,7 @@ TEST_F(MouseRoutingTest, LeavingTheWindowSendsOutAndKeepsTheTouchItem) {
     harness.Click(Button::Right, At(70, 70));
     log.clear();
     harness.MoveTo(At(-20, 70));
+    harness.Advance(kLeaveFoundWithinMs);
     EXPECT_EQ(Only(log, {"OnMouseOut"}), CEventLog{"inner:OnMouseOut"});
     EXPECT_EQ(m_wnd.GetOnMouseItem(), nullptr);
     EXPECT_FALSE(m_wnd.GetMouseState().m_valid);

@@ -228,11 +228,48 @@ TEST_P(IncrementalPaintTest, RandomTreesAndChangesPaintAsAFullRepaint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScaleRates, IncrementalPaintTest, ::testing::Values(1.0, 1.5, 2.0));
+// 1.3 maps 10 bitmap pixels on 13 device pixels; at 1.175 (40 on 47) whole
+// pixels of both sides are too far apart to cut the copy on.
+INSTANTIATE_TEST_SUITE_P(ScaleRates, IncrementalPaintTest, ::testing::Values(1.0, 1.5, 2.0, 1.3, 1.175));
 
 // ---- what reaches the surface ---------------------------------------------------
 
 using PaintTest = winapi::harness::HeadlessTest;
+
+// However the copy to the screen is cut up, a scaled window shows its bitmap
+// as one stretch of the whole bitmap shows it: no seams.
+TEST_F(PaintTest, AScaledWindowShowsTheWholeStretchOfItsBitmap) {
+    for (double rate : {1.5, 2.0}) {
+        SCOPED_TRACE(::testing::Message() << "rate " << rate);
+        PaintWindow window(harness, rate);
+        std::mt19937 random(7);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        std::vector<std::unique_ptr<CFillItem>> items;
+        for (int n = 0; n < 40; ++n) {
+            auto item = std::make_unique<CFillItem>(RGB(pick(256), pick(256), pick(256)));
+            ASSERT_TRUE(item->Create(&window.m_base));
+            item->SetRect(CRect(CPoint(pick(150), pick(110)), CSize(3 + pick(30), 3 + pick(30))));
+            items.push_back(std::move(item));
+        }
+        window.FullRepaint();
+        items[3]->SetColour(RGB(1, 2, 3));
+        window.Repaint();
+        const CRDib& bitmap = *window.m_wnd.GetDibOffscreen();
+        const Picture surface = window.Surface();
+        CRDib whole;
+        ASSERT_TRUE(whole.Create(CSize(surface.width, surface.height), 24));
+        bitmap.StretchDIBits(whole.GetpCDC()->GetSafeHdc(), CRect(0, 0, surface.width, surface.height),
+                             CRect(CPoint(0, 0), bitmap.GetSize()));
+        int differing = 0;
+        for (int y = 0; y < surface.height; ++y)
+            for (int x = 0; x < surface.width; ++x) {
+                const BYTE* p = whole.GetpPixel24(x, y);
+                differing += surface.At(x, y) != (static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0]);
+            }
+        EXPECT_EQ(differing, 0);
+        items.clear();
+    }
+}
 
 TEST_F(PaintTest, ItemsReachTheSurfaceAtTheirScaledPlace) {
     const struct {

@@ -80,8 +80,7 @@ protected:
     void SetUp() override {
         GroupTest::SetUp();
         // Injected keys reach the focused window, and taking them sets the key state.
-        m_wnd.ShowWindow(SW_SHOW);
-        m_wnd.SetFocus();
+        ShowAndFocusWindow();
     }
     // DoKeyDown reads the modifiers from the thread's key state.
     bool PressKey(UINT key, unsigned modifiers) {

@@ -263,6 +263,88 @@ TEST(StretchDibits, ClipRectanglesAreInDeviceCoordinates) {
     EXPECT_EQ(canvas.InkBounds(Grey(255)).right, 4);
 }
 
+// A part of a stretch, against the same part of the whole stretch. A part
+// whose ends fall on whole pixels of both sides, stretched on its own, gives
+// the whole stretch's pixels except next to its inner ends, where the filter
+// misses the neighbours beyond them: on coarse grids (2.0, 1.5, 1.25, 0.5)
+// wherever it begins, on finer ones (1.3: ten source pixels on thirteen)
+// when it begins where the whole begins. The host window's scaled copy cuts
+// its tiles so.
+void PaintNoise(SourceDib& source) {
+    unsigned seed = 12345;
+    for (int y = 0; y < source.Height(); ++y)
+        for (int x = 0; x < source.Width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            source.Set(x, y, RGB((seed >> 8) & 255, (seed >> 16) & 255, (seed >> 24) & 255));
+        }
+}
+
+struct PartCase {
+    const char* name;
+    int mode;
+    int destWidth, destHeight;  // of a 160 x 120 source
+    RECT part;                  // in the source, on whole pixels of both sides
+};
+
+class StretchPartTest : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(StretchPartTest, MatchesTheWholeAwayFromItsInnerEnds) {
+    const PartCase& c = GetParam();
+    const RECT dest{c.part.left * c.destWidth / 160, c.part.top * c.destHeight / 120,
+                    c.part.right * c.destWidth / 160, c.part.bottom * c.destHeight / 120};
+    ASSERT_EQ(dest.left * 160, c.part.left * c.destWidth);
+    ASSERT_EQ(dest.top * 120, c.part.top * c.destHeight);
+    ASSERT_EQ(dest.right * 160, c.part.right * c.destWidth);
+    ASSERT_EQ(dest.bottom * 120, c.part.bottom * c.destHeight);
+    SourceDib source(160, 120, 24);
+    PaintNoise(source);
+    DibCanvas whole(c.destWidth, c.destHeight);
+    SetStretchBltMode(whole.Dc(), c.mode);
+    StretchDIBits(whole.Dc(), 0, 0, c.destWidth, c.destHeight, 0, 0, 160, 120, source.Bits(), source.Info(),
+                  DIB_RGB_COLORS, SRCCOPY);
+    DibCanvas part(dest.right - dest.left, dest.bottom - dest.top);
+    SetStretchBltMode(part.Dc(), c.mode);
+    // Source rows of a bottom-up DIB count from its last row.
+    StretchDIBits(part.Dc(), 0, 0, part.Width(), part.Height(), c.part.left, 120 - c.part.bottom,
+                  c.part.right - c.part.left, c.part.bottom - c.part.top, source.Bits(), source.Info(),
+                  DIB_RGB_COLORS, SRCCOPY);
+    // Two source pixels on the device from an inner end.
+    const int nearX = (2 * c.destWidth + 159) / 160, nearY = (2 * c.destHeight + 119) / 120;
+    for (int y = dest.top; y < dest.bottom; ++y)
+        for (int x = dest.left; x < dest.right; ++x) {
+            const bool nearInnerEnd = (dest.left > 0 && x < dest.left + nearX) ||
+                                      (dest.top > 0 && y < dest.top + nearY) ||
+                                      (dest.right < c.destWidth && x >= dest.right - nearX) ||
+                                      (dest.bottom < c.destHeight && y >= dest.bottom - nearY);
+            if (nearInnerEnd) continue;
+            ASSERT_EQ(part.Pixel(x - dest.left, y - dest.top), whole.Pixel(x, y)) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, StretchPartTest,
+                         ::testing::Values(PartCase{"Halftone1_5", HALFTONE, 240, 180, {40, 30, 100, 90}},
+                                           PartCase{"Halftone1_5Corner", HALFTONE, 240, 180, {100, 60, 160, 120}},
+                                           PartCase{"Halftone2_0", HALFTONE, 320, 240, {7, 5, 47, 91}},
+                                           PartCase{"Halftone1_25", HALFTONE, 200, 150, {40, 32, 120, 88}},
+                                           PartCase{"Halftone0_5", HALFTONE, 80, 60, {20, 30, 100, 60}},
+                                           PartCase{"Halftone1_3Leading", HALFTONE, 208, 156, {0, 0, 130, 90}},
+                                           PartCase{"Halftone1_1Leading", HALFTONE, 176, 132, {0, 0, 150, 110}},
+                                           PartCase{"Nearest1_3", COLORONCOLOR, 208, 156, {30, 20, 130, 90}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Clipping a stretch keeps the whole stretch's pixels in what it lets through.
+TEST(StretchDibits, AClippedHalftoneStretchKeepsTheWholeStretchsPixels) {
+    SourceDib source(40, 30, 24);
+    PaintNoise(source);
+    DibCanvas whole(60, 45), clipped(60, 45);
+    for (HDC dc : {whole.Dc(), clipped.Dc()}) SetStretchBltMode(dc, HALFTONE);
+    IntersectClipRect(clipped.Dc(), 10, 8, 37, 29);
+    for (HDC dc : {whole.Dc(), clipped.Dc()})
+        StretchDIBits(dc, 0, 0, 60, 45, 0, 0, 40, 30, source.Bits(), source.Info(), DIB_RGB_COLORS, SRCCOPY);
+    for (int y = 8; y < 29; ++y)
+        for (int x = 10; x < 37; ++x) ASSERT_EQ(clipped.Pixel(x, y), whole.Pixel(x, y)) << x << "," << y;
+}
+
 // Destinations and sources far beyond the bitmap: only the bitmap's own
 // pixels change (the sanitizer build catches any write outside it).
 struct ExtremeCase {

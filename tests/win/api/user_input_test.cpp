@@ -223,7 +223,9 @@ struct TrackCase {
 
 class MouseLeaveTest : public InputTest, public ::testing::WithParamInterface<TrackCase> {
 protected:
-    static constexpr DWORD kLeaveFoundWithinMs = 200;
+    // The system may find that the pointer left on a timer of the window's
+    // thread, which ticks once per hover time (400 ms), rather than at the move.
+    static constexpr DWORD kLeaveFoundWithinMs = 800;
 };
 
 TEST_P(MouseLeaveTest, LeaveIsPostedOncePerRequest) {

@@ -96,6 +96,13 @@ void SendMove(POINT screen) {
     if (GetCursorPos(&now) && (now.x != screen.x || now.y != screen.y)) SetCursorPos(screen.x, screen.y);
 }
 
+// A fresh harness of our layer has the pointer at the origin of the screen;
+// on the system it rests wherever the last test left it, which may be over
+// the next test's window before that test's first move.
+void ParkPointer() {
+    SendMove(POINT{0, 0});
+}
+
 // The keys a keyboard sends with the extended prefix; the system is told,
 // as a keyboard would tell it.
 bool IsExtendedKey(UINT vk) {
@@ -241,6 +248,7 @@ HeadlessHarness::HeadlessHarness(const Options& options)
       m_clock(std::make_unique<Clock>(options.startTick)),
       m_script(new std::deque<Scripted>),
       m_ownerThread(GetCurrentThreadId()) {
+    ParkPointer();
     m_onFailure = [](const std::string& message) {
         std::fprintf(stderr, "harness: %s\n", message.c_str());
         std::abort();
@@ -263,6 +271,7 @@ void HeadlessHarness::Reset() {
             SendMouse(button == VK_LBUTTON   ? MOUSEEVENTF_LEFTUP
                       : button == VK_RBUTTON ? MOUSEEVENTF_RIGHTUP
                                              : MOUSEEVENTF_MIDDLEUP);
+    ParkPointer();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
