@@ -438,6 +438,7 @@ private:
     CItemsWndDraw* m_itemsWndDraw = nullptr;  // not owned
     DWORD m_threadId;
     CRDibOffscreen* m_dibOffscreen = nullptr;
+    CRDib m_scaledCopyTile;  // where each tile of a scaled copy is stretched
     COleDropTargetCustom* m_dropTarget = nullptr;
     CToolTipManager* m_toolTipManager = nullptr;
     CItemManager m_itemManager;

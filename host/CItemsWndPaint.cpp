@@ -220,9 +220,10 @@ void CItemsWnd::CopyScaledUpdateBox(CPaintDC& dc) {
     if (!box.IntersectRect(CRect(dc.m_ps.rcPaint), whole)) return;
     const TileAxis x(whole.left, size.cx, whole.Width());
     const TileAxis y(whole.top, size.cy, whole.Height());
-    CRDib tile;
-    if (!tile.Create(CSize(x.StretchLimit(), y.StretchLimit()), 24)) return;
-    const HDC tileDc = tile.GetpCDC()->GetSafeHdc();
+    // Kept between paints: its size changes only with the scale.
+    const CSize tileSize(x.StretchLimit(), y.StretchLimit());
+    if (m_scaledCopyTile.GetSize() != tileSize && !m_scaledCopyTile.Create(tileSize, 24)) return;
+    const HDC tileDc = m_scaledCopyTile.GetpCDC()->GetSafeHdc();
     for (int ty = y.TileAt(box.top); ty < y.Count() && y.Begin(ty) < box.bottom; ++ty) {
         const int top = std::max<int>(box.top, y.Begin(ty)), bottom = std::min<int>(box.bottom, y.End(ty));
         if (top >= bottom) continue;

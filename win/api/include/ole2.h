@@ -6,14 +6,15 @@
 // winbase.h, winuser.h, objidl.h and oleidl.h.
 //
 // DoDragDrop needs OleInitialize on the calling thread (it fails with E_FAIL
-// otherwise) and runs an in-process modal loop: it takes the mouse capture, asks
-// the source after every mouse, key and timer message whether to go on,
+// otherwise) and runs an in-process modal loop: it takes the mouse capture,
+// asks the source after every mouse, key and timer message whether to go on,
 // sends enter/over/leave/drop to the registered target under the pointer
 // (any window of the process that registered one), repeats over every 50 ms
 // while the pointer rests, and ends on a drop, a cancel, a lost capture or
 // WM_CANCELMODE. A drop the source asks for answers DRAGDROP_S_DROP even
-// where no target takes it (the effect is then DROPEFFECT_NONE). Reference counts are kept but never delete: the objects
-// belong to whoever made them, as in MFC's use of them.
+// where no target takes it (the effect is then DROPEFFECT_NONE). Reference
+// counts are kept but never delete: the objects belong to whoever made them,
+// as in MFC's use of them.
 #pragma once
 
 #include "windows.h"

@@ -2,6 +2,7 @@
 
 #include "display/x11/X11Keys.h"
 #include "internal/Input.h"
+#include "text/WideUtf8.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -79,33 +80,12 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-void AppendUtf8(uint32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Appends `utf8` as UTF-16 code units.
+// Appends `utf8` as UTF-16 code units, as the system's character messages
+// carry them whatever the width of WCHAR.
 void AppendUtf16(const char* utf8, int length, std::vector<WCHAR>& out) {
-    for (int i = 0; i < length;) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-        if (i + extra >= length) break;  // a truncated sequence
-        uint32_t cp = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += extra + 1;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+    for (size_t i = 0; i < static_cast<size_t>(std::max(length, 0));) {
+        char32_t cp = wintext::detail::DecodeUtf8(bytes, static_cast<size_t>(length), i);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<WCHAR>(0xD800 + (cp >> 10)));
@@ -681,7 +661,7 @@ void X11Display::SetNativeWindowTitle(HWND hwnd, const WCHAR* title) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<uint32_t>(c[1]) - 0xDC00);
             ++c;
         }
-        AppendUtf8(cp, utf8);
+        wintext::detail::AppendUtf8(utf8, cp);
     }
     Impl& x = *m_impl;
     std::lock_guard lock(x.mutex);
