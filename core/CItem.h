@@ -454,6 +454,12 @@ public:
     void DoDragDrop(int param, bool post);
     // The id of the message DoDragDrop hands to OnNotifyMessage.
     static int GetMsgID_DragStart();
+    // Drag properties of the item's CIIDrag (made on first use): a press in
+    // the area that moves beyond the threshold starts DoDragDrop(id, true).
+    // Returns the property's id, -1 when none is free.
+    int AddDragProp(CRect area, CSize threshold);
+    // Nothing happens without a CIIDrag or a property of that id.
+    void DeleteDragProp(int id);
     // The drop source of DoDragDrop: the drag is cancelled when the
     // application's top-level window is told to cancel its modes.
     class CDefaultOleDropSource;
