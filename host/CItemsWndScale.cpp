@@ -180,8 +180,9 @@ void CItemsWnd::OnSize(UINT nType, int cx, int cy) {
         ::PostMessageW(GetSafeHwnd(), WM_ITEMSWND_ONSIZE, 0, 0);
         return;
     }
+    CWndWatch watch(this);
     OnSizeProc();
-    if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+    if (watch.IsAlive() && GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
 }
 
 LRESULT CItemsWnd::OnOnSizePost(WPARAM, LPARAM) {
@@ -190,13 +191,15 @@ LRESULT CItemsWnd::OnOnSizePost(WPARAM, LPARAM) {
 }
 
 void CItemsWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    CWndWatch watch(this);
     if (!pScrollBar) OnVHScrollCommon(nSBCode, nPos, SB_HORZ, GetSafeClientRect().Width());
-    CWnd::OnHScroll(nSBCode, nPos, pScrollBar);
+    if (watch.IsAlive()) CWnd::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
 void CItemsWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    CWndWatch watch(this);
     if (!pScrollBar) OnVHScrollCommon(nSBCode, nPos, SB_VERT, GetSafeClientRect().Height());
-    CWnd::OnVScroll(nSBCode, nPos, pScrollBar);
+    if (watch.IsAlive()) CWnd::OnVScroll(nSBCode, nPos, pScrollBar);
 }
 
 void CItemsWnd::ProcSetRectBaseItem(const CSize& size, const CSize& minimumSize, CRect& rect) {
