@@ -199,6 +199,8 @@ public:
 
     // Creates the native window; false, with the handle null, when it could
     // not be made: a parent that is no window, or a child window without one.
+    // CWnd's own forms stay callable.
+    using CWnd::Create;
     bool Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle);
     // The windows constructed on the calling thread and not yet destroyed,
     // in construction order.
