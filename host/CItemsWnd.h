@@ -282,9 +282,16 @@ public:
     double GetScaleRateX() const { return m_scaleSetting.m_scaleRateX; }
     double GetScaleRateY() const { return m_scaleSetting.m_scaleRateY; }
     const CScaleSetting& GetScaleSetting() const { return m_scaleSetting; }
-    // Refused (false) when a size or a rate is not usable.
+    // The range every scale rate is held in: a hundredth to a hundredfold
+    // keeps each conversion of a point or a bitmap-sized rectangle well
+    // inside the int range.
+    static constexpr double kMinScaleRate = 0.01;
+    static constexpr double kMaxScaleRate = 100.0;
+    // Refused (false) when a size or a rate is not usable; rates are clamped
+    // to the range.
     bool SetScaleSetting(const CScaleSetting& setting);
-    // Rates must be finite and above 0; false when refused or unchanged.
+    // Rates must be finite and above 0 and are clamped to the range; false
+    // when refused or unchanged.
     bool SetScaleRate(double x, double y);
     bool CalcScaleRate(const CSize& client);
     void SetScaleTransform(HDC hdc) const;
