@@ -197,7 +197,8 @@ public:
                              COleDropSource* dropSource);
 
     // ---- lifecycle (CItem.cpp) --------------------------------------------
-    // Makes this item the base item of the window; false when the window has one.
+    // Makes this item the base item of the window; false when the window has
+    // one, or has no native window.
     bool Create(CItemsWnd* itemsWnd);
     // Creates this item as a child of the parent (CreateChildItems with this item).
     bool Create(CItem* parent);
@@ -501,9 +502,11 @@ public:
     void SetZOrderBottom() { SetZOrder(-32768); }
     // Runs a message loop in which this item, made the top popup, alone
     // takes the mouse; the other windows of the thread are disabled. Ends
-    // with EndModalItem (its value), the item's destruction, or a quit or
-    // close of the item's own window chain (2). -1 when already running or
-    // not created.
+    // with EndModalItem (its value), the item's destruction, or a quit,
+    // close or destruction of the item's own window chain, or the deletion
+    // of its window (2). -1 at once when already running, not created (or
+    // on a window without a native window), or called during the window's
+    // paint (an OnDraw): a run there would keep the paint from ending.
     int DoModalItem();
     void EndModalItem(int result);
 
@@ -542,6 +545,10 @@ public:
         OnBaseDragMove(data, keyState, point);
     }
     void OnBaseDragPeriodic(CWindowBadge, COleDataObject* data) { OnBaseDragPeriodic(data); }
+    // The window is being deleted: the watches of its items end, and each item
+    // becomes uncreated.
+    static void OnItemsWndDeleted(CWindowBadge, const CItemsWnd* itemsWnd) { CLifeWatch::OnItemsWndDeleted(itemsWnd); }
+    void LeaveDeletedWindow(CWindowBadge) { LeaveDeletedWindow(); }
 
 private:
     // The key to the operations of the window that items alone call.
@@ -598,6 +605,8 @@ private:
         bool IsDeleted() const { return m_deleted; }
 
         static void OnItemDeleted(const CItem* item);
+        // The window went: its items are uncreated, so none it watched lives.
+        static void OnItemsWndDeleted(const CItemsWnd* itemsWnd);
         static void OnHookModuleReleased(const CItem* item, const CItemHookModule* module);
 
     private:
@@ -612,6 +621,7 @@ private:
         // registered; meaningful while m_seenRegistered.
         mutable DWORD m_seenAtRelease = 0;
         mutable bool m_seenRegistered = false;
+        bool m_windowGone = false;
 
         static thread_local CLifeWatch* s_innermost;
     };
@@ -687,6 +697,9 @@ private:
     void RemoveChild(CItem* child);
     void NotifyCreateEnd();
     void TearDown();
+    // The window is being deleted: the item becomes uncreated at once, with
+    // no parent and no children (its window's registry holds them all).
+    void LeaveDeletedWindow();
     void RefreshPopupChildFlag();
     void RefreshPopupChildFlagOfAncestors();
 
