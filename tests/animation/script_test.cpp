@@ -120,8 +120,8 @@ TEST_F(ScriptTest, AHandlerThatRestartsTheScriptStopsTheOldWalk) {
 TEST_F(ScriptTest, AHandlerMayDeleteTheItem) {
     MakeScript({0, 0, 0});
     m_msgLog->m_action = [&](const CItemsMsg&) {
-        delete m_item;
-        m_item = nullptr;
+        // The handler lives in the module that goes with the item: nothing after the delete.
+        delete std::exchange(m_item, nullptr);
     };
     CIIScriptItemsMsg::GetModule(m_item)->Run();
     EXPECT_EQ(m_item, nullptr);
