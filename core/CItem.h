@@ -19,6 +19,8 @@
 //   drag and drop . drop targets and the drag events              CItemDragDrop.cpp
 //   stacking ...... z-order levels and popups                    CItemStacking.cpp
 //   hit test ...... the children's rectangle table                 CItemHitTest.cpp
+//   animation ..... fades and moves, carried out by the attach modules
+//                   of animation/                   animation/CItemAnimation.cpp
 //
 // Call flow of an event: the host window calls an OnBase... handler or a
 // virtual event; CItem's implementation hands it to the hook modules (the
@@ -488,6 +490,30 @@ public:
     int AddTimer(UINT elapse);
     bool ChangeTimer(UINT elapse, int id);
     bool ReleaseTimer(int id);
+
+    // ---- animation (animation/CItemAnimation.cpp) --------------------------
+    // With animation switched off for the item (IsAnimationEnable) a fade or
+    // move takes no time: the item shows its end state at once.
+    // A fade of the item's own colour depth from depthFrom to depthTo (the
+    // end depth first); a fade in shows the item, a fade out hides it at the
+    // end; the depth the item had is restored at the end.
+    void Fade(bool in, int time, int depthTo, int depthFrom, double ease);
+    // From 0 to the depth the item has (its own, else its parent's).
+    void FadeIn(int time);
+    // To 0; with onlyIfVisible, nothing for an item that is not visible or
+    // already fading out (IsVisibleRegard).
+    void FadeOut(int time, bool onlyIfVisible);
+    // Ends a running fade where it is (OnFade...End(true)).
+    void FadeStop();
+    bool IsFadingIn() const;
+    bool IsFadingOut() const;
+    // Carries the rectangle to `rect` (or through `rects`) in `time` ms;
+    // no time when moving is switched off (IsMoveEnable).
+    void Move(int time, const CRect& rect, double ease);
+    void Move(int time, const CArray<CRect, CRect>& rects, double ease);
+    // Ends a running move where it is (OnMoveEnd(true)).
+    void MoveStop();
+    bool IsMoving() const;
 
     // ---- stacking (CItemStacking.cpp) -------------------------------------
     enumZORDERLEVEL GetZOrderLevel() const;
