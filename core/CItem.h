@@ -57,22 +57,24 @@ class CItem : public CItemInterface {
     friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
 
 public:
+    // The framework's enums are fixed to int: a caller may pass any number
+    // cast to one, which the function receiving it then refuses.
     // Stacking class among siblings; the children array runs from level 3
     // (first, lowest) to level 0.
-    enum enumZORDERLEVEL {
+    enum enumZORDERLEVEL : int {
         ZORDERLEVEL_POPUP = 0,  // drawn and hit-tested by the host window above the whole tree
         ZORDERLEVEL_TOP = 1,
         ZORDERLEVEL_NORMAL = 2,
         ZORDERLEVEL_BOTTOM = 3,
     };
     // The item's part in the host window's hit test.
-    enum enumACCEPTMOUSE {
+    enum enumACCEPTMOUSE : int {
         ACCEPTMOUSE_INHERIT = 0,  // takes the mouse unless an ancestor decides otherwise
         ACCEPTMOUSE_REJECT = 1,   // never, and neither do its mode-0 descendants
         ACCEPTMOUSE_ACCEPT = 2,   // always, and so do its mode-0 descendants
         ACCEPTMOUSE_THROUGH = 3,  // never itself; its descendants look past it
     };
-    enum enumSTATE {
+    enum enumSTATE : int {
         STATE_NORMAL = 0,
         STATE_HOTOUT = 1,
         STATE_HOT = 2,

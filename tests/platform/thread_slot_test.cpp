@@ -17,7 +17,6 @@ namespace {
 // Counts the objects alive and what they found while they were destroyed.
 struct CCounted {
     static inline std::atomic<int> s_alive{0};
-    static inline std::atomic<int> s_madeWhileEnding{0};
     std::function<void()> atEnd;
     CCounted() { ++s_alive; }
     ~CCounted() {
