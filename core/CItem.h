@@ -389,6 +389,11 @@ public:
     // left to the caller.
     template <class Visit>
     CItem* FindChildAtPoint(const CPoint& point, Visit&& visit) const;
+    // The children whose rectangles meet the rectangle (this item's
+    // coordinates), lowest first, visible or not. Found through the same
+    // table, ordered by the rectangles' tops, so that the cost follows the
+    // children near the rectangle rather than all of them.
+    void GetChildItemsInRect(const CRect& rect, CItemPtrArray& found) const;
 
     // ---- text (CItemText.cpp) ---------------------------------------------
     // Inherited: from the nearest item up the tree with its own font or colours.
@@ -798,11 +803,23 @@ private:
         bool m_anyAsksChild = false;
         bool m_valid = false;
         unsigned m_builds = 0;  // tells a walk over the table that it was rebuilt meanwhile
+        // Entries ordered by their rectangles' tops, and the tallest
+        // rectangle, for GetChildItemsInRect: made on first use, kept while
+        // moves leave every top where it was.
+        std::vector<unsigned> m_byTop;
+        LONG m_tallest = 0;
+        bool m_byTopValid = false;
+        size_t m_lastMoved = 0;  // where the last moved child was found
     };
     const CChildHitTable& GetChildHitTable() const;
     void InvalidateChildHitTable() const {
         if (m_childHitTable) m_childHitTable->m_valid = false;
     }
+    // A child's new rectangle, written into the table when the child is
+    // found at once (near the last one moved, or among the topmost);
+    // otherwise the table is rebuilt when next used.
+    void NoteChildRectChanged(const CItem* child) const;
+    const std::vector<unsigned>& GetChildrenByTop() const;
 
     WORD m_serial;
     short m_colorDepth = -1;
