@@ -1006,3 +1006,18 @@ int WINAPI GetWindowTextLengthW(HWND hwnd) {
     }
     return static_cast<int>(SendInternal(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
+
+HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+    WmLock lock;
+    for (HWND hwnd : Desktop().children) {  // topmost first
+        Window* w = FindWindowRecord(hwnd);
+        if (!w || w->destroying) continue;
+        if (className && !(w->cls && (IS_INTRESOURCE(className)
+                                          ? w->cls->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(className))
+                                          : SameName(w->cls->name, className))))
+            continue;
+        if (windowName && w->text != windowName) continue;
+        return hwnd;
+    }
+    return nullptr;
+}
