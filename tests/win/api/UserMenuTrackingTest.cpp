@@ -1,6 +1,6 @@
 // TrackPopupMenu: the command chosen by scripted keys and clicks, sub-menus,
 // the owner's notifications, alignment and the ways a menu is dismissed.
-#include "user_test_support.h"
+#include "support/UserTestSupport.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Menus loaded from the module's MENU resources and from templates in memory.
 #include "menu_resources_test_ids.h"
-#include "user_test_support.h"
+#include "support/UserTestSupport.h"
 
 #include <string>
 
