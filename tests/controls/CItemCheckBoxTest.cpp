@@ -61,8 +61,9 @@ TEST(ControlClassNamesTest, EachControlNamesItsChainFromCItem) {
 
 TEST(ControlModulesTest, TheButtonAndTheTextBoxCarryTheirModuleFromConstruction) {
     CItemButton button;
-    ASSERT_NE(button.GetpCIIButton(), nullptr);
-    EXPECT_EQ(button.GetpCIIButton(), CIIButton::GetModule(&button));
+    ASSERT_NE(CItemButton::GetpCIIButton(&button), nullptr);
+    EXPECT_EQ(CItemButton::GetpCIIButton(&button), CIIButton::GetModule(&button));
+    EXPECT_EQ(CItemButton::GetpCIIButton(nullptr), nullptr);
     EXPECT_TRUE(button.IsButtonDownMouseCapture());
 
     CItemTextBox textBox;

@@ -49,7 +49,7 @@ CItem* FindItem(const CItem& root, const std::function<bool(const CItem&)>& matc
 std::string ShownName(const CItem* item) {
     if (!item) return "none";
     if (const auto* button = dynamic_cast<const CItemButton*>(item))
-        return Narrow(button->GetpCIIButton()->GetButtonTitle());
+        return Narrow(CItemButton::GetpCIIButton(button)->GetButtonTitle());
     if (const auto* box = dynamic_cast<const CItemCheckBox*>(item))
         return Narrow(const_cast<CItemCheckBox*>(box)->GetItemTextBox()->GetText());
     if (CIIGroupManager::GetModule(item)) return "tiles";
