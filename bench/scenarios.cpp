@@ -45,6 +45,20 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Runs `frame` `warmUps` times untimed, then `timed` times timed: the
+// median duration of one timed run, in milliseconds.
+double MedianFrameMs(int warmUps, int timed, const std::function<void()>& frame) {
+    for (int i = 0; i < warmUps; ++i) frame();
+    std::vector<double> durations;
+    durations.reserve(static_cast<size_t>(timed));
+    for (int i = 0; i < timed; ++i) {
+        const auto start = Clock::now();
+        frame();
+        durations.push_back(Milliseconds(Clock::now() - start));
+    }
+    return Median(std::move(durations));
+}
+
 size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
@@ -183,17 +197,13 @@ CResult ScenarioHitTest() {
     std::vector<CPoint> points;
     points.reserve(kPoints);
     for (int i = 0; i < kPoints; ++i) points.emplace_back(x(random), y(random));
-    std::vector<double> perLookup;
     size_t found = 0;  // read afterwards, so that the lookups are not optimised away
-    for (int run = 0; run <= kRuns; ++run) {
-        const auto start = Clock::now();
+    const double runMs = MedianFrameMs(1, kRuns, [&] {
         for (const CPoint& point : points) found += grid.Window().CalcOnMouseItem(point) != nullptr;
-        const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-        if (run > 0) perLookup.push_back(ns / kPoints);  // the first run warms up
-    }
+    });
     if (found == 0) std::fprintf(stderr, "hit_test: no item found\n");
     CResult result;
-    result.metrics = {{"ns_per_lookup", Median(perLookup)}};
+    result.metrics = {{"ns_per_lookup", runMs * 1e6 / kPoints}};
     return result;
 }
 
@@ -216,15 +226,8 @@ CResult ScenarioFullPaint() {
     CGrid grid;
     grid.Build();
     PumpPending();
-    for (int i = 0; i < 5; ++i) PaintAll(grid);  // warm-up
-    std::vector<double> frames;
-    for (int i = 0; i < kFrames; ++i) {
-        const auto start = Clock::now();
-        PaintAll(grid);
-        frames.push_back(Milliseconds(Clock::now() - start));
-    }
     CResult result;
-    result.metrics = {{"frame_ms", Median(frames)}};
+    result.metrics = {{"frame_ms", MedianFrameMs(5, kFrames, [&] { PaintAll(grid); })}};
     return result;
 }
 
@@ -235,19 +238,16 @@ CResult ScenarioDirtyPaint() {
     PumpPending();
     PaintAll(grid);
     std::mt19937 random(17);
-    std::vector<double> frames;
-    for (int i = 0; i < kFrames + 20; ++i) {
-        const auto start = Clock::now();
+    const double frameMs = MedianFrameMs(20, kFrames, [&] {
         for (int n = 0; n < 5; ++n) {
             CGridLeaf& leaf = grid.Leaf(static_cast<int>(random() % CGrid::kRows),
                                         static_cast<int>(random() % CGrid::kColumns));
             leaf.SetFill(RGB(random() % 256, random() % 256, random() % 256));
         }
         ::UpdateWindow(grid.Window().GetSafeHwnd());
-        if (i >= 20) frames.push_back(Milliseconds(Clock::now() - start) * 1000.0);
-    }
+    });
     CResult result;
-    result.metrics = {{"frame_us", Median(frames)}};
+    result.metrics = {{"frame_us", frameMs * 1000.0}};
     return result;
 }
 
@@ -352,15 +352,8 @@ CResult ScenarioText() {
             grid.Leaf(r, c).SetLabel(label);
         }
     PumpPending();
-    for (int i = 0; i < 3; ++i) PaintAll(grid);  // warm-up: the font and its glyphs
-    std::vector<double> frames;
-    for (int i = 0; i < kFrames; ++i) {
-        const auto start = Clock::now();
-        PaintAll(grid);
-        frames.push_back(Milliseconds(Clock::now() - start));
-    }
-    CResult result;
-    result.metrics = {{"frame_ms", Median(frames)}};
+    CResult result;  // the warm-up loads the font and its glyphs
+    result.metrics = {{"frame_ms", MedianFrameMs(3, kFrames, [&] { PaintAll(grid); })}};
     return result;
 }
 
