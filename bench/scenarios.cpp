@@ -11,12 +11,15 @@
 // of 1280 by 800 whose base item holds 100 rows of 1280 by 8, each holding
 // 100 leaves of 12 by 8 side by side, each leaf painting its rectangle with
 // a fill colour and a 1-pixel frame.
+#include "animation/CIIFadeAnime.h"
+#include "animation/CIIMoveAnime.h"
 #include "core/CItem.h"
 #include "host/CItemsWnd.h"
 #include "messaging/CItemsMsg.h"
 #include "platform/CPictraTools.h"
 #include "platform/CRDibTools.h"
 
+#include <HeadlessHarness.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -357,6 +360,67 @@ CResult ScenarioText() {
     return result;
 }
 
+// 1,000 leaves (every tenth) fade out over 10 s and 1,000 others (every tenth,
+// offset by five) move 40 pixels right over 10 s with ease 2.0, all started
+// together; each tick the virtual clock advances 50 ms and every animation is
+// stepped. tick_us: the tick alone, ticks following each other with nothing
+// painted in between; frame_us: the tick and the repaint it causes. Each
+// phase plays 110 ticks from the start and times ticks 11 to 110.
+CResult ScenarioAnimate() {
+    constexpr int kTicks = 110, kWarmTicks = 10, kLeaves = CGrid::kRows * CGrid::kColumns;
+    winapi::harness::HeadlessHarness harness;  // the virtual clock; outlives the grid
+    CGrid grid;
+    grid.Build();
+    PumpPending();
+    PaintAll(grid);
+    auto leaf = [&](int n) -> CGridLeaf& { return grid.Leaf(n / CGrid::kColumns, n % CGrid::kColumns); };
+    auto start = [&] {
+        for (int n = 0; n < kLeaves; n += 10) leaf(n).FadeOut(10000, false);
+        for (int n = 5; n < kLeaves; n += 10) {
+            CRect target = leaf(n).GetRect();
+            target.OffsetRect(40, 0);
+            leaf(n).Move(10000, target, 2.0);
+        }
+    };
+    auto reset = [&] {
+        for (int n = 0; n < kLeaves; n += 10) {
+            leaf(n).FadeStop();
+            leaf(n).SetColorDepth(-1, false);
+        }
+        for (int n = 5; n < kLeaves; n += 10) {
+            leaf(n).MoveStop();
+            const int column = n % CGrid::kColumns;
+            leaf(n).SetRect(CRect(column * CGrid::kLeafWidth, 0, (column + 1) * CGrid::kLeafWidth, CGrid::kRowHeight));
+        }
+        harness.Advance(100);  // the stopped modules go
+        PaintAll(grid);
+    };
+    auto tick = [&] {
+        harness.SetNow(harness.Now() + 50);
+        CIIFadeAnime::TraceFade();
+        CIIMoveAnime::TraceMove();
+    };
+    auto play = [&](bool paint) {
+        start();
+        std::vector<double> times;
+        for (int t = 1; t <= kTicks; ++t) {
+            const auto begin = Clock::now();
+            tick();
+            if (paint) ::UpdateWindow(grid.Window().GetSafeHwnd());
+            const double us = Milliseconds(Clock::now() - begin) * 1000.0;
+            if (t > kWarmTicks) times.push_back(us);
+        }
+        reset();
+        return times;
+    };
+    play(true);  // warm-up: module allocations, the clock window, the surfaces
+    const std::vector<double> ticks = play(false);
+    const std::vector<double> frames = play(true);
+    CResult result;
+    result.metrics = {{"tick_us", Median(ticks)}, {"frame_us", Median(frames)}};
+    return result;
+}
+
 // The scenarios in the order "all" runs them; later ones join this table.
 const std::vector<std::pair<std::string, std::function<CResult()>>>& Scenarios() {
     static const std::vector<std::pair<std::string, std::function<CResult()>>> scenarios = {
@@ -367,6 +431,7 @@ const std::vector<std::pair<std::string, std::function<CResult()>>>& Scenarios()
         {"hit_test", ScenarioHitTest},
         {"messages", ScenarioMessages},
         {"text", ScenarioText},
+        {"animate", ScenarioAnimate},
     };
     return scenarios;
 }
