@@ -1,5 +1,5 @@
 // The clipboard: opening, emptying, writing and reading text.
-#include "user_test_support.h"
+#include "support/UserTestSupport.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The system's single-line "Edit" control: editing by keys and the mouse as
 // tables of (text, selection, input) to (text, selection), limits, numbers
 // only, undo, the clipboard, scrolling and the notifications to the parent.
-#include "user_test_support.h"
+#include "support/UserTestSupport.h"
 
 #include <string>
 #include <vector>

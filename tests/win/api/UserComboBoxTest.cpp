@@ -2,7 +2,7 @@
 // dropping down and choosing with the mouse and the keys, closing by a click
 // outside, typing in its edit, and the notifications to the parent; and the
 // window manager's side of what a combo box's owner does from hooks.
-#include "user_test_support.h"
+#include "support/UserTestSupport.h"
 
 #include <algorithm>
 #include <string>
