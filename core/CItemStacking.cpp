@@ -6,6 +6,7 @@
 #include "core/CItemsLocalModules.h"
 #include "host/CItemsWnd.h"
 
+#include <unordered_set>
 #include <vector>
 
 CItem::enumZORDERLEVEL CItem::GetZOrderLevel() const {
@@ -27,10 +28,17 @@ void CItem::SetZOrderLevel(enumZORDERLEVEL level, bool top) {
         return;
     }
     if (oldLevel != ZORDERLEVEL_POPUP) return;
+    // From the end: the innermost popups of a chain, which a destruction
+    // takes first, are the last entries.
     CItemPtrArray& popups = m_itemsWnd->m_popupItems;
-    const int index = static_cast<CItemPtrArray&>(popups).GetIndex(this);
-    if (index >= 0) popups.RemoveAt(index);
-    m_parent->RefreshPopupChildFlagOfAncestors();
+    for (INT_PTR i = popups.GetSize() - 1; i >= 0; --i) {
+        if (popups.GetAt(i) != this) continue;
+        popups.RemoveAt(i);
+        break;
+    }
+    // A parent being destroyed clears its own flag, and its destruction
+    // sets its ancestors right once.
+    if (m_parent->IsCreatedExceptDestroy()) m_parent->RefreshPopupChildFlagOfAncestors();
 }
 
 void CItem::SetPopup(bool popup) {
@@ -44,7 +52,18 @@ void CItem::RefreshPopupChildFlag() {
 }
 
 void CItem::RefreshPopupChildFlagOfAncestors() {
-    for (CItem* item = this; item; item = item->m_parent) item->RefreshPopupChildFlag();
+    if (!m_itemsWnd) return;
+    // The items above some popup, found in one pass over the popups: a walk
+    // up stops where an earlier one passed.
+    std::unordered_set<const CItem*> abovePopups;
+    const CItemPtrArray& popups = m_itemsWnd->m_popupItems;
+    for (INT_PTR i = 0; i < popups.GetSize(); ++i) {
+        for (const CItem* item = popups.GetAt(i)->m_parent; item && abovePopups.insert(item).second;
+             item = item->m_parent) {
+        }
+    }
+    for (CItem* item = this; item; item = item->m_parent)
+        item->SetFlag(FLAG_HAS_POPUP_CHILD, abovePopups.count(item) > 0);
 }
 
 void CItem::SetZOrder(int delta) {

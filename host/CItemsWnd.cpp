@@ -275,8 +275,11 @@ void CItemsWnd::ChangeItemName(CItem* item, const CString& newName, const CStrin
 
 void CItemsWnd::ReleaseCItem(CItem* item) {
     DropPendingMessagesOf(item);
-    const int popup = m_popupItems.GetIndex(item);
-    if (popup >= 0) m_popupItems.RemoveAt(popup);
+    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
+        if (m_popupItems.GetAt(i) != item) continue;
+        m_popupItems.RemoveAt(i);
+        break;
+    }
     // An item destroyed while it runs its modal loop must not stay the modal
     // item that mouse routing and painting look at.
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
