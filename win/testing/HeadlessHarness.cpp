@@ -5,6 +5,7 @@
 #include "display/HeadlessDisplay.h"
 #include "internal/Clock.h"
 #include "internal/Input.h"
+#include "internal/SystemParameters.h"
 #include "internal/WindowManager.h"
 
 #include <algorithm>
@@ -113,6 +114,11 @@ HeadlessHarness::HeadlessHarness(const Options& options)
     Reset();
 }
 
+bool HeadlessHarness::SetHighContrast(bool on) {
+    wm::SetHighContrastMode(on);
+    return true;
+}
+
 HeadlessHarness::~HeadlessHarness() {
     Reset();
     if (IsGuarded()) display::GetDisplay().SetIdlePolicy(nullptr);
@@ -127,6 +133,7 @@ bool HeadlessHarness::IsGuarded() const {
 void HeadlessHarness::Reset() {
     wm::ResetThreadState(wm::CurrentThread());
     wm::ResetGlobalInputState();
+    wm::SetHighContrastMode(false);
     HeadlessGdiSettings::Reset();
     m_clock->Set(m_options.startTick);
     m_script->clear();

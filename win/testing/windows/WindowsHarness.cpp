@@ -482,6 +482,11 @@ void HeadlessHarness::ScriptCall(std::function<void()> call, DWORD delayMs) {
     Script({delayMs, std::move(call)});
 }
 
+// The system's setting belongs to the user's session: a test leaves it alone.
+bool HeadlessHarness::SetHighContrast(bool) {
+    return false;
+}
+
 size_t HeadlessHarness::ScriptedEventsLeft() const {
     return m_script->size();
 }
