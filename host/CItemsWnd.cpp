@@ -171,6 +171,7 @@ CItemsWnd::~CItemsWnd() {
         spares->clear();
     }
     delete m_deliveredMessage.exchange(nullptr);
+    DestroyToolTipManager();  // a window whose creation failed never saw OnDestroy
     delete m_dibOffscreen;
     m_dibOffscreen = nullptr;
     delete m_renewalRectAlgorithm;
@@ -184,6 +185,7 @@ CItemsWnd::~CItemsWnd() {
 
 void CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
     if (GetSafeHwnd()) return;
+    CreateToolTipManager();
     // The class is registered once per process and its name kept.
     static const CString className =
         AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
@@ -203,11 +205,13 @@ BOOL CItemsWnd::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 BOOL CItemsWnd::PreTranslateMessage(MSG* pMsg) {
+    RelayToolTipMessage(pMsg);
     return CWnd::PreTranslateMessage(pMsg);
 }
 
 int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    CreateToolTipControls();
     // The generic timer: delayed item messages are due at its ticks.
     SetTimer(kGenericTimerId, 50, nullptr);
     SetRenewalRectAlgorithm(new CItemsRenewalRectSettingOptimizer);
@@ -216,6 +220,7 @@ int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CItemsWnd::OnDestroy() {
     RevokeDropTarget();
+    DestroyToolTipManager();
     CWnd::OnDestroy();
 }
 

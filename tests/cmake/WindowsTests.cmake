@@ -49,6 +49,7 @@ items_add_menu_resources(test_win_mfc ${CMAKE_CURRENT_SOURCE_DIR}/win/api/UserMe
 items_add_test_folder(test_platform platform items)
 items_add_test_folder(test_core core items)
 items_add_test_folder(test_host host items)
+items_add_menu_resources(test_host ${CMAKE_CURRENT_SOURCE_DIR}/host/CItemsWndMenus.rc)
 items_add_test_folder(test_messaging messaging items)
 items_add_test_folder(test_modules modules items)
 items_add_test_folder(test_controls controls items)

@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,9 @@ struct Tool {
     }
 };
 
+struct TipState;
+void SetDefaultDelays(TipState& s);
+
 struct TipState {
     std::vector<Tool> tools;
     bool active = true;
@@ -72,17 +78,49 @@ struct TipState {
     int stemX = 0;          // the stem's apex, client coordinates
 };
 
-TipState* StateOf(HWND hwnd) {
-    return reinterpret_cast<TipState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
+// The state of every control, by window. A window torn down without its
+// procedure (a harness reset) leaves its entry behind until the next control
+// is made, which clears the entries of windows that are gone.
+struct StateTable {
+    std::mutex mutex;
+    std::map<HWND, std::unique_ptr<TipState>> states;
+};
 
-bool IsBalloon(HWND hwnd) {
-    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & TTS_BALLOON) != 0;
+StateTable& States() {
+    static StateTable* table = new StateTable;
+    return *table;
 }
 
 void SetDefaultDelays(TipState& s) {
     s.initialMs = GetDoubleClickTime();
     s.autoPopMs = 10 * s.initialMs;
+}
+
+TipState* StateOf(HWND hwnd) {
+    std::lock_guard lock(States().mutex);
+    auto it = States().states.find(hwnd);
+    return it == States().states.end() ? nullptr : it->second.get();
+}
+
+void AddState(HWND hwnd) {
+    auto state = std::make_unique<TipState>();
+    SetDefaultDelays(*state);
+    std::lock_guard lock(States().mutex);
+    std::erase_if(States().states, [](const auto& entry) { return !IsWindow(entry.first); });
+    States().states[hwnd] = std::move(state);
+}
+
+void RemoveState(HWND hwnd) {
+    std::unique_ptr<TipState> gone;
+    std::lock_guard lock(States().mutex);
+    auto it = States().states.find(hwnd);
+    if (it == States().states.end()) return;
+    gone = std::move(it->second);
+    States().states.erase(it);
+}
+
+bool IsBalloon(HWND hwnd) {
+    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & TTS_BALLOON) != 0;
 }
 
 HFONT FontOf(const TipState& s) {
@@ -395,18 +433,9 @@ LRESULT OnTimer(HWND hwnd, TipState& s, WPARAM id) {
 }
 
 LRESULT CALLBACK TipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* state = new TipState;
-        SetDefaultDelays(*state);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    if (message == WM_NCCREATE) AddState(hwnd);
+    if (message == WM_NCDESTROY) RemoveState(hwnd);
     TipState* s = StateOf(hwnd);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        delete s;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
     if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
     auto* info = reinterpret_cast<TOOLINFOW*>(lParam);
     switch (message) {
