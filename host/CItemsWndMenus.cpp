@@ -236,19 +236,6 @@ UINT CItemsWnd::ShowPopupMenu(const CItemInterface::CPopupMenuInfo& info, bool b
     return 0;
 }
 
-namespace {
-
-// The window object still exists: it is in its thread's list until its destructor.
-bool IsLiveWindowObject(const CItemsWnd* wnd) {
-    CTypedPtrArray<CPtrArray, CItemsWnd*> windows;
-    CItemsWnd::GetpCItemsWnds(windows);
-    for (INT_PTR i = 0; i < windows.GetSize(); ++i)
-        if (windows.GetAt(i) == wnd) return true;
-    return false;
-}
-
-}  // namespace
-
 LRESULT CItemsWnd::OnShowPopupMenu(WPARAM, LPARAM) {
     if (m_showingQueuedMenu) {
         ++m_deferredMenuRequests;  // the menu open now would refuse a second one
@@ -259,8 +246,9 @@ LRESULT CItemsWnd::OnShowPopupMenu(WPARAM, LPARAM) {
     const CItemInterface::CPopupMenuInfo info = m_queuedPopupMenus.GetAt(0);
     m_queuedPopupMenus.RemoveAt(0);
     m_showingQueuedMenu = true;
+    CWndWatch watch(this);
     ShowPopupMenuCore(info);
-    if (!IsLiveWindowObject(this)) return 0;
+    if (!watch.IsAlive()) return 0;
     m_showingQueuedMenu = false;
     for (; m_deferredMenuRequests > 0; --m_deferredMenuRequests)
         if (GetSafeHwnd()) PostMessage(WM_ITEMSWND_SHOWPOPUPMENU, 0, 0);
