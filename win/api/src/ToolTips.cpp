@@ -13,6 +13,8 @@
 //                      box with rounded corners and a stem to the pointer
 #include <windows.h>
 
+#include "internal/LayerControls.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
 
@@ -167,15 +169,9 @@ bool OwnerMayShow(HWND hwnd, const Tool& tool) {
     return root && root == GetActiveWindow();
 }
 
-RECT ScreenBounds() {
-    return RECT{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
-
 // Places the window: below the pointer, or above it where the screen ends.
 RECT Placement(HWND hwnd, TipState& s, SIZE text) {
-    const RECT screen = ScreenBounds();
+    const RECT screen = winapi::internal::VirtualScreenRect();
     if (!IsBalloon(hwnd)) {
         const int width = text.cx + 2 * kPlainMarginX + 2;
         const int height = text.cy + 2 * kPlainMarginY + 2;
@@ -505,13 +501,7 @@ namespace winapi::internal {
 
 // Registered with the common controls, as the system registers its classes.
 void RegisterToolTipClass() {
-    WNDCLASSW wc{};
-    if (GetClassInfoW(nullptr, TOOLTIPS_CLASSW, &wc)) return;
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = TipProc;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = TOOLTIPS_CLASSW;
-    RegisterClassW(&wc);
+    RegisterLayerClass(TOOLTIPS_CLASSW, TipProc);
 }
 
 }  // namespace winapi::internal
