@@ -448,6 +448,14 @@ public:
     void SetLButtonDownMouseCapture(bool capture) { SetFlag(FLAG_LBUTTON_CAPTURE, capture); }
     bool IsButtonDownMouseCapture() const { return HasFlag(FLAG_LBUTTON_CAPTURE); }
 
+    // A popup menu at a point relative to this item (null: at the cursor),
+    // shown by the host window (CItemsWnd::ShowPopupMenu); (UINT)-1 without
+    // a window or when the menu cannot be loaded or found.
+    UINT ShowPopupMenu(UINT nIDResource, UINT nSubMenu, CPoint* pt = nullptr, CCmdTarget* pTarget = nullptr,
+                       bool bUpdate = false, UINT nFlags = TPM_RIGHTBUTTON, HWND hOwner = nullptr);
+    // ptOffset relative to this item, unless left at the cursor's value.
+    UINT ShowPopupMenu(const CPopupMenuInfo& info);
+
     // ---- drawing (CItemDrawing.cpp) ---------------------------------------
     void UpdateItem(bool immediate);
     // Invalidates an area in this item's coordinates, clipped by the ancestors.

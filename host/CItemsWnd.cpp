@@ -184,6 +184,7 @@ CItemsWnd::~CItemsWnd() {
         spares->clear();
     }
     delete m_deliveredMessage.exchange(nullptr);
+    DestroyToolTipManager();  // a window whose creation failed never saw OnDestroy
     delete m_dibOffscreen;
     m_dibOffscreen = nullptr;
     delete m_renewalRectAlgorithm;
@@ -213,6 +214,7 @@ void CItemsWnd::DetachItemsAndHooks() {
 bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
     if (GetSafeHwnd()) return false;
     if (hParent ? !::IsWindow(hParent) : (dwStyle & WS_CHILD) != 0) return false;
+    CreateToolTipManager();
     // The class is registered once per process and its name kept.
     static const CString className =
         AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
@@ -234,11 +236,13 @@ BOOL CItemsWnd::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 BOOL CItemsWnd::PreTranslateMessage(MSG* pMsg) {
+    RelayToolTipMessage(pMsg);
     return CWnd::PreTranslateMessage(pMsg);
 }
 
 int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    CreateToolTipControls();
     // The generic timer: delayed item messages are due at its ticks.
     SetTimer(kGenericTimerId, 50, nullptr);
     SetRenewalRectAlgorithm(new CItemsRenewalRectSettingOptimizer);
@@ -247,6 +251,7 @@ int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CItemsWnd::OnDestroy() {
     RevokeDropTarget();
+    DestroyToolTipManager();
     CWnd::OnDestroy();
 }
 
