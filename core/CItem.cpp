@@ -74,6 +74,10 @@ void CItem::CLifeWatch::OnHookModuleReleased(const CItem* item, const CItemHookM
     }
 }
 
+DWORD ItemsUiThreadOf(const CItem* item) {
+    return item ? ItemsUiThreadOf(item->GetItemsWnd()) : 0;
+}
+
 bool CItem::IsLiveChild(const CChildRef& child) const {
     return m_itemsWnd && m_itemsWnd->IsCreatedCItem(child.item, child.serial) && child.item->m_parent == this;
 }
@@ -111,7 +115,11 @@ bool CItem::GetDefaultDefaultDrawEnable() {
 // ---- lifecycle -------------------------------------------------------------------
 
 bool CItem::Create(CItemsWnd* itemsWnd) {
-    if (!itemsWnd || itemsWnd->GetpCItemBase() || IsCreated()) return false;
+    ITEMS_CHECK_UI_THREAD_OF(itemsWnd);
+    if (!itemsWnd || itemsWnd->GetpCItemBase() || IsCreated()) {
+        ITEMS_REFUSE("no window, a window that has a base item already, or an item created already");
+        return false;
+    }
     m_itemsWnd = itemsWnd;
     itemsWnd->SetBaseItem(Badge(), this);
     TakeAttachModule<CIIFont>();  // the base item is the root of font inheritance
@@ -129,6 +137,7 @@ bool CItem::Create(CItemsWnd* itemsWnd) {
 }
 
 bool CItem::Create(CItem* parent) {
+    ITEMS_CHECK_UI_THREAD_OF(parent);
     if (!parent) return false;
     CItemPtrArray self;
     self.Add(this);
@@ -143,7 +152,11 @@ bool CItem::IsAcceptableNewChild(const CItem* child) const {
 }
 
 bool CItem::CreateChildItems(const CItemPtrArray& children) {
-    if (!m_itemsWnd || !m_itemsWnd->GetpCItemBase()) return false;
+    ITEMS_CHECK_UI_THREAD();
+    if (!m_itemsWnd || !m_itemsWnd->GetpCItemBase()) {
+        ITEMS_REFUSE("children are created under a created item only");
+        return false;
+    }
     CItemPtrArray accepted;
     for (INT_PTR i = 0; i < children.GetSize(); ++i) {
         CItem* child = children.GetAt(i);
@@ -157,6 +170,7 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
         accepted.Add(child);
     }
     const bool all = accepted.GetSize() == children.GetSize();
+    if (!all) ITEMS_REFUSE("an entry was null, repeated, created already, or this item or an ancestor");
     if (accepted.GetSize() == 0) return all;
     InsertChildTable(accepted, true);
     m_itemsWnd->RegistItems(Badge(), accepted);
@@ -222,9 +236,11 @@ void CItem::TearDown() {
 }
 
 bool CItem::SetParentItem(CItem* parent) {
-    if (!parent || !m_parent || parent == m_parent) return false;
-    if (!IsCreatedExceptDestroy() || !parent->IsCreatedExceptDestroy()) return false;
-    if (parent->m_itemsWnd != m_itemsWnd || IsChildCItem(parent, true)) return false;
+    if (!parent || !m_parent || parent == m_parent || !IsCreatedExceptDestroy() ||
+        !parent->IsCreatedExceptDestroy() || parent->m_itemsWnd != m_itemsWnd || IsChildCItem(parent, true)) {
+        ITEMS_REFUSE("the new parent must be another created item of the same window, outside this subtree");
+        return false;
+    }
 
     CItem* oldParent = m_parent;
     UpdateItemAllPopupChildItem();

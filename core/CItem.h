@@ -37,6 +37,8 @@
 #include "core/CItemsFontColor.h"
 #include "core/CItemsFontInfo.h"
 #include "core/CItemsPendingChange.h"
+#include "platform/CRAssert.h"
+#include "platform/CRTrace.h"
 
 #include <afxtempl.h>
 
@@ -771,6 +773,10 @@ private:
     DWORD m_flags;
     mutable std::unique_ptr<CChildHitTable> m_childHitTable;
 };
+
+// The thread of the item's window, for ITEMS_CHECK_UI_THREAD; 0 while the
+// item is in no window.
+DWORD ItemsUiThreadOf(const CItem* item);
 
 template <class Visit>
 CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {

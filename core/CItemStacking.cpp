@@ -94,8 +94,10 @@ bool EndsModalRun(const MSG& msg, HWND itemsWnd) {
 }  // namespace
 
 int CItem::DoModalItem() {
-    if (FindAttachModule<CItemsLocalModules::CIIModal>()) return -1;
-    if (!m_itemsWnd) return -1;
+    if (FindAttachModule<CItemsLocalModules::CIIModal>() || !m_itemsWnd) {
+        ITEMS_REFUSE("the item runs modal already, or is not created");
+        return -1;
+    }
     auto* modal = new CItemsLocalModules::CIIModal(this);
     CItemsWnd* wnd = m_itemsWnd;
     const HWND hwnd = wnd->GetSafeHwnd();

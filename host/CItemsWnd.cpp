@@ -156,6 +156,9 @@ CItemsWnd::CItemsWnd() : m_threadId(::GetCurrentThreadId()), m_pendingMessages(1
 }
 
 CItemsWnd::~CItemsWnd() {
+    ITEMS_ASSERT(
+        m_modalItems.GetSize() == 0,
+        "a modal item outlived its window: end its run (EndModalItem) or destroy it before the window");
     AdoptHandedOverLocked();  // no poster is left to race with
     POSITION position = m_pendingMessages.GetStartPosition();
     while (position) {
@@ -183,6 +186,7 @@ CItemsWnd::~CItemsWnd() {
 }
 
 void CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
+    ITEMS_CHECK_UI_THREAD();
     if (GetSafeHwnd()) return;
     // The class is registered once per process and its name kept.
     static const CString className =
@@ -330,13 +334,19 @@ void CItemsWnd::MovePopupItem(CItemBadge, CItem* popup, int delta) {
 void CItemsWnd::PopModalItem(CItemBadge, CItem* item) {
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
         if (m_modalItems.GetAt(i) != item) continue;
+        ITEMS_ASSERT(i == m_modalItems.GetSize() - 1,
+                     "a modal run ended while a modal run begun inside it was still on the stack: modal runs "
+                     "end innermost first");
         m_modalItems.RemoveAt(i);
         return;
     }
 }
 
 bool CItemsWnd::BeginItemDrag(CItemBadge, CItem* item) {
-    if (m_draggingItem) return false;
+    if (m_draggingItem) {
+        ITEMS_REFUSE("another item of the window is dragging: one drag per window");
+        return false;
+    }
     m_draggingItem = item;
     return true;
 }

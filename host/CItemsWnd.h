@@ -432,6 +432,7 @@ private:
     // Painting (CItemsWndPaint.cpp).
     void CreateOffscreen(const CSize& size);
     void AddValidateRect(const CRect& rect);
+    void CheckRenewalRects() const;
 
     // Mouse routing (CItemsWndMouse.cpp).
     void SetCaptureItem(CItem* item);
@@ -568,6 +569,11 @@ private:
     // of one that died is told apart from it.
     unsigned m_registration = 0;
 };
+
+// The window's thread, for ITEMS_CHECK_UI_THREAD.
+inline DWORD ItemsUiThreadOf(const CItemsWnd* wnd) {
+    return wnd ? wnd->GetThreadID() : 0;
+}
 
 template <class Fn>
 void CItemsWnd::ForEachEventHook(Fn&& fn) {
