@@ -59,22 +59,24 @@ class CItem : public CItemInterface {
     friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
 
 public:
+    // The framework's enums are fixed to int: a caller may pass any number
+    // cast to one, which the function receiving it then refuses.
     // Stacking class among siblings; the children array runs from level 3
     // (first, lowest) to level 0.
-    enum enumZORDERLEVEL {
+    enum enumZORDERLEVEL : int {
         ZORDERLEVEL_POPUP = 0,  // drawn and hit-tested by the host window above the whole tree
         ZORDERLEVEL_TOP = 1,
         ZORDERLEVEL_NORMAL = 2,
         ZORDERLEVEL_BOTTOM = 3,
     };
     // The item's part in the host window's hit test.
-    enum enumACCEPTMOUSE {
+    enum enumACCEPTMOUSE : int {
         ACCEPTMOUSE_INHERIT = 0,  // takes the mouse unless an ancestor decides otherwise
         ACCEPTMOUSE_REJECT = 1,   // never, and neither do its mode-0 descendants
         ACCEPTMOUSE_ACCEPT = 2,   // always, and so do its mode-0 descendants
         ACCEPTMOUSE_THROUGH = 3,  // never itself; its descendants look past it
     };
-    enum enumSTATE {
+    enum enumSTATE : int {
         STATE_NORMAL = 0,
         STATE_HOTOUT = 1,
         STATE_HOT = 2,
@@ -454,6 +456,12 @@ public:
     void DoDragDrop(int param, bool post);
     // The id of the message DoDragDrop hands to OnNotifyMessage.
     static int GetMsgID_DragStart();
+    // Drag properties of the item's CIIDrag (made on first use): a press in
+    // the area that moves beyond the threshold starts DoDragDrop(id, true).
+    // Returns the property's id, -1 when none is free.
+    int AddDragProp(CRect area, CSize threshold);
+    // Nothing happens without a CIIDrag or a property of that id.
+    void DeleteDragProp(int id);
     // The drop source of DoDragDrop: the drag is cancelled when the
     // application's top-level window is told to cancel its modes.
     class CDefaultOleDropSource;

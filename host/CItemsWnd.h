@@ -193,7 +193,9 @@ public:
     // Drops undelivered messages; never destroys the item tree.
     ~CItemsWnd() override;
 
-    // Creates the native window; failure leaves the handle null.
+    // Creates the native window; failure leaves the handle null. CWnd's
+    // own forms stay callable.
+    using CWnd::Create;
     void Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle);
     // The windows constructed on the calling thread and not yet destroyed,
     // in construction order.
