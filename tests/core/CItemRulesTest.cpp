@@ -1,7 +1,7 @@
 // The framework's rules, each broken on purpose. Where they are checked
 // (Debug builds, the sanitizer build) the program stops with a message that
 // tells the caller what they did; elsewhere these tests are skipped.
-#include "ItemTestSupport.h"
+#include "support/ItemTestSupport.h"
 
 #include "host/CItemsRenewalRectSettingOptimizer.h"
 #include "platform/CRAssert.h"
