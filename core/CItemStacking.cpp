@@ -94,8 +94,14 @@ bool EndsModalRun(const MSG& msg, HWND itemsWnd) {
 }  // namespace
 
 int CItem::DoModalItem() {
-    if (FindAttachModule<CItemsLocalModules::CIIModal>() || !m_itemsWnd) {
-        ITEMS_REFUSE("the item runs modal already, or is not created");
+    if (FindAttachModule<CItemsLocalModules::CIIModal>() || !m_itemsWnd || !m_itemsWnd->GetSafeHwnd()) {
+        ITEMS_REFUSE("the item runs modal already, or is not created in a window that has its native window");
+        return -1;
+    }
+    // The paint would return before validating (a paint is under way), so
+    // WM_PAINT would come back at once for ever.
+    if (m_itemsWnd->IsPainting()) {
+        ITEMS_REFUSE("a modal run cannot begin inside a paint");
         return -1;
     }
     auto* modal = new CItemsLocalModules::CIIModal(this);
@@ -124,7 +130,9 @@ int CItem::DoModalItem() {
     modal->m_resultOfRun = &result;
     bool quit = false;
     WPARAM quitCode = 0;
-    while (watch.IsAlive() && m_itemsWnd && !modal->m_ended) {
+    // A window destroyed by a handler (or with its frame) sends no close
+    // message: the run ends when its handle goes.
+    while (watch.IsAlive() && m_itemsWnd && !modal->m_ended && ::IsWindow(hwnd)) {
         MSG msg;
         const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1) {

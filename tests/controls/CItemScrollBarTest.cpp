@@ -3,7 +3,7 @@
 // message to registered items, the step buttons with auto-repeat on the
 // virtual clock, a drag through the slider, and destroy/re-create.
 #include "controls/CItemScrollBar.h"
-#include "core/ItemTestSupport.h"
+#include "support/ItemTestSupport.h"
 
 #include <climits>
 #include <memory>

@@ -4,7 +4,7 @@
 // clock, thumb drags, jump mode, the animated position (retargeting, ending,
 // a handler that deletes the slider mid-step) and destroy/re-create.
 #include "controls/CItemSlider.h"
-#include "core/ItemTestSupport.h"
+#include "support/ItemTestSupport.h"
 
 #include <climits>
 #include <memory>

@@ -113,26 +113,6 @@ TEST_F(ItemRulesTest, ModalRunsEndInnermostFirst) {
     EXPECT_DEATH(outer.DoModalItem(), "modal runs end innermost first");
 }
 
-// An item that deletes its own window while it runs modal.
-class CItemDeletingItsWindow : public CItem {
-public:
-    void OnModalItem() override { delete GetItemsWnd(); }
-};
-
-TEST_F(ItemRulesTest, AModalItemMustNotOutliveItsWindow) {
-    EXPECT_DEATH(
-        {
-            auto* wnd = new CItemsWnd;
-            wnd->Create(nullptr, CRect(0, 0, 100, 100), WS_POPUP, 0);
-            CItem base;
-            base.Create(wnd);
-            CItemDeletingItsWindow modal;
-            modal.Create(&base);
-            modal.DoModalItem();
-        },
-        "a modal item outlived its window");
-}
-
 // ---- renewal rectangles ------------------------------------------------------------
 
 // Keeps every area as it comes, breaking both rules of the list.

@@ -2,7 +2,7 @@
 // press areas of several properties, ids, and the conditions under which no
 // drag starts (no capture, a drag already running). The drag itself is
 // recorded, not run: the item's OnDragDrop answers at once.
-#include "core/ItemTestSupport.h"
+#include "support/ItemTestSupport.h"
 #include "messaging/CItemsMsg.h"
 #include "modules/CIIDrag.h"
 
