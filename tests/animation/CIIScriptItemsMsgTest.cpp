@@ -1,7 +1,7 @@
 // Message scripts on the virtual clock: delivery times, insertion, a stalled
 // thread, the fade and move scripts with animation on and off, handlers that
 // restart the script or delete the item, and the step texts both ways.
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/CIIFadeScript.h"
 #include "animation/CIIMoveScript.h"
 #include "platform/CRCommonAPI.h"

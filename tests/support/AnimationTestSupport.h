@@ -2,7 +2,7 @@
 // the virtual clock, and the animation events of its log.
 #pragma once
 
-#include "core/ItemTestSupport.h"
+#include "support/ItemTestSupport.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 // end events exactly once, chaining from the end handlers, stop and finish,
 // deletion mid-fade, animation switched off, and requests out of range.
 #include "animation/CIIFadeAnime.h"
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 
 using FadeTest = AnimationTest;
 

@@ -2,7 +2,7 @@
 // parent's table of child rectangles: the same answer as a walk over every
 // child, in stacking order, after children move in place (in order, the
 // topmost, anywhere), restack or leave, and after a pile of random moves.
-#include "core/ItemTestSupport.h"
+#include "support/ItemTestSupport.h"
 
 #include <memory>
 #include <random>

@@ -5,7 +5,7 @@
 // map-scroll drag, drag-over scrolling near the client's edges and
 // destroy/re-create.
 #include "controls/CItemScrollView.h"
-#include "core/ItemTestSupport.h"
+#include "support/ItemTestSupport.h"
 
 #include <memory>
 #include <string>

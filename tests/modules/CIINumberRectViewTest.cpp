@@ -1,6 +1,6 @@
 // The number scale: sizing, conversions both ways on forward and backward
 // scales, tick positions, refused zooms and steps, and extreme values.
-#include "core/ItemTestSupport.h"
+#include "support/ItemTestSupport.h"
 #include "modules/CIINumberRectView.h"
 
 #include <limits>

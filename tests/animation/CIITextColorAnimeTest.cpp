@@ -1,6 +1,6 @@
 // The text colour animation on the virtual clock: colours at chosen times,
 // the end, stop, a tick before any change, and steps without time.
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/CIITextColorAnime.h"
 
 using TextColorTest = AnimationTest;

@@ -1,7 +1,7 @@
 // The progress bar control: the module's defaults before creation, its
 // operations forwarded, and its class names.
 #include "controls/CItemProgressBar.h"
-#include "core/ItemTestSupport.h"
+#include "support/ItemTestSupport.h"
 
 TEST(ProgressBarControl, AFreshControlAnswersWithTheModuleDefaults) {
     CItemProgressBar bar;

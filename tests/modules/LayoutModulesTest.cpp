@@ -5,7 +5,7 @@
 // that follow a host and its ancestors, refuse their own relatives, and
 // answer false without a parent; automatic rearrangement; the child item
 // manager's duplicates.
-#include "core/ItemTestSupport.h"
+#include "support/ItemTestSupport.h"
 #include "modules/CIIAutoRearrange.h"
 #include "modules/CIIChildItemManager.h"
 #include "modules/CIISplitterView.h"

@@ -1,7 +1,7 @@
 // The move animation on the virtual clock: rectangles at chosen times, begin
 // and end events exactly once, stop, interruption, chaining from OnMoveEnd,
 // deletion mid-move, moving switched off, and durations and eases out of range.
-#include "animation/AnimationTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "animation/CIIMoveAnime.h"
 
 #include <cmath>

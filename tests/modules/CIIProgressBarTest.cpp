@@ -1,7 +1,7 @@
 // The progress bar module on the virtual clock: clamping, glides and their
 // interruption, the synchronous run to the maximum, time estimates, bar
 // order, reversed and empty ranges, and bars that do not exist.
-#include "core/ItemTestSupport.h"
+#include "support/ItemTestSupport.h"
 #include "modules/CIIProgressBar.h"
 
 class ProgressBarTest : public ItemWindowTest {
