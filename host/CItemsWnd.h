@@ -476,6 +476,12 @@ private:
     void AddValidateRect(const CRect& rect);
     void CheckRenewalRects() const;
 
+    // Trace (CItemsWndTrace.cpp): called only when the category is on.
+    void TracePaintAreas(const CArray<CRect, CRect>& areas) const;
+    void TraceHitTest(const CPoint& basePoint, const CItem* hit) const;
+    // The target of the mouse message being handled, or null: none takes it.
+    void TraceRouted(const CItem* target) const;
+
     // Mouse routing (CItemsWndMouse.cpp).
     void SetCaptureItem(CItem* item);
     void PostProcMouse();

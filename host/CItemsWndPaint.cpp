@@ -301,6 +301,7 @@ void CItemsWnd::OnPaint() {
         CheckRenewalRects();
         areas.Copy(m_renewalRects);
         m_renewalRects.RemoveAll();
+        if (ITEMS_TRACE_ON(PAINT)) TracePaintAreas(areas);
         DrawRenewalAreas(areas);
     }
     if (!watch.IsAlive()) return;

@@ -2,6 +2,7 @@
 // refusals that Debug builds write once.
 #include "platform/CRAssert.h"
 #include "platform/CRTrace.h"
+#include "support/TraceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,23 +33,6 @@ TEST_P(TraceCategoryListTest, NamesItsCategories) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, TraceCategoryListTest, ::testing::ValuesIn(kCategoryLists));
-
-// Collects the lines of the trace while it lives, with the given categories on.
-class CTraceCapture {
-public:
-    explicit CTraceCapture(unsigned categories) : m_previousCategories(CRTrace::SetCategories(categories)) {
-        m_previousSink = CRTrace::SetSink([this](const std::string& line) { m_lines.push_back(line); });
-    }
-    ~CTraceCapture() {
-        CRTrace::SetSink(m_previousSink);
-        CRTrace::SetCategories(m_previousCategories);
-    }
-    std::vector<std::string> m_lines;
-
-private:
-    unsigned m_previousCategories;
-    CRTrace::CSink m_previousSink;
-};
 
 TEST(TraceTest, WritesOnlyTheCategoriesThatAreOn) {
     CTraceCapture capture(CRTrace::CATEGORY_PAINT);
