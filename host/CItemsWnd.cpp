@@ -212,6 +212,7 @@ void CItemsWnd::DetachItemsAndHooks() {
 }
 
 bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
+    ITEMS_CHECK_UI_THREAD();
     if (GetSafeHwnd()) return false;
     if (hParent ? !::IsWindow(hParent) : (dwStyle & WS_CHILD) != 0) return false;
     CreateToolTipManager();
@@ -374,13 +375,19 @@ void CItemsWnd::MovePopupItem(CItemBadge, CItem* popup, int delta) {
 void CItemsWnd::PopModalItem(CItemBadge, CItem* item) {
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
         if (m_modalItems.GetAt(i) != item) continue;
+        ITEMS_ASSERT(i == m_modalItems.GetSize() - 1,
+                     "a modal run ended while a modal run begun inside it was still on the stack: modal runs "
+                     "end innermost first");
         m_modalItems.RemoveAt(i);
         return;
     }
 }
 
 bool CItemsWnd::BeginItemDrag(CItemBadge, CItem* item) {
-    if (m_draggingItem) return false;
+    if (m_draggingItem) {
+        ITEMS_REFUSE("another item of the window is dragging: one drag per window");
+        return false;
+    }
     m_draggingItem = item;
     return true;
 }

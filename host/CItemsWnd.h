@@ -546,6 +546,13 @@ private:
     void InvalidateWindowPart(const CRect& baseRect);
     bool CanScrollArea(const CRect& area, const CSize& distance) const;
     void ShiftOffscreenPixels(const CRect& area, const CSize& distance);
+    void CheckRenewalRects() const;
+
+    // Trace (CItemsWndTrace.cpp): called only when the category is on.
+    void TracePaintAreas(const CArray<CRect, CRect>& areas) const;
+    void TraceHitTest(const CPoint& basePoint, const CItem* hit) const;
+    // The target of the mouse message being handled, or null: none takes it.
+    void TraceRouted(const CItem* target) const;
 
     // Mouse routing (CItemsWndMouse.cpp).
     void SetCaptureItem(CItem* item);
@@ -698,6 +705,11 @@ private:
     // of one that died is told apart from it.
     unsigned m_registration = 0;
 };
+
+// The window's thread, for ITEMS_CHECK_UI_THREAD.
+inline DWORD ItemsUiThreadOf(const CItemsWnd* wnd) {
+    return wnd ? wnd->GetThreadID() : 0;
+}
 
 template <class Fn>
 bool CItemsWnd::ForEachEventHook(Fn&& fn) {
