@@ -1,7 +1,6 @@
 #include "display/x11/X11Display.h"
 
 #include "display/x11/X11Keys.h"
-#include "internal/Input.h"
 #include "text/WideUtf8.h"
 
 #include <X11/XKBlib.h>
@@ -745,7 +744,7 @@ void X11Display::DispatchPending() {
         }
         x.FinishBatch(batch);
     }
-    for (const DisplayEvent& e : batch.events) internal::DeliverDisplayEvent(e);
+    for (const DisplayEvent& e : batch.events) DeliverEvent(e);
 }
 
 void X11Display::Sync() {
