@@ -86,6 +86,8 @@ protected:
     }
 
 private:
+    // The item's timer event stays the hook module's; this is the module's own timer.
+    using CItemHookModule::OnTimer;
     void OnTimer() override { TimerProc(); }
     void Finish();
 

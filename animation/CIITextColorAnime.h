@@ -34,7 +34,7 @@ public:
     };
     using CSettings = CArray<CSetting, CSetting>;
 
-    enum enumSTATE {
+    enum enumSTATE : int {
         STATE_CREATED = 0,
         STATE_ANIMATING = 1,
         STATE_ENDED = 2,
@@ -58,6 +58,8 @@ public:
     enumSTATE GetState() const { return enumSTATE(m_state); }
 
 private:
+    // The item's timer event stays the hook module's; this is the module's own timer.
+    using CItemHookModule::OnTimer;
     void OnTimer() override;
     // Sets the colour for the elapsed time; true once the animation has run out.
     bool TimerProc();

@@ -24,7 +24,7 @@
 class CItemScrollBar : public CItem, public CItemsItemNotify {
     ITEMS_ITEM_CLASS_NAMES(CItemScrollBar, CItem)
 public:
-    enum VHMODE {
+    enum VHMODE : int {
         VHMODE_V = CItemSlider::VHMODE_V,
         VHMODE_H = CItemSlider::VHMODE_H,
     };

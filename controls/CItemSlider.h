@@ -31,7 +31,7 @@
 class CItemSlider : public CItem {
     ITEMS_ITEM_CLASS_NAMES(CItemSlider, CItem)
 public:
-    enum VHMODE {
+    enum VHMODE : int {
         VHMODE_V = 0,  // the position runs along y, top = minimum
         VHMODE_H = 1,  // the position runs along x, left = minimum
     };
