@@ -34,7 +34,7 @@ public:
     };
     using CSettings = CArray<CSetting, CSetting>;
 
-    enum enumSTATE : int {
+    enum enumSTATE {
         STATE_CREATED = 0,
         STATE_ANIMATING = 1,
         STATE_ENDED = 2,
@@ -58,7 +58,7 @@ public:
     enumSTATE GetState() const { return enumSTATE(m_state); }
 
 private:
-    // The item's timer event stays the hook module's; this is the module's own timer.
+    // The item's timer event stays visible beside the clock's tick.
     using CItemHookModule::OnTimer;
     void OnTimer() override;
     // Sets the colour for the elapsed time; true once the animation has run out.
