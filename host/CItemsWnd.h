@@ -434,6 +434,11 @@ private:
     // Painting (CItemsWndPaint.cpp).
     void CreateOffscreen(const CSize& size);
     void AddValidateRect(const CRect& rect);
+    // The renewal list kept at most this long.
+    static constexpr int kRenewalRectCount = 5;
+    void AddRenewalRect(const CRect& rect);
+    // Invalidates the window under an area of the bitmap (base coordinates).
+    void InvalidateBaseArea(const CRect& rect);
 
     // Mouse routing (CItemsWndMouse.cpp).
     void SetCaptureItem(CItem* item);

@@ -121,12 +121,17 @@ void CItemsWnd::AddValidateRect(const CRect& area) {
     CRect rect;
     if (m_dibOffscreen && !rect.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize()))) return;
     if (!m_dibOffscreen) rect = area;
-    CRect windowArea = rect;
-    windowArea.OffsetRect(GetBasePosition());
-    if (IsScaled()) windowArea = CalcScaleRect(windowArea, 3);
-    ::InvalidateRect(GetSafeHwnd(), &windowArea, FALSE);
+    AddRenewalRect(rect);
+    // The window is told of an area only when no paint is pending: a
+    // pending paint invalidates the renewal rectangles, which cover every
+    // area added meanwhile, as it begins (OnPaint). A burst of areas (a
+    // thousand animated items) so costs the window's update region one.
+    if (!::GetUpdateRect(GetSafeHwnd(), nullptr, FALSE)) InvalidateBaseArea(rect);
+}
+
+void CItemsWnd::AddRenewalRect(const CRect& rect) {
     if (m_renewalRectAlgorithm) {
-        m_renewalRectAlgorithm->AddRenewalRect(m_renewalRects, rect, 5);
+        m_renewalRectAlgorithm->AddRenewalRect(m_renewalRects, rect, kRenewalRectCount);
         return;
     }
     // Without an algorithm the list holds one rectangle: the union of all areas.
@@ -135,6 +140,13 @@ void CItemsWnd::AddValidateRect(const CRect& area) {
         return;
     }
     m_renewalRects[0].UnionRect(CRect(m_renewalRects[0]), rect);
+}
+
+void CItemsWnd::InvalidateBaseArea(const CRect& rect) {
+    CRect windowArea = rect;
+    windowArea.OffsetRect(GetBasePosition());
+    if (IsScaled()) windowArea = CalcScaleRect(windowArea, 3);
+    ::InvalidateRect(GetSafeHwnd(), &windowArea, FALSE);
 }
 
 void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
@@ -247,8 +259,11 @@ void CItemsWnd::OnPaint() {
     // next one: beginning to paint here would validate areas that the
     // outer paint has not drawn.
     if (m_painting) return;
-    // Otherwise painting always begins and ends, so the update region is
-    // validated even when there is nothing to draw with.
+    // The areas added while this paint was pending are in the renewal
+    // rectangles only (AddValidateRect): the update region takes them now.
+    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i) InvalidateBaseArea(m_renewalRects[i]);
+    // Painting always begins and ends, so the update region is validated
+    // even when there is nothing to draw with.
     CPaintDC dc(this);
     if (!m_dibOffscreen) return;
     if (m_activeDeferDraw) {
@@ -258,7 +273,7 @@ void CItemsWnd::OnPaint() {
     m_painting = true;
     CArray<CRect, CRect> areas;
     if (m_baseItem) {
-        if (m_renewalRectAlgorithm) m_renewalRectAlgorithm->PrepareRenewalRects(m_renewalRects, 5);
+        if (m_renewalRectAlgorithm) m_renewalRectAlgorithm->PrepareRenewalRects(m_renewalRects, kRenewalRectCount);
         areas.Copy(m_renewalRects);
         m_renewalRects.RemoveAll();
         DrawRenewalAreas(areas);
