@@ -553,6 +553,8 @@ private:
     void TraceHitTest(const CPoint& basePoint, const CItem* hit) const;
     // The target of the mouse message being handled, or null: none takes it.
     void TraceRouted(const CItem* target) const;
+    // Enters an area into the renewal list (kept short by the algorithm).
+    void AddRenewalRect(const CRect& rect);
 
     // Mouse routing (CItemsWndMouse.cpp).
     void SetCaptureItem(CItem* item);
