@@ -28,7 +28,9 @@ public:
         VHMODE_V = CItemSlider::VHMODE_V,
         VHMODE_H = CItemSlider::VHMODE_H,
     };
-    enum ESCROLLBUTTONKIND {
+    // A fixed underlying type: a kind that is neither of these is a value the
+    // type can hold, answered by no button rather than undefined.
+    enum ESCROLLBUTTONKIND : int {
         SCROLLBUTTONKIND_DOWN = 0,  // bottom or right: increases the position
         SCROLLBUTTONKIND_UP = 1,    // top or left: decreases it
     };

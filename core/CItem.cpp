@@ -43,7 +43,7 @@ CItem::CLifeWatch::CLifeWatch(const CItem* item, CItemHookModule** pass, int pas
 CItem::CLifeWatch::CLifeWatch(const CItem* item, CRegistered) : CLifeWatch(item) {
     if (!m_itemsWnd) return;
     m_seenRegistered = true;
-    m_seenAtRelease = m_itemsWnd->m_releasedItemCount;
+    m_seenAtRelease = m_itemsWnd->GetReleasedItemCount();
 }
 
 CItem::CLifeWatch::~CLifeWatch() {
@@ -51,17 +51,25 @@ CItem::CLifeWatch::~CLifeWatch() {
 }
 
 bool CItem::CLifeWatch::IsAlive() const {
-    if (m_deleted) return false;
+    if (m_deleted || m_windowGone) return false;
     if (!m_itemsWnd) return true;
-    if (m_seenRegistered && m_seenAtRelease == m_itemsWnd->m_releasedItemCount) return true;
+    if (m_seenRegistered && m_seenAtRelease == m_itemsWnd->GetReleasedItemCount()) return true;
     m_seenRegistered = m_itemsWnd->IsCreatedCItem(m_item, m_serial);
-    m_seenAtRelease = m_itemsWnd->m_releasedItemCount;
+    m_seenAtRelease = m_itemsWnd->GetReleasedItemCount();
     return m_seenRegistered;
 }
 
 void CItem::CLifeWatch::OnItemDeleted(const CItem* item) {
     for (CLifeWatch* watch = s_innermost; watch; watch = watch->m_outer) {
         if (watch->m_item == item) watch->m_deleted = true;
+    }
+}
+
+void CItem::CLifeWatch::OnItemsWndDeleted(const CItemsWnd* itemsWnd) {
+    for (CLifeWatch* watch = s_innermost; watch; watch = watch->m_outer) {
+        if (watch->m_itemsWnd != itemsWnd) continue;
+        watch->m_itemsWnd = nullptr;
+        watch->m_windowGone = true;
     }
 }
 
@@ -111,15 +119,17 @@ bool CItem::GetDefaultDefaultDrawEnable() {
 // ---- lifecycle -------------------------------------------------------------------
 
 bool CItem::Create(CItemsWnd* itemsWnd) {
-    if (!itemsWnd || itemsWnd->GetpCItemBase() || IsCreated()) return false;
+    // A window whose native window was never made (or is gone) would paint
+    // and route nothing.
+    if (!itemsWnd || !itemsWnd->GetSafeHwnd() || itemsWnd->GetpCItemBase() || IsCreated()) return false;
     m_itemsWnd = itemsWnd;
-    itemsWnd->m_baseItem = this;
+    itemsWnd->SetBaseItem(Badge(), this);
     TakeAttachModule<CIIFont>();  // the base item is the root of font inheritance
     SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT, true);
     m_rect.SetRectEmpty();
     CItemPtrArray self;
     self.Add(this);
-    itemsWnd->RegistItems(self);
+    itemsWnd->RegistItems(Badge(), self);
     SetFlag(FLAG_CREATED_EXCEPT_DESTROY, true);
 
     CLifeWatch watch(this);
@@ -159,7 +169,7 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
     const bool all = accepted.GetSize() == children.GetSize();
     if (accepted.GetSize() == 0) return all;
     InsertChildTable(accepted, true);
-    m_itemsWnd->RegistItems(accepted);
+    m_itemsWnd->RegistItems(Badge(), accepted);
 
     std::vector<CChildRef> created;
     created.reserve(static_cast<size_t>(accepted.GetSize()));
@@ -185,8 +195,20 @@ void CItem::Destroy() {
     SetFlag(FLAG_CREATED_EXCEPT_DESTROY, false);
     CLifeWatch watch(this);
     CallModulesThenItem(&CItemInterface::OnDestroy);
-    if (watch.IsDeleted()) return;  // the destructor finished the destruction
+    // The destructor finished the destruction, or the window went meanwhile.
+    if (watch.IsDeleted() || !IsCreated()) return;
     TearDown();
+}
+
+void CItem::LeaveDeletedWindow() {
+    m_itemsWnd = nullptr;
+    m_parent = nullptr;
+    m_children.RemoveAll();
+    InvalidateChildHitTable();  // a walk over it may be under way
+    SetFlag(FLAG_CREATED_EXCEPT_DESTROY | FLAG_DRAWN | FLAG_ENABLED_INHERIT | FLAG_HAS_POPUP_CHILD |
+                FLAG_BEEN_UNDER_MOUSE | FLAG_USER_EVENTING,
+            false);
+    m_flags = (m_flags & ~FLAG_ZORDER_MASK) | (DWORD{ZORDERLEVEL_NORMAL} << FLAG_ZORDER_SHIFT);
 }
 
 void CItem::TearDown() {
@@ -202,16 +224,16 @@ void CItem::TearDown() {
             continue;
         }
         child->Destroy();
-        if (watch.IsDeleted()) return;
+        if (watch.IsDeleted() || !IsCreated()) return;
     }
     UpdateItemRect(GetRectMyScale(), false);
     SetZOrderLevel(ZORDERLEVEL_NORMAL, true);  // a popup leaves the window's popup list
     CItemsWnd* itemsWnd = m_itemsWnd;
     if (itemsWnd->GetCapturedItem() == this) {
-        itemsWnd->SetCaptureItem(nullptr);
-        if (watch.IsDeleted()) return;
+        itemsWnd->SetCaptureItem(Badge(), nullptr);
+        if (watch.IsDeleted() || !IsCreated()) return;
     }
-    itemsWnd->ReleaseCItem(this);
+    itemsWnd->ReleaseCItem(Badge(), this);
     m_itemsWnd = nullptr;
     if (m_parent) m_parent->RemoveChild(this);
     SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT | FLAG_HAS_POPUP_CHILD | FLAG_BEEN_UNDER_MOUSE, false);
@@ -293,7 +315,7 @@ CItem* CItem::GetBaseItem() const {
 
 void CItem::SetName(const CString& name) {
     if (name == m_name) return;
-    if (m_itemsWnd) m_itemsWnd->ChangeItemName(this, name, m_name);
+    if (m_itemsWnd) m_itemsWnd->ChangeItemName(Badge(), this, name, m_name);
     m_name = name;
 }
 
@@ -363,7 +385,7 @@ bool CItem::IsChildCItem(const CItem* item, bool orSelf) const {
 void CItem::GetAllPopupChildCItem(CItemPtrArray& found) const {
     found.RemoveAll();
     if (!m_itemsWnd) return;
-    const CItemPtrArray& popups = m_itemsWnd->m_popupItems;
+    const CItemPtrArray& popups = m_itemsWnd->GetPopupItems();
     for (INT_PTR i = popups.GetSize() - 1; i >= 0; --i) {
         if (IsChildCItem(popups.GetAt(i), false)) found.Add(popups.GetAt(i));
     }

@@ -19,6 +19,8 @@
 //   drag and drop . drop targets and the drag events              CItemDragDrop.cpp
 //   stacking ...... z-order levels and popups                    CItemStacking.cpp
 //   hit test ...... the children's rectangle table                 CItemHitTest.cpp
+//   animation ..... fades and moves, carried out by the attach modules
+//                   of animation/                   animation/CItemAnimation.cpp
 //
 // Call flow of an event: the host window calls an OnBase... handler or a
 // virtual event; CItem's implementation hands it to the hook modules (the
@@ -33,6 +35,7 @@
 #include "core/CItemInterface.h"
 #include "core/CItemPtrArray.h"
 #include "core/CItemsAttachModule.h"
+#include "core/CItemsBadge.h"
 #include "core/CItemsFontColor.h"
 #include "core/CItemsFontInfo.h"
 #include "core/CItemsPendingChange.h"
@@ -51,7 +54,6 @@ class CMouseState;
 class CItemsMsgQueArray;
 
 class CItem : public CItemInterface {
-    friend class CItemsWnd;
     friend class CItemHookModule;
     friend class CItemsAttachModule;
     friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
@@ -197,7 +199,8 @@ public:
                              COleDropSource* dropSource);
 
     // ---- lifecycle (CItem.cpp) --------------------------------------------
-    // Makes this item the base item of the window; false when the window has one.
+    // Makes this item the base item of the window; false when the window has
+    // one, or has no native window.
     bool Create(CItemsWnd* itemsWnd);
     // Creates this item as a child of the parent (CreateChildItems with this item).
     bool Create(CItem* parent);
@@ -493,6 +496,30 @@ public:
     bool ChangeTimer(UINT elapse, int id);
     bool ReleaseTimer(int id);
 
+    // ---- animation (animation/CItemAnimation.cpp) --------------------------
+    // With animation switched off for the item (IsAnimationEnable) a fade or
+    // move takes no time: the item shows its end state at once.
+    // A fade of the item's own colour depth from depthFrom to depthTo (the
+    // end depth first); a fade in shows the item, a fade out hides it at the
+    // end; the depth the item had is restored at the end.
+    void Fade(bool in, int time, int depthTo, int depthFrom, double ease);
+    // From 0 to the depth the item has (its own, else its parent's).
+    void FadeIn(int time);
+    // To 0; with onlyIfVisible, nothing for an item that is not visible or
+    // already fading out (IsVisibleRegard).
+    void FadeOut(int time, bool onlyIfVisible);
+    // Ends a running fade where it is (OnFade...End(true)).
+    void FadeStop();
+    bool IsFadingIn() const;
+    bool IsFadingOut() const;
+    // Carries the rectangle to `rect` (or through `rects`) in `time` ms;
+    // no time when moving is switched off (IsMoveEnable).
+    void Move(int time, const CRect& rect, double ease);
+    void Move(int time, const CArray<CRect, CRect>& rects, double ease);
+    // Ends a running move where it is (OnMoveEnd(true)).
+    void MoveStop();
+    bool IsMoving() const;
+
     // ---- stacking (CItemStacking.cpp) -------------------------------------
     enumZORDERLEVEL GetZOrderLevel() const;
     void SetZOrderLevel(enumZORDERLEVEL level, bool top);
@@ -506,13 +533,58 @@ public:
     void SetZOrderBottom() { SetZOrder(-32768); }
     // Runs a message loop in which this item, made the top popup, alone
     // takes the mouse; the other windows of the thread are disabled. Ends
-    // with EndModalItem (its value), the item's destruction, or a quit or
-    // close of the item's own window chain (2). -1 when already running or
-    // not created.
+    // with EndModalItem (its value), the item's destruction, or a quit,
+    // close or destruction of the item's own window chain, or the deletion
+    // of its window (2). -1 at once when already running, not created (or
+    // on a window without a native window), or called during the window's
+    // paint (an OnDraw): a run there would keep the paint from ending.
     int DoModalItem();
     void EndModalItem(int result);
 
+    // ---- the seam with the host window ---------------------------------------
+    // The handlers the window routes input, drawing and drags to (base
+    // coordinates for drags; the point relative to the item for the mouse).
+    // Only CItemsWnd can make the badge: to everyone else they are private.
+    using CWindowBadge = CItemsBadge<CItemsWnd>;
+    void OnBaseLButtonDown(CWindowBadge, UINT nFlags, CPoint point) { OnBaseLButtonDown(nFlags, point); }
+    void OnBaseLButtonUp(CWindowBadge, UINT nFlags, CPoint point) { OnBaseLButtonUp(nFlags, point); }
+    void OnBaseLButtonDblClk(CWindowBadge, UINT nFlags, CPoint point) { OnBaseLButtonDblClk(nFlags, point); }
+    void OnBaseRButtonDown(CWindowBadge, UINT nFlags, CPoint point) { OnBaseRButtonDown(nFlags, point); }
+    void OnBaseRButtonUp(CWindowBadge, UINT nFlags, CPoint point) { OnBaseRButtonUp(nFlags, point); }
+    void OnBaseMouseMove(CWindowBadge, UINT nFlags, CPoint point, CItem* captured) {
+        OnBaseMouseMove(nFlags, point, captured);
+    }
+    bool OnBaseMouseWheel(CWindowBadge, UINT nFlags, short delta, CPoint point) {
+        return OnBaseMouseWheel(nFlags, delta, point);
+    }
+    bool NotifyKeyDown(CWindowBadge, UINT nChar, UINT nRepCnt, UINT nFlags) {
+        return NotifyKeyDown(nChar, nRepCnt, nFlags);
+    }
+    void MarkBeenUnderMouse(CWindowBadge) { SetFlag(FLAG_BEEN_UNDER_MOUSE, true); }
+    void OnBaseDraw(CWindowBadge, const CRect& itemRect, const CRect& clip) { OnBaseDraw(itemRect, clip); }
+    DWORD OnBaseDragEnter(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
+        return OnBaseDragEnter(data, keyState, point);
+    }
+    DWORD OnBaseDragOver(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
+        return OnBaseDragOver(data, keyState, point);
+    }
+    int OnBaseDrop(CWindowBadge, COleDataObject* data, DWORD dropEffect, const CPoint& point) {
+        return OnBaseDrop(data, dropEffect, point);
+    }
+    void OnBaseDragLeave(CWindowBadge) { OnBaseDragLeave(); }
+    void OnBaseDragMove(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
+        OnBaseDragMove(data, keyState, point);
+    }
+    void OnBaseDragPeriodic(CWindowBadge, COleDataObject* data) { OnBaseDragPeriodic(data); }
+    // The window is being deleted: the watches of its items end, and each item
+    // becomes uncreated.
+    static void OnItemsWndDeleted(CWindowBadge, const CItemsWnd* itemsWnd) { CLifeWatch::OnItemsWndDeleted(itemsWnd); }
+    void LeaveDeletedWindow(CWindowBadge) { LeaveDeletedWindow(); }
+
 private:
+    // The key to the operations of the window that items alone call.
+    static CItemsBadge<CItem> Badge() { return {}; }
+
     // Bits of the flag word.
     enum : DWORD {
         FLAG_VISIBLE = 1u << 0,
@@ -564,6 +636,8 @@ private:
         bool IsDeleted() const { return m_deleted; }
 
         static void OnItemDeleted(const CItem* item);
+        // The window went: its items are uncreated, so none it watched lives.
+        static void OnItemsWndDeleted(const CItemsWnd* itemsWnd);
         static void OnHookModuleReleased(const CItem* item, const CItemHookModule* module);
 
     private:
@@ -578,6 +652,7 @@ private:
         // registered; meaningful while m_seenRegistered.
         mutable DWORD m_seenAtRelease = 0;
         mutable bool m_seenRegistered = false;
+        bool m_windowGone = false;
 
         static thread_local CLifeWatch* s_innermost;
     };
@@ -653,6 +728,9 @@ private:
     void RemoveChild(CItem* child);
     void NotifyCreateEnd();
     void TearDown();
+    // The window is being deleted: the item becomes uncreated at once, with
+    // no parent and no children (its window's registry holds them all).
+    void LeaveDeletedWindow();
     void RefreshPopupChildFlag();
     void RefreshPopupChildFlagOfAncestors();
 

@@ -26,7 +26,7 @@ bool CItem::SendMouseButtonEvent(enumMOUSEEVENT event) {
 
 void CItem::MoveFocusOnButtonDown() {
     if (IsFocusRight()) {
-        if (m_itemsWnd) m_itemsWnd->SetFocusItem(this);
+        if (m_itemsWnd) m_itemsWnd->SetFocusItem(Badge(), this);
         return;
     }
     if (m_parent) m_parent->SetFocus();
@@ -37,7 +37,7 @@ void CItem::OnBaseLButtonDown(UINT nFlags, CPoint point) {
         if (!SendMouseButtonEvent(MOUSEEVENT_LBUTTONDOWN)) return false;
         // Captured before any module sees the press.
         if (IsButtonDownMouseCapture() && m_itemsWnd) {
-            m_itemsWnd->SetCaptureItem(this);
+            m_itemsWnd->SetCaptureItem(Badge(), this);
             if (!watch.IsAlive()) return false;
         }
         MoveFocusOnButtonDown();
@@ -131,9 +131,11 @@ bool CItem::NotifyParentOfKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     for (CItem* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent)
         ancestors.push_back({ancestor, ancestor->m_serial});
     CItemsWnd* itemsWnd = m_itemsWnd;
+    const CItemsWnd::CWndWatch wndWatch(itemsWnd);
     bool handled = false;
     for (const CChildRef& ancestor : ancestors) {
-        if (!itemsWnd || !itemsWnd->IsCreatedCItem(ancestor.item, ancestor.serial)) break;
+        if (!itemsWnd || !wndWatch.IsAlive() || !itemsWnd->IsCreatedCItem(ancestor.item, ancestor.serial))
+            break;
         handled = ancestor.item->OnBaseChildKeyDownNotify(nChar, nRepCnt, nFlags);
         if (handled) break;
     }

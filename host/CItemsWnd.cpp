@@ -155,7 +155,20 @@ CItemsWnd::CItemsWnd() : m_threadId(::GetCurrentThreadId()), m_pendingMessages(1
     ThreadWindowLists().WithThread(m_threadId, [this](CArrayItemsWnd& list) { list.Add(this); });
 }
 
+thread_local CItemsWnd::CWndWatch* CItemsWnd::CWndWatch::s_innermost = nullptr;
+
+void CItemsWnd::CWndWatch::OnWndDeleted(const CItemsWnd* wnd) {
+    for (CWndWatch* watch = s_innermost; watch; watch = watch->m_outer) {
+        if (watch->m_wnd == wnd) watch->m_wnd = nullptr;
+    }
+}
+
 CItemsWnd::~CItemsWnd() {
+    // Destroyed while the object is still a CItemsWnd, so that OnDestroy
+    // revokes the drop target (CWnd's destructor would reach CWnd's only).
+    if (GetSafeHwnd()) DestroyWindow();
+    CWndWatch::OnWndDeleted(this);
+    DetachItemsAndHooks();
     AdoptHandedOverLocked();  // no poster is left to race with
     POSITION position = m_pendingMessages.GetStartPosition();
     while (position) {
@@ -182,12 +195,29 @@ CItemsWnd::~CItemsWnd() {
     });
 }
 
-void CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
-    if (GetSafeHwnd()) return;
+void CItemsWnd::DetachItemsAndHooks() {
+    CItem::OnItemsWndDeleted(Badge(), this);
+    POSITION position = m_itemManager.m_allItems.GetStartPosition();
+    while (position) {
+        CItem* item = nullptr;
+        WORD serial = 0;
+        m_itemManager.m_allItems.GetNextAssoc(position, item, serial);
+        item->LeaveDeletedWindow(Badge());
+    }
+    m_itemManager.m_allItems.RemoveAll();
+    m_baseItem = nullptr;
+    for (INT_PTR i = 0; i < m_eventHooks.GetSize(); ++i) m_eventHooks.GetAt(i)->m_itemsWnd = nullptr;
+    m_eventHooks.RemoveAll();
+}
+
+bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
+    if (GetSafeHwnd()) return false;
+    if (hParent ? !::IsWindow(hParent) : (dwStyle & WS_CHILD) != 0) return false;
     // The class is registered once per process and its name kept.
     static const CString className =
         AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
-    CreateEx(dwExStyle, className, L"CItemsWnd Window", dwStyle, rect, CWnd::FromHandle(hParent), 0, nullptr);
+    if (!CreateEx(dwExStyle, className, L"CItemsWnd Window", dwStyle, rect, CWnd::FromHandle(hParent), 0, nullptr))
+        return false;
     // Ask for WM_MOUSELEAVE from the start.
     TRACKMOUSEEVENT track = {};
     track.cbSize = sizeof(track);
@@ -196,6 +226,7 @@ void CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwE
     track.dwHoverTime = 0;
     _TrackMouseEvent(&track);
     RegisterDropTarget();
+    return true;
 }
 
 BOOL CItemsWnd::PreCreateWindow(CREATESTRUCT& cs) {
@@ -296,6 +327,53 @@ CWnd* CItemsWnd::GetParentOwner() const {
 
 CItem* CItemsWnd::GetModalItem() const {
     return m_modalItems.GetSize() > 0 ? m_modalItems.GetAt(m_modalItems.GetSize() - 1) : nullptr;
+}
+
+// ---- the seam with items -----------------------------------------------------------
+
+void CItemsWnd::RemovePopupItem(CItemBadge, CItem* popup) {
+    const int index = m_popupItems.GetIndex(popup);
+    if (index >= 0) m_popupItems.RemoveAt(index);
+}
+
+void CItemsWnd::MovePopupItem(CItemBadge, CItem* popup, int delta) {
+    CItemPtrArray& popups = m_popupItems;
+    const int popupIndex = popups.GetIndex(popup);
+    if (popupIndex < 0) return;
+    popups.RemoveAt(popupIndex);
+    long long place = static_cast<long long>(popupIndex) + delta;
+    if (place < 0) place = 0;
+    if (place > popups.GetSize()) place = popups.GetSize();
+    popups.InsertAt(static_cast<INT_PTR>(place), popup);
+    // Popup descendants always stay above their popup ancestor.
+    CItemPtrArray descendants;
+    popup->GetAllPopupChildCItem(descendants);
+    for (INT_PTR i = descendants.GetSize() - 1; i >= 0; --i) {
+        CItem* descendant = descendants.GetAt(i);
+        const int at = popups.GetIndex(descendant);
+        const int self = popups.GetIndex(popup);
+        if (at < 0 || at > self) continue;
+        popups.RemoveAt(at);
+        popups.InsertAt(popups.GetIndex(popup) + 1, descendant);
+    }
+}
+
+void CItemsWnd::PopModalItem(CItemBadge, CItem* item) {
+    for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
+        if (m_modalItems.GetAt(i) != item) continue;
+        m_modalItems.RemoveAt(i);
+        return;
+    }
+}
+
+bool CItemsWnd::BeginItemDrag(CItemBadge, CItem* item) {
+    if (m_draggingItem) return false;
+    m_draggingItem = item;
+    return true;
+}
+
+void CItemsWnd::EndItemDrag(CItemBadge, CItem* item) {
+    if (m_draggingItem == item) m_draggingItem = nullptr;
 }
 
 void CItemsWnd::OnShowWindow(BOOL bShow, UINT nStatus) {

@@ -33,6 +33,7 @@
 
 #include "core/CItem.h"
 #include "core/CItemInterface.h"
+#include "core/CItemsBadge.h"
 #include "core/CItemPtrArray.h"
 #include "host/CMouseState.h"
 #include "host/CItemsMsgHandOver.h"
@@ -53,9 +54,7 @@ class CItemsMsgQueArray;
 
 class CItemsWnd : public CWnd {
     DECLARE_DYNCREATE(CItemsWnd)
-    friend class CItem;
     friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
-    friend class CIITabOrder;     // a tab stop must lie in view as the default focus item must (IsValidRect)
 
 public:
     // ---- nested types -------------------------------------------------------
@@ -219,13 +218,17 @@ public:
     CItemsWnd();
     CItemsWnd(const CItemsWnd&) = delete;
     CItemsWnd& operator=(const CItemsWnd&) = delete;
-    // Drops undelivered messages; never destroys the item tree.
+    // Destroys the native window, drops undelivered messages and leaves its
+    // items uncreated (no event is sent: the tree stays as the application
+    // made it, without a window), and releases its event hooks. Safe from
+    // inside any of its own handlers, PostNcDestroy included.
     ~CItemsWnd() override;
 
-    // Creates the native window; failure leaves the handle null. CWnd's
-    // own forms stay callable.
+    // Creates the native window; false, with the handle null, when it could
+    // not be made: a parent that is no window, or a child window without one.
+    // CWnd's own forms stay callable.
     using CWnd::Create;
-    void Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle);
+    bool Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle);
     // The windows constructed on the calling thread and not yet destroyed,
     // in construction order.
     static void GetpCItemsWnds(CTypedPtrArray<CPtrArray, CItemsWnd*>& windows);
@@ -274,6 +277,58 @@ public:
     CItem* GetMouseFocusItem() const;
     // Sets the cursor the mouse-focus item asks for, or the arrow.
     void RefreshMouseCursor();
+    // Counts the items that left the registry: while it stays the same, an
+    // item seen registered still is, without a lookup.
+    DWORD GetReleasedItemCount() const { return m_releasedItemCount; }
+    // The item and each ancestor have a positive size and bottom-right corner
+    // and start inside their parent: the item can be seen at all (a tab stop
+    // must, as the default focus item must).
+    bool IsValidRect(const CItem* item) const;
+
+    // ---- the seam with items ---------------------------------------------------
+    // What items change in their window, as they are created, destroyed,
+    // restacked, run modal, drag, take the mouse or the focus, post messages
+    // and invalidate. Only CItem can make the badge: to everyone else these
+    // are as private as the members they change.
+    using CItemBadge = CItemsBadge<CItem>;
+    void SetBaseItem(CItemBadge, CItem* base) { m_baseItem = base; }
+    void RegistItems(CItemBadge, const CItemPtrArray& items) { RegistItems(items); }
+    void ReleaseCItem(CItemBadge, CItem* item) { ReleaseCItem(item); }
+    void ChangeItemName(CItemBadge, CItem* item, const CString& newName, const CString& oldName) {
+        ChangeItemName(item, newName, oldName);
+    }
+    // The popup list, in painting order: a new popup goes on top; a moved
+    // one keeps its popup descendants above it (CItemsWnd.cpp).
+    void AddPopupItem(CItemBadge, CItem* popup) { m_popupItems.Add(popup); }
+    void RemovePopupItem(CItemBadge, CItem* popup);
+    void MovePopupItem(CItemBadge, CItem* popup, int delta);
+    // The modal stack: a run pushes its item and pops it when it ends,
+    // innermost first.
+    void PushModalItem(CItemBadge, CItem* item) { m_modalItems.Add(item); }
+    void PopModalItem(CItemBadge, CItem* item);
+    // A modal run's loop hands every message to the window first.
+    void PreTranslateModalMessage(CItemBadge, MSG* msg) { PreTranslateMessage(msg); }
+    // One drag per window: false when another item drags already.
+    bool BeginItemDrag(CItemBadge, CItem* item);
+    void EndItemDrag(CItemBadge, CItem* item);
+    CItem* SetFocusItem(CItemBadge, CItem* item) { return SetFocusItem(item); }
+    void SetCaptureItem(CItemBadge, CItem* item) { SetCaptureItem(item); }
+    void PostProcMouse(CItemBadge) { PostProcMouse(); }
+    void PostItemsMsg(CItemBadge, CItem* target, const CItemsMsg& msg, int nDelay) {
+        PostItemsMsg(target, msg, nDelay);
+    }
+    void GetItemsMsgQueAll(CItemBadge, const CItem* target, CItemsMsgQueArray& out) const {
+        GetItemsMsgQueAll(target, out);
+    }
+    void DeleteItemsMsgQue(CItemBadge, const CItem* target, int queueId) {
+        DeleteItemsMsgQue(target, queueId);
+    }
+    // The base item's geometry: the window places it and sizes the bitmap.
+    void ProcSetRectBaseItem(CItemBadge, const CSize& size, const CSize& minimumSize, CRect& rect) {
+        ProcSetRectBaseItem(size, minimumSize, rect);
+    }
+    void CreateOffscreen(CItemBadge, const CSize& size) { CreateOffscreen(size); }
+    void AddValidateRect(CItemBadge, const CRect& rect) { AddValidateRect(rect); }
 
     // ---- mouse routing and focus (CItemsWndMouse.cpp, CItemsWndKeyboard.cpp)
     // The item that takes the mouse at a base point: inside the innermost
@@ -306,9 +361,16 @@ public:
     double GetScaleRateX() const { return m_scaleSetting.m_scaleRateX; }
     double GetScaleRateY() const { return m_scaleSetting.m_scaleRateY; }
     const CScaleSetting& GetScaleSetting() const { return m_scaleSetting; }
-    // Refused (false) when a size or a rate is not usable.
+    // The range every scale rate is held in: a hundredth to a hundredfold
+    // keeps each conversion of a point or a bitmap-sized rectangle well
+    // inside the int range.
+    static constexpr double kMinScaleRate = 0.01;
+    static constexpr double kMaxScaleRate = 100.0;
+    // Refused (false) when a size or a rate is not usable; rates are clamped
+    // to the range.
     bool SetScaleSetting(const CScaleSetting& setting);
-    // Rates must be finite and above 0; false when refused or unchanged.
+    // Rates must be finite and above 0 and are clamped to the range; false
+    // when refused or unchanged.
     bool SetScaleRate(double x, double y);
     bool CalcScaleRate(const CSize& client);
     void SetScaleTransform(HDC hdc) const;
@@ -360,8 +422,32 @@ protected:
     afx_msg LRESULT OnShowPopupMenu(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+public:
+    // Watches the window while a handler calls out to items, modules and
+    // hooks: IsAlive() turns false once the window object is deleted (by a
+    // PostNcDestroy that deletes it, or by any code it called), and the
+    // handler then touches nothing of it. Watches of one thread form a chain
+    // that the destructor walks.
+    class CWndWatch {
+    public:
+        explicit CWndWatch(const CItemsWnd* wnd) : m_wnd(wnd), m_outer(s_innermost) { s_innermost = this; }
+        CWndWatch(const CWndWatch&) = delete;
+        CWndWatch& operator=(const CWndWatch&) = delete;
+        ~CWndWatch() { s_innermost = m_outer; }
+        bool IsAlive() const { return m_wnd != nullptr; }
+        static void OnWndDeleted(const CItemsWnd* wnd);
+
+    private:
+        const CItemsWnd* m_wnd;
+        CWndWatch* m_outer;
+        static thread_local CWndWatch* s_innermost;
+    };
+
 private:
-    // Called by items.
+    // The items and hooks that still point at the window, as it goes.
+    void DetachItemsAndHooks();
+
+    // The seam's work (above).
     void RegistItems(const CItemPtrArray& items);
     void ReleaseCItem(CItem* item);
     void ChangeItemName(CItem* item, const CString& newName, const CString& oldName);
@@ -409,7 +495,12 @@ private:
     CRect GetSafeClientRect() const;
 
     // Painting (CItemsWndPaint.cpp).
+    // Inside a paint the bitmap stays until the paint ends (it is drawn
+    // into): the size waits, and the bitmap is made again afterwards, with a
+    // full repaint. A bitmap that cannot be made leaves GetDibOffscreen
+    // null until a later size can be.
     void CreateOffscreen(const CSize& size);
+    void ResizeOffscreenAfterPaint();
     void AddValidateRect(const CRect& rect);
     void InvalidateWindowPart(const CRect& baseRect);
     bool CanScrollArea(const CRect& area, const CSize& distance) const;
@@ -420,13 +511,21 @@ private:
     void PostProcMouse();
     CItem* CalcOnMouseItem() const;
     void SetMouseState(UINT flags, const CPoint& clientPoint);
-    void ProcMouseMove(bool touch, bool leftDown);
+    // Sends in and out (and touch) as the mouse state says; false when the
+    // window was deleted on the way.
+    bool ProcMouseMove(bool touch, bool leftDown);
     // The target of a mouse message: the captured item, else the item under
     // the mouse, with its serial; false when there is none or it is disabled.
     bool GetMouseTarget(CItem*& target, WORD& serial) const;
     // Calls handler(target, point relative to it) on the live, enabled target.
     template <class Handler>
     void RouteToMouseTarget(Handler&& handler);
+    // The shape of a button message: the mouse state, in and out, the
+    // target's handler, then the default procedure; each step only while
+    // the window lives.
+    template <class Handler, class AfterRoute>
+    void HandleMouseButton(UINT flags, CPoint point, bool touch, bool leftDown, Handler&& handler,
+                           AfterRoute&& afterRoute);
 
     // Keyboard, focus and event hooks (CItemsWndKeyboard.cpp).
     CItem* SetFocusItem(CItem* item);
@@ -434,15 +533,13 @@ private:
     // tab order number (its module implements CItemsTabStop); nothing when
     // there is none.
     void SetDefaultTabStop();
-    // The item and each ancestor have a positive size and bottom-right corner
-    // and start inside their parent: the item can be seen at all.
-    bool IsValidRect(const CItem* item) const;
     // The focus item, then its parents; true when one of them used the key.
     bool RouteKeyToFocusItem(UINT nChar, UINT nRepCnt, UINT nFlags);
     // Calls fn(hook) on each hook registered when the walk began that is
-    // still registered, the last registered first.
+    // still registered, the last registered first; false when the window
+    // was deleted on the way (the walk ends there).
     template <class Fn>
-    void ForEachEventHook(Fn&& fn);
+    bool ForEachEventHook(Fn&& fn);
 
     // The OLE drop-target bridge (CItemsWndDragDrop.cpp): registered at
     // Create, revoked at OnDestroy; points arrive in client coordinates.
@@ -467,6 +564,8 @@ private:
     void ProcSetRectBaseItem(const CSize& size, const CSize& minimumSize, CRect& rect);
 
     static CArrayItemsWnd& ThreadWindowsOf(DWORD threadId);
+    // The key to the handlers of items that the window alone calls.
+    static CItemsBadge<CItemsWnd> Badge() { return {}; }
 
     CItemsWndDraw* m_itemsWndDraw = nullptr;  // not owned
     DWORD m_threadId;
@@ -475,9 +574,7 @@ private:
     COleDropTargetCustom* m_dropTarget = nullptr;
     CToolTipManager* m_toolTipManager = nullptr;
     CItemManager m_itemManager;
-    // Counts the items that left the registry: while it stays the same, an
-    // item seen registered still is, without a lookup.
-    DWORD m_releasedItemCount = 0;
+    DWORD m_releasedItemCount = 0;                            // see GetReleasedItemCount
     CItemPtrArray m_popupItems;                               // in painting order
     CItemPtrArray m_modalItems;                               // a stack: the last entry is the innermost
     CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;  // not owned
@@ -505,6 +602,8 @@ private:
     CScrollAreaScope* m_scrollArea = nullptr;
     CScaleSetting m_scaleSetting;
     bool m_painting = false;
+    bool m_offscreenWaitsForPaint = false;
+    CSize m_offscreenSizeAfterPaint{0, 0};
     // The head of each receiver's list of pending messages, under the message
     // lock. A receiver's entry stays while it lives (null when none is
     // pending), so that a busy receiver does not make and drop it with each
@@ -556,7 +655,7 @@ private:
 };
 
 template <class Fn>
-void CItemsWnd::ForEachEventHook(Fn&& fn) {
+bool CItemsWnd::ForEachEventHook(Fn&& fn) {
     // A hook may release or delete itself or others, or register new ones
     // (even at the address of one that died): the walk runs over the hooks
     // present when it began, each still registered under the same number.
@@ -564,11 +663,14 @@ void CItemsWnd::ForEachEventHook(Fn&& fn) {
     hooks.reserve(static_cast<size_t>(m_eventHooks.GetSize()));
     for (INT_PTR i = 0; i < m_eventHooks.GetSize(); ++i)
         hooks.emplace_back(m_eventHooks.GetAt(i), m_eventHooks.GetAt(i)->m_registration);
+    CWndWatch watch(this);
     for (auto entry = hooks.rbegin(); entry != hooks.rend(); ++entry) {
+        if (!watch.IsAlive()) return false;
         bool registered = false;
         for (INT_PTR i = 0; i < m_eventHooks.GetSize() && !registered; ++i)
             registered = m_eventHooks.GetAt(i) == entry->first;
         // Only a registered hook is known to be alive and may be read.
         if (registered && entry->first->m_registration == entry->second) fn(entry->first);
     }
+    return watch.IsAlive();
 }

@@ -87,6 +87,13 @@ int CItemsWnd::CRDibOffscreen::StretchDIBits(HDC hdc, const CRect& dest, const C
 }
 
 void CItemsWnd::CreateOffscreen(const CSize& size) {
+    // The paint under way draws into the bitmap it began with: the new one
+    // is made once it ends.
+    if (m_painting) {
+        m_offscreenSizeAfterPaint = size;
+        m_offscreenWaitsForPaint = true;
+        return;
+    }
     if (!m_dibOffscreen) m_dibOffscreen = new CRDibOffscreen;
     if (!m_dibOffscreen->Create(size, 24)) {
         delete m_dibOffscreen;
@@ -214,32 +221,38 @@ void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
         CRect clip;
         if (clip.IntersectRect(areas[i], bounds)) clips.Add(clip);
     }
+    CWndWatch watch(this);
     if (m_baseItem) {
         const WORD serial = m_baseItem->GetSerial();
         CItem* base = m_baseItem;
         const CRect baseRect(CPoint(0, 0), base->GetSize());
         for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
-            if (!IsCreatedCItem(base, serial)) return;
+            if (!watch.IsAlive() || !IsCreatedCItem(base, serial)) return;
             CRect clip;
-            if (clip.IntersectRect(clips[i], baseRect)) base->OnBaseDraw(baseRect, clip);
+            if (clip.IntersectRect(clips[i], baseRect)) base->OnBaseDraw(Badge(), baseRect, clip);
         }
     }
+    if (!watch.IsAlive()) return;
     // The list may change while popups draw; each entry is checked again.
     CItemPtrArray popups;
     popups.Copy(m_popupItems);
     for (INT_PTR p = 0; p < popups.GetSize(); ++p) {
+        if (!watch.IsAlive()) return;
         CItem* popup = popups.GetAt(p);
         if (m_popupItems.GetIndex(popup) < 0 || !popup->IsDrawn()) continue;
         if (popup == GetModalItem()) {
-            for (INT_PTR i = 0; i < clips.GetSize(); ++i)
+            for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
                 popup->OnDrawModalItemBegin(m_dibOffscreen, clips[i]);
+                if (!watch.IsAlive()) return;
+            }
             if (m_popupItems.GetIndex(popup) < 0) continue;
         }
         const CRect popupRect = popup->GetRectBaseScale();
         for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
+            if (!watch.IsAlive()) return;
             if (m_popupItems.GetIndex(popup) < 0 || !popup->IsDrawn()) break;
             CRect clip;
-            if (clip.IntersectRect(popupRect, clips[i])) popup->OnBaseDraw(popupRect, clip);
+            if (clip.IntersectRect(popupRect, clips[i])) popup->OnBaseDraw(Badge(), popupRect, clip);
         }
     }
 }
@@ -325,6 +338,7 @@ void CItemsWnd::OnPaint() {
         return;
     }
     m_painting = true;
+    CWndWatch watch(this);
     CArray<CRect, CRect> areas;
     if (m_baseItem) {
         if (m_renewalRectAlgorithm) m_renewalRectAlgorithm->PrepareRenewalRects(m_renewalRects, 5);
@@ -332,8 +346,22 @@ void CItemsWnd::OnPaint() {
         m_renewalRects.RemoveAll();
         DrawRenewalAreas(areas);
     }
+    if (!watch.IsAlive()) return;
     m_painting = false;
+    if (m_offscreenWaitsForPaint) {
+        ResizeOffscreenAfterPaint();
+        return;  // what this paint drew was for the old size
+    }
     if (m_dibOffscreen && GetSafeHwnd()) CopyToScreen(dc, areas);
+}
+
+void CItemsWnd::ResizeOffscreenAfterPaint() {
+    m_offscreenWaitsForPaint = false;
+    CreateOffscreen(m_offscreenSizeAfterPaint);
+    if (!m_baseItem || !GetSafeHwnd()) return;
+    m_renewalRects.RemoveAll();
+    m_baseItem->UpdateItem(false);
+    ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
 }
 
 BOOL CItemsWnd::OnEraseBkgnd(CDC*) {

@@ -8,6 +8,8 @@
 // may destroy anything at any point: every step looks windows up again.
 #include "internal/WindowManager.h"
 
+#include "internal/SystemClasses.h"
+
 #include "display/Display.h"
 
 #include <algorithm>
@@ -23,8 +25,14 @@ struct ClassTable {
     ATOM nextAtom = 0xC000;
 };
 
+ATOM AddClassRecord(ClassTable& table, const WNDCLASSEXW& wc);
+
 ClassTable& Classes() {
-    static ClassTable* table = new ClassTable;
+    static ClassTable* table = [] {
+        auto* classes = new ClassTable;
+        for (const WNDCLASSEXW& wc : SystemClasses()) AddClassRecord(*classes, wc);
+        return classes;
+    }();
     return *table;
 }
 
@@ -58,12 +66,16 @@ ATOM RegisterClassRecord(const WNDCLASSEXW& wc) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
+    return AddClassRecord(Classes(), wc);
+}
+
+ATOM AddClassRecord(ClassTable& table, const WNDCLASSEXW& wc) {
     auto cls = std::make_unique<WindowClass>();
     if (IS_INTRESOURCE(wc.lpszClassName)) {
         cls->atom = static_cast<ATOM>(reinterpret_cast<uintptr_t>(wc.lpszClassName));
     } else {
         cls->name = wc.lpszClassName;
-        cls->atom = Classes().nextAtom++;
+        cls->atom = table.nextAtom++;
     }
     cls->style = wc.style;
     cls->proc = wc.lpfnWndProc;
@@ -77,7 +89,7 @@ ATOM RegisterClassRecord(const WNDCLASSEXW& wc) {
     cls->menuName = wc.lpszMenuName;
     cls->extra.assign(static_cast<size_t>(cls->clsExtra), 0);
     const ATOM atom = cls->atom;
-    Classes().classes.push_back(std::move(cls));
+    table.classes.push_back(std::move(cls));
     return atom;
 }
 
@@ -579,8 +591,8 @@ namespace {
 // WM_WINDOWPOSCHANGING (and, once hidden, WM_WINDOWPOSCHANGED). Answers the
 // position sent, or nothing for a window that was not visible.
 std::optional<WINDOWPOS> AnnounceHidingBeforeDestruction(HWND hwnd) {
-    WINDOWPOS wp{hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE};
+    WINDOWPOS wp{
+        hwnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE};
     bool child = false;
     {
         WmLock lock;
@@ -708,6 +720,28 @@ BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
         w = FindWindowRecord(w->parent);
     }
     return FALSE;
+}
+
+// Every descendant, parent before children and each level in z-order, as
+// the tree stood when the enumeration began; windows destroyed by the
+// callback meanwhile are skipped.
+BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
+    if (!proc) return FALSE;
+    std::vector<HWND> descendants;
+    {
+        WmLock lock;
+        Window* w = parent ? FindWindowRecord(parent) : &Desktop();
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        for (HWND child : w->children) CollectPreOrder(child, descendants);
+    }
+    for (HWND child : descendants) {
+        if (!IsLiveHandle(child)) continue;
+        if (!proc(child, lParam)) break;
+    }
+    return TRUE;
 }
 
 HWND WINAPI GetParent(HWND hwnd) {
@@ -1005,4 +1039,19 @@ int WINAPI GetWindowTextLengthW(HWND hwnd) {
         return 0;
     }
     return static_cast<int>(SendInternal(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+    WmLock lock;
+    for (HWND hwnd : Desktop().children) {  // topmost first
+        Window* w = FindWindowRecord(hwnd);
+        if (!w || w->destroying) continue;
+        if (className && !(w->cls && (IS_INTRESOURCE(className)
+                                          ? w->cls->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(className))
+                                          : SameName(w->cls->name, className))))
+            continue;
+        if (windowName && w->text != windowName) continue;
+        return hwnd;
+    }
+    return nullptr;
 }
