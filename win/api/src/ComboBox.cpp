@@ -714,25 +714,11 @@ void ComboBoxEditFocusChanged(HWND combo, bool gained, HWND other) {
 }
 
 WNDCLASSEXW ComboBoxClass() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = ComboProc;
-    wc.cbWndExtra = sizeof(ComboState*);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"ComboBox";
-    return wc;
+    return SystemClass(L"ComboBox", ComboProc, CS_PARENTDC, IDC_ARROW);
 }
 
 WNDCLASSEXW ComboListClass() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_SAVEBITS;
-    wc.lpfnWndProc = ListProc;
-    wc.cbWndExtra = sizeof(ComboState*);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"ComboLBox";
-    return wc;
+    return SystemClass(L"ComboLBox", ListProc, CS_SAVEBITS, IDC_ARROW);
 }
 
 }  // namespace winapi::internal

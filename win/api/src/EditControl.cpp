@@ -766,14 +766,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 WNDCLASSEXW EditClass() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = EditProc;
-    wc.cbWndExtra = sizeof(EditState*);
-    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    wc.lpszClassName = L"Edit";
-    return wc;
+    return SystemClass(L"Edit", EditProc, CS_PARENTDC, IDC_IBEAM);
 }
 
 }  // namespace winapi::internal

@@ -12,6 +12,19 @@
 
 namespace winapi::internal {
 
+// A system class: double clicks, the window's state pointer in its extra
+// bytes, and the cursor given.
+inline WNDCLASSEXW SystemClass(LPCWSTR name, WNDPROC proc, UINT style, LPCWSTR cursor) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS | style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.hCursor = LoadCursorW(nullptr, cursor);
+    wc.lpszClassName = name;
+    return wc;
+}
+
 WNDCLASSEXW EditClass();
 WNDCLASSEXW ComboBoxClass();
 WNDCLASSEXW ComboListClass();
