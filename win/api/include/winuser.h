@@ -792,7 +792,7 @@ typedef struct tagCBT_CREATEWNDW {
 #define MF_RIGHTJUSTIFY 0x00004000
 #define MF_MOUSESELECT 0x00008000
 
-// TrackPopupMenu flags (the function itself comes with menu tracking).
+// TrackPopupMenu flags.
 #define TPM_LEFTBUTTON 0x0000
 #define TPM_RIGHTBUTTON 0x0002
 #define TPM_LEFTALIGN 0x0000
@@ -807,6 +807,22 @@ typedef struct tagCBT_CREATEWNDW {
 #define TPM_RETURNCMD 0x0100
 #define TPM_RECURSE 0x0001
 #define TPM_NOANIMATION 0x4000
+
+typedef struct tagTPMPARAMS {
+    UINT cbSize;
+    RECT rcExclude;
+} TPMPARAMS, *LPTPMPARAMS;
+
+// Menu templates (the binary form of a MENU resource, LoadMenuIndirectW).
+#define MF_END 0x00000080
+typedef struct {
+    WORD versionNumber;
+    WORD offset;
+} MENUITEMTEMPLATEHEADER, *PMENUITEMTEMPLATEHEADER;
+typedef void MENUTEMPLATEW, *LPMENUTEMPLATEW;
+
+#define RT_MENU MAKEINTRESOURCEW(4)
+#define WM_UNINITMENUPOPUP 0x0125
 
 // ---------------------------------------------------------------------------
 // System metrics and parameters
@@ -1028,6 +1044,8 @@ HWND WINAPI GetTopWindow(HWND hWnd);
 #define GetNextWindow(hWnd, wCmd) GetWindow(hWnd, wCmd)
 HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags);
 HWND WINAPI GetDesktopWindow();
+// The topmost top-level window of the class (any, when null) and the title (any, when null).
+HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName);
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
 int WINAPI GetDlgCtrlID(HWND hWnd);
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
@@ -1168,3 +1186,18 @@ DWORD WINAPI CheckMenuItem(HMENU hmenu, UINT uIDCheckItem, UINT uCheck);
 HMENU WINAPI GetMenu(HWND hWnd);
 BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu);
 HMENU WINAPI GetSystemMenu(HWND hWnd, BOOL bRevert);
+
+// Functions: menu tracking and menu resources
+
+// Shows the menu at (x, y) and runs its modal loop until an item is chosen
+// or the menu is dismissed (Escape, a click outside, EndMenu, WM_CANCELMODE
+// to the owner, a lost capture). nReserved and prcRect are ignored.
+BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
+// rcExclude of lptpm is not honoured.
+BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm);
+BOOL WINAPI EndMenu();
+// The screen rectangle of an item of a menu that is open now.
+BOOL WINAPI GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
+HMENU WINAPI LoadMenuIndirectW(const MENUTEMPLATEW* lpMenuTemplate);
+HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName);
+#define LoadMenu LoadMenuW
