@@ -321,6 +321,30 @@ TEST_F(EditTest, FontDialogCodeAndReplaceSel) {
     DeleteObject(font);
 }
 
+// SurfacePixel is 0x00RRGGBB; GetSysColor is 0x00BBGGRR.
+uint32_t AsPixel(COLORREF color) {
+    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+TEST_F(EditTest, TheSelectionShowsInTheHighlightWhileTheEditHasTheFocus) {
+    Make(ES_AUTOHSCROLL, L"WWWW");
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    harness.PumpUntilIdle();
+    const int x = (static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0))) +
+                   static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 1, 0)))) /
+                  2;
+    const uint32_t highlight = AsPixel(GetSysColor(COLOR_HIGHLIGHT));
+    int highlighted = 0;
+    for (int y = 0; y < 16; ++y) highlighted += harness.SurfacePixel(edit, x, y) == highlight;
+    EXPECT_GT(highlighted, 0);
+
+    SetFocus(parent);
+    harness.PumpUntilIdle();
+    highlighted = 0;
+    for (int y = 0; y < 16; ++y) highlighted += harness.SurfacePixel(edit, x, y) == highlight;
+    EXPECT_EQ(highlighted, 0);  // hidden without ES_NOHIDESEL
+}
+
 // Blinking is drawn by our own control; the system's caret is not in the
 // window's pixels.
 TEST_F(EditTest, TheCaretBlinksOnTheClock) {

@@ -619,21 +619,8 @@ LRESULT HandleCombo(ComboState& cs, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        ComboState* cs = States().Make(hwnd);
-        cs->hwnd = hwnd;
-        SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(cs));
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    ComboState* cs = StateOf(hwnd);
-    if (!cs) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        OnDestroy(*cs);
-        SetWindowLongPtrW(hwnd, 0, 0);
-        States().Free(hwnd);
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return HandleCombo(*cs, message, wParam, lParam);
+    return States().Dispatch(
+        hwnd, message, wParam, lParam, [](ComboState&, const CREATESTRUCTW*) {}, HandleCombo);
 }
 
 LRESULT HandleList(ComboState& cs, UINT message, WPARAM wParam, LPARAM lParam) {
