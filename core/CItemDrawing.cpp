@@ -38,6 +38,9 @@ void CItem::UpdateItem(bool immediate) {
 
 void CItem::UpdateItemRect(const CRect& rect, bool immediate) const {
     if (!IsDrawn() || !IsCreated()) return;
+    // With the whole bitmap waiting for a paint no area adds anything: a
+    // tree built before its first paint walks no ancestors for each item.
+    if (!immediate && m_itemsWnd->IsWholeBitmapPending()) return;
     bool handedOver = false;
     if (IsAlwaysTransparent()) {
         // No surface of its own: only what its non-popup children cover.

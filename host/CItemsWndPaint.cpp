@@ -121,6 +121,16 @@ void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algor
     m_renewalRectAlgorithm = algorithm;
 }
 
+bool CItemsWnd::IsWholeBitmapPending() const {
+    if (!m_dibOffscreen || m_painting) return false;
+    const CRect bounds(CPoint(0, 0), m_dibOffscreen->GetSize());
+    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i) {
+        CRect both;
+        if (both.IntersectRect(m_renewalRects[i], bounds) && both == bounds) return true;
+    }
+    return false;
+}
+
 void CItemsWnd::AddValidateRect(const CRect& area) {
     if (!GetSafeHwnd() || area.IsRectEmpty()) return;
     // Only the bitmap can be painted: a part outside it would wait in the
