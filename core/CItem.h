@@ -19,6 +19,8 @@
 //   drag and drop . drop targets and the drag events              CItemDragDrop.cpp
 //   stacking ...... z-order levels and popups                    CItemStacking.cpp
 //   hit test ...... the children's rectangle table                 CItemHitTest.cpp
+//   animation ..... fades and moves, carried out by the attach modules
+//                   of animation/                   animation/CItemAnimation.cpp
 //
 // Call flow of an event: the host window calls an OnBase... handler or a
 // virtual event; CItem's implementation hands it to the hook modules (the
@@ -33,6 +35,7 @@
 #include "core/CItemInterface.h"
 #include "core/CItemPtrArray.h"
 #include "core/CItemsAttachModule.h"
+#include "core/CItemsBadge.h"
 #include "core/CItemsFontColor.h"
 #include "core/CItemsFontInfo.h"
 #include "core/CItemsPendingChange.h"
@@ -51,7 +54,6 @@ class CMouseState;
 class CItemsMsgQueArray;
 
 class CItem : public CItemInterface {
-    friend class CItemsWnd;
     friend class CItemHookModule;
     friend class CItemsAttachModule;
     friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
@@ -395,6 +397,11 @@ public:
     // left to the caller.
     template <class Visit>
     CItem* FindChildAtPoint(const CPoint& point, Visit&& visit) const;
+    // The children whose rectangles meet the rectangle (this item's
+    // coordinates), lowest first, visible or not. Found through the same
+    // table, ordered by the rectangles' tops, so that the cost follows the
+    // children near the rectangle rather than all of them.
+    void GetChildItemsInRect(const CRect& rect, CItemPtrArray& found) const;
 
     // ---- text (CItemText.cpp) ---------------------------------------------
     // Inherited: from the nearest item up the tree with its own font or colours.
@@ -499,6 +506,30 @@ public:
     bool ChangeTimer(UINT elapse, int id);
     bool ReleaseTimer(int id);
 
+    // ---- animation (animation/CItemAnimation.cpp) --------------------------
+    // With animation switched off for the item (IsAnimationEnable) a fade or
+    // move takes no time: the item shows its end state at once.
+    // A fade of the item's own colour depth from depthFrom to depthTo (the
+    // end depth first); a fade in shows the item, a fade out hides it at the
+    // end; the depth the item had is restored at the end.
+    void Fade(bool in, int time, int depthTo, int depthFrom, double ease);
+    // From 0 to the depth the item has (its own, else its parent's).
+    void FadeIn(int time);
+    // To 0; with onlyIfVisible, nothing for an item that is not visible or
+    // already fading out (IsVisibleRegard).
+    void FadeOut(int time, bool onlyIfVisible);
+    // Ends a running fade where it is (OnFade...End(true)).
+    void FadeStop();
+    bool IsFadingIn() const;
+    bool IsFadingOut() const;
+    // Carries the rectangle to `rect` (or through `rects`) in `time` ms;
+    // no time when moving is switched off (IsMoveEnable).
+    void Move(int time, const CRect& rect, double ease);
+    void Move(int time, const CArray<CRect, CRect>& rects, double ease);
+    // Ends a running move where it is (OnMoveEnd(true)).
+    void MoveStop();
+    bool IsMoving() const;
+
     // ---- stacking (CItemStacking.cpp) -------------------------------------
     enumZORDERLEVEL GetZOrderLevel() const;
     void SetZOrderLevel(enumZORDERLEVEL level, bool top);
@@ -520,7 +551,50 @@ public:
     int DoModalItem();
     void EndModalItem(int result);
 
+    // ---- the seam with the host window ---------------------------------------
+    // The handlers the window routes input, drawing and drags to (base
+    // coordinates for drags; the point relative to the item for the mouse).
+    // Only CItemsWnd can make the badge: to everyone else they are private.
+    using CWindowBadge = CItemsBadge<CItemsWnd>;
+    void OnBaseLButtonDown(CWindowBadge, UINT nFlags, CPoint point) { OnBaseLButtonDown(nFlags, point); }
+    void OnBaseLButtonUp(CWindowBadge, UINT nFlags, CPoint point) { OnBaseLButtonUp(nFlags, point); }
+    void OnBaseLButtonDblClk(CWindowBadge, UINT nFlags, CPoint point) { OnBaseLButtonDblClk(nFlags, point); }
+    void OnBaseRButtonDown(CWindowBadge, UINT nFlags, CPoint point) { OnBaseRButtonDown(nFlags, point); }
+    void OnBaseRButtonUp(CWindowBadge, UINT nFlags, CPoint point) { OnBaseRButtonUp(nFlags, point); }
+    void OnBaseMouseMove(CWindowBadge, UINT nFlags, CPoint point, CItem* captured) {
+        OnBaseMouseMove(nFlags, point, captured);
+    }
+    bool OnBaseMouseWheel(CWindowBadge, UINT nFlags, short delta, CPoint point) {
+        return OnBaseMouseWheel(nFlags, delta, point);
+    }
+    bool NotifyKeyDown(CWindowBadge, UINT nChar, UINT nRepCnt, UINT nFlags) {
+        return NotifyKeyDown(nChar, nRepCnt, nFlags);
+    }
+    void MarkBeenUnderMouse(CWindowBadge) { SetFlag(FLAG_BEEN_UNDER_MOUSE, true); }
+    void OnBaseDraw(CWindowBadge, const CRect& itemRect, const CRect& clip) { OnBaseDraw(itemRect, clip); }
+    DWORD OnBaseDragEnter(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
+        return OnBaseDragEnter(data, keyState, point);
+    }
+    DWORD OnBaseDragOver(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
+        return OnBaseDragOver(data, keyState, point);
+    }
+    int OnBaseDrop(CWindowBadge, COleDataObject* data, DWORD dropEffect, const CPoint& point) {
+        return OnBaseDrop(data, dropEffect, point);
+    }
+    void OnBaseDragLeave(CWindowBadge) { OnBaseDragLeave(); }
+    void OnBaseDragMove(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
+        OnBaseDragMove(data, keyState, point);
+    }
+    void OnBaseDragPeriodic(CWindowBadge, COleDataObject* data) { OnBaseDragPeriodic(data); }
+    // The window is being deleted: the watches of its items end, and each item
+    // becomes uncreated.
+    static void OnItemsWndDeleted(CWindowBadge, const CItemsWnd* itemsWnd) { CLifeWatch::OnItemsWndDeleted(itemsWnd); }
+    void LeaveDeletedWindow(CWindowBadge) { LeaveDeletedWindow(); }
+
 private:
+    // The key to the operations of the window that items alone call.
+    static CItemsBadge<CItem> Badge() { return {}; }
+
     // Bits of the flag word.
     enum : DWORD {
         FLAG_VISIBLE = 1u << 0,
@@ -745,11 +819,23 @@ private:
         bool m_anyAsksChild = false;
         bool m_valid = false;
         unsigned m_builds = 0;  // tells a walk over the table that it was rebuilt meanwhile
+        // Entries ordered by their rectangles' tops, and the tallest
+        // rectangle, for GetChildItemsInRect: made on first use, kept while
+        // moves leave every top where it was.
+        std::vector<unsigned> m_byTop;
+        LONG m_tallest = 0;
+        bool m_byTopValid = false;
+        size_t m_lastMoved = 0;  // where the last moved child was found
     };
     const CChildHitTable& GetChildHitTable() const;
     void InvalidateChildHitTable() const {
         if (m_childHitTable) m_childHitTable->m_valid = false;
     }
+    // A child's new rectangle, written into the table when the child is
+    // found at once (near the last one moved, or among the topmost);
+    // otherwise the table is rebuilt when next used.
+    void NoteChildRectChanged(const CItem* child) const;
+    const std::vector<unsigned>& GetChildrenByTop() const;
 
     WORD m_serial;
     short m_colorDepth = -1;

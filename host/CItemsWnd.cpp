@@ -196,13 +196,13 @@ CItemsWnd::~CItemsWnd() {
 }
 
 void CItemsWnd::DetachItemsAndHooks() {
-    CItem::CLifeWatch::OnItemsWndDeleted(this);
+    CItem::OnItemsWndDeleted(Badge(), this);
     POSITION position = m_itemManager.m_allItems.GetStartPosition();
     while (position) {
         CItem* item = nullptr;
         WORD serial = 0;
         m_itemManager.m_allItems.GetNextAssoc(position, item, serial);
-        item->LeaveDeletedWindow();
+        item->LeaveDeletedWindow(Badge());
     }
     m_itemManager.m_allItems.RemoveAll();
     m_baseItem = nullptr;
@@ -275,11 +275,7 @@ void CItemsWnd::ChangeItemName(CItem* item, const CString& newName, const CStrin
 
 void CItemsWnd::ReleaseCItem(CItem* item) {
     DropPendingMessagesOf(item);
-    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
-        if (m_popupItems.GetAt(i) != item) continue;
-        m_popupItems.RemoveAt(i);
-        break;
-    }
+    RemovePopupItem(item);
     // An item destroyed while it runs its modal loop must not stay the modal
     // item that mouse routing and painting look at.
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
@@ -330,6 +326,62 @@ CWnd* CItemsWnd::GetParentOwner() const {
 
 CItem* CItemsWnd::GetModalItem() const {
     return m_modalItems.GetSize() > 0 ? m_modalItems.GetAt(m_modalItems.GetSize() - 1) : nullptr;
+}
+
+// ---- the seam with items -----------------------------------------------------------
+
+void CItemsWnd::RemovePopupItem(CItemBadge, CItem* popup) {
+    RemovePopupItem(popup);
+}
+
+// From the end: the innermost popups of a chain, which a destruction takes
+// first, are the last entries.
+void CItemsWnd::RemovePopupItem(CItem* popup) {
+    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
+        if (m_popupItems.GetAt(i) != popup) continue;
+        m_popupItems.RemoveAt(i);
+        return;
+    }
+}
+
+void CItemsWnd::MovePopupItem(CItemBadge, CItem* popup, int delta) {
+    CItemPtrArray& popups = m_popupItems;
+    const int popupIndex = popups.GetIndex(popup);
+    if (popupIndex < 0) return;
+    popups.RemoveAt(popupIndex);
+    long long place = static_cast<long long>(popupIndex) + delta;
+    if (place < 0) place = 0;
+    if (place > popups.GetSize()) place = popups.GetSize();
+    popups.InsertAt(static_cast<INT_PTR>(place), popup);
+    // Popup descendants always stay above their popup ancestor.
+    CItemPtrArray descendants;
+    popup->GetAllPopupChildCItem(descendants);
+    for (INT_PTR i = descendants.GetSize() - 1; i >= 0; --i) {
+        CItem* descendant = descendants.GetAt(i);
+        const int at = popups.GetIndex(descendant);
+        const int self = popups.GetIndex(popup);
+        if (at < 0 || at > self) continue;
+        popups.RemoveAt(at);
+        popups.InsertAt(popups.GetIndex(popup) + 1, descendant);
+    }
+}
+
+void CItemsWnd::PopModalItem(CItemBadge, CItem* item) {
+    for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
+        if (m_modalItems.GetAt(i) != item) continue;
+        m_modalItems.RemoveAt(i);
+        return;
+    }
+}
+
+bool CItemsWnd::BeginItemDrag(CItemBadge, CItem* item) {
+    if (m_draggingItem) return false;
+    m_draggingItem = item;
+    return true;
+}
+
+void CItemsWnd::EndItemDrag(CItemBadge, CItem* item) {
+    if (m_draggingItem == item) m_draggingItem = nullptr;
 }
 
 void CItemsWnd::OnShowWindow(BOOL bShow, UINT nStatus) {

@@ -48,27 +48,27 @@ CItem* CItemsWnd::FindDropItem(COleDataObject* data) {
     CWndWatch watch(this);
     if (CItem* left = m_dragOverItem) {
         m_dragOverItem = nullptr;
-        left->OnBaseDragLeave();
+        left->OnBaseDragLeave(Badge());
     }
     // The leave handler may have destroyed the item the drag goes to, or
     // deleted the window.
     if (!watch.IsAlive() || !item || !IsCreatedCItem(item, serial)) return nullptr;
     m_dragOverItem = item;
-    item->OnBaseDragEnter(data, m_mouseState.m_flags, m_mouseState.m_point);
+    item->OnBaseDragEnter(Badge(), data, m_mouseState.m_flags, m_mouseState.m_point);
     return watch.IsAlive() && IsCreatedCItem(item, serial) ? item : nullptr;
 }
 
 DWORD CItemsWnd::BridgeDragOver(COleDataObject* data, DWORD keyState, const CPoint& clientPoint) {
     SetMouseState(keyState, clientPoint);
     CItem* item = FindDropItem(data);
-    return item ? item->OnBaseDragOver(data, keyState, m_mouseState.m_point) : DROPEFFECT_NONE;
+    return item ? item->OnBaseDragOver(Badge(), data, keyState, m_mouseState.m_point) : DROPEFFECT_NONE;
 }
 
 BOOL CItemsWnd::BridgeDrop(COleDataObject* data, DWORD dropEffect, const CPoint& clientPoint) {
     SetMouseState(m_mouseState.m_flags, clientPoint);
     CWndWatch watch(this);
     CItem* item = FindDropItem(data);
-    const BOOL dropped = item && item->OnBaseDrop(data, dropEffect, m_mouseState.m_point) != 0;
+    const BOOL dropped = item && item->OnBaseDrop(Badge(), data, dropEffect, m_mouseState.m_point) != 0;
     if (watch.IsAlive()) m_dragOverItem = nullptr;  // a drop ends the drag without a leave
     return dropped;
 }
@@ -77,29 +77,29 @@ void CItemsWnd::BridgeDragLeave() {
     CItem* left = m_dragOverItem;
     if (!left) return;
     m_dragOverItem = nullptr;
-    left->OnBaseDragLeave();
+    left->OnBaseDragLeave(Badge());
 }
 
 DWORD CItemsWnd::CallCItemOnBaseDragEnter(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
-    return item->OnBaseDragEnter(data, keyState, point);
+    return item->OnBaseDragEnter(Badge(), data, keyState, point);
 }
 
 DWORD CItemsWnd::CallCItemOnBaseDragOver(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
-    return item->OnBaseDragOver(data, keyState, point);
+    return item->OnBaseDragOver(Badge(), data, keyState, point);
 }
 
 BOOL CItemsWnd::CallCItemOnBaseDrop(CItem* item, COleDataObject* data, DWORD dropEffect, CPoint& point) {
-    return item->OnBaseDrop(data, dropEffect, point) != 0;
+    return item->OnBaseDrop(Badge(), data, dropEffect, point) != 0;
 }
 
 void CItemsWnd::CallCItemOnBaseDragLeave(CItem* item) {
-    item->OnBaseDragLeave();
+    item->OnBaseDragLeave(Badge());
 }
 
 void CItemsWnd::CallCItemOnBaseDragMove(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
-    item->OnBaseDragMove(data, keyState, point);
+    item->OnBaseDragMove(Badge(), data, keyState, point);
 }
 
 void CItemsWnd::CallCItemOnBaseDragPeriodic(CItem* item, COleDataObject* data) {
-    item->OnBaseDragPeriodic(data);
+    item->OnBaseDragPeriodic(Badge(), data);
 }

@@ -148,7 +148,7 @@ bool CItemsWnd::RouteKeyToFocusItem(UINT nChar, UINT nRepCnt, UINT nFlags) {
     CItem* focus = m_focusItem;
     if (!focus) return false;
     CWndWatch watch(this);
-    const bool processed = focus->NotifyKeyDown(nChar, nRepCnt, nFlags);
+    const bool processed = focus->NotifyKeyDown(Badge(), nChar, nRepCnt, nFlags);
     // The effect of the key is painted before the next message.
     if (processed && watch.IsAlive() && GetSafeHwnd()) ::SendMessageW(GetSafeHwnd(), WM_PAINT, 0, 0);
     return processed;

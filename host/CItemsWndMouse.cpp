@@ -119,7 +119,7 @@ bool CItemsWnd::ProcMouseMove(bool touch, bool leftDown) {
     const WORD previousTouchSerial = previousTouch ? previousTouch->GetSerial() : 0;
     CWndWatch watch(this);
     m_onMouseItem = now;
-    if (now) now->SetFlag(CItem::FLAG_BEEN_UNDER_MOUSE, true);
+    if (now) now->MarkBeenUnderMouse(Badge());
     if (previous && previous != now && IsCreatedCItem(previous, previousSerial))
         previous->OnMouseOut(m_capturedItem);
     if (!watch.IsAlive()) return false;
@@ -248,7 +248,7 @@ void CItemsWnd::OnMouseMove(UINT nFlags, CPoint point) {
     CWndWatch watch(this);
     HandleMouseButton(
         nFlags, point, false, false,
-        [&](CItem& target, CPoint at) { target.OnBaseMouseMove(nFlags, at, m_capturedItem); },
+        [&](CItem& target, CPoint at) { target.OnBaseMouseMove(Badge(), nFlags, at, m_capturedItem); },
         [&] { if (GetSafeHwnd()) RefreshMouseCursor(); });
     if (watch.IsAlive()) CWnd::OnMouseMove(nFlags, point);
 }
@@ -265,31 +265,31 @@ void CItemsWnd::OnLButtonDown(UINT nFlags, CPoint point) {
         if (!watch.IsAlive()) return;
     }
     HandleMouseButton(
-        nFlags, point, true, true, [&](CItem& target, CPoint at) { target.OnBaseLButtonDown(nFlags, at); },
+        nFlags, point, true, true, [&](CItem& target, CPoint at) { target.OnBaseLButtonDown(Badge(), nFlags, at); },
         [&] { CWnd::OnLButtonDown(nFlags, point); });
 }
 
 void CItemsWnd::OnLButtonUp(UINT nFlags, CPoint point) {
     HandleMouseButton(
-        nFlags, point, false, false, [&](CItem& target, CPoint at) { target.OnBaseLButtonUp(nFlags, at); },
+        nFlags, point, false, false, [&](CItem& target, CPoint at) { target.OnBaseLButtonUp(Badge(), nFlags, at); },
         [&] { CWnd::OnLButtonUp(nFlags, point); });
 }
 
 void CItemsWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
     HandleMouseButton(
-        nFlags, point, true, true, [&](CItem& target, CPoint at) { target.OnBaseLButtonDblClk(nFlags, at); },
+        nFlags, point, true, true, [&](CItem& target, CPoint at) { target.OnBaseLButtonDblClk(Badge(), nFlags, at); },
         [&] { CWnd::OnLButtonDblClk(nFlags, point); });
 }
 
 void CItemsWnd::OnRButtonDown(UINT nFlags, CPoint point) {
     HandleMouseButton(
-        nFlags, point, true, false, [&](CItem& target, CPoint at) { target.OnBaseRButtonDown(nFlags, at); },
+        nFlags, point, true, false, [&](CItem& target, CPoint at) { target.OnBaseRButtonDown(Badge(), nFlags, at); },
         [&] { CWnd::OnRButtonDown(nFlags, point); });
 }
 
 void CItemsWnd::OnRButtonUp(UINT nFlags, CPoint point) {
     HandleMouseButton(
-        nFlags, point, false, false, [&](CItem& target, CPoint at) { target.OnBaseRButtonUp(nFlags, at); },
+        nFlags, point, false, false, [&](CItem& target, CPoint at) { target.OnBaseRButtonUp(Badge(), nFlags, at); },
         [&] { CWnd::OnRButtonUp(nFlags, point); });
 }
 
@@ -308,7 +308,7 @@ void CItemsWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
 
 BOOL CItemsWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     CWndWatch watch(this);
-    const bool taken = m_focusItem && m_focusItem->OnBaseMouseWheel(nFlags, zDelta, pt);
+    const bool taken = m_focusItem && m_focusItem->OnBaseMouseWheel(Badge(), nFlags, zDelta, pt);
     if (!watch.IsAlive()) return TRUE;
     if (taken) return CWnd::OnMouseWheel(nFlags, zDelta, pt);
     const DWORD style = GetSafeHwnd() ? static_cast<DWORD>(::GetWindowLongW(GetSafeHwnd(), GWL_STYLE)) : 0;
