@@ -190,7 +190,9 @@ TextLayout LayoutText(FontRealization& font, const DisplayText& display, const L
     const FontMetrics& metrics = font.Metrics();
     layout.lineHeight = metrics.height + (options.externalLeading ? metrics.externalLeading : 0);
     const int32_t tabWidth = options.expandTabs ? TabWidthOf(metrics) : 0;
-    const int32_t maxWidth = options.maxWidth * 64;
+    // In 26.6 units; a width past what they hold lays out as unlimited.
+    const int32_t maxWidth =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{options.maxWidth} * 64, INT32_MIN, INT32_MAX));
     const auto paragraphs = SplitParagraphs(display.text, options.singleLine);
     ShapedText shaped;
     for (size_t p = 0; p < paragraphs.size(); ++p) {
