@@ -293,6 +293,14 @@ public:
     }
 
     // ---- geometry (CItemGeometry.cpp) -------------------------------------
+    // Item coordinates lie within +-kMaxCoordinate (about 134 million, the
+    // range the system's own graphics keep to): SetRect clamps to it, so a
+    // width or height is always an int. Positions summed up a tree (base,
+    // window and screen coordinates) are added in 64 bits and held within
+    // +-kMaxOffset, so a rectangle moved by one stays inside the int range.
+    static constexpr int kMaxCoordinate = (1 << 27) - 1;
+    static constexpr int kMaxOffset = 1 << 30;
+
     // In the parent's coordinates.
     const CRect& GetRect() const { return m_rect; }
     CSize GetSize() const { return m_rect.Size(); }

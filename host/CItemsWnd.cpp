@@ -281,11 +281,7 @@ void CItemsWnd::ChangeItemName(CItem* item, const CString& newName, const CStrin
 
 void CItemsWnd::ReleaseCItem(CItem* item) {
     DropPendingMessagesOf(item);
-    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
-        if (m_popupItems.GetAt(i) != item) continue;
-        m_popupItems.RemoveAt(i);
-        break;
-    }
+    RemovePopupItem(item);
     // An item destroyed while it runs its modal loop must not stay the modal
     // item that mouse routing and painting look at.
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
@@ -341,8 +337,12 @@ CItem* CItemsWnd::GetModalItem() const {
 // ---- the seam with items -----------------------------------------------------------
 
 void CItemsWnd::RemovePopupItem(CItemBadge, CItem* popup) {
-    // From the end: the innermost popups of a chain, which a destruction
-    // takes first, are the last entries.
+    RemovePopupItem(popup);
+}
+
+// From the end: the innermost popups of a chain, which a destruction takes
+// first, are the last entries.
+void CItemsWnd::RemovePopupItem(CItem* popup) {
     for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
         if (m_popupItems.GetAt(i) != popup) continue;
         m_popupItems.RemoveAt(i);

@@ -271,6 +271,9 @@ public:
     // Null when the bitmap could not be made.
     CRDib* GetDibOffscreen() const;
     const CArray<CRect, CRect>& GetRenewalRects() const { return m_renewalRects; }
+    // A renewal rectangle covers the whole bitmap: the next paint redraws
+    // everything, whatever else is invalidated before it.
+    bool IsWholeBitmapPending() const;
     // The window takes ownership; null keeps the current algorithm.
     void SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algorithm);
     // The captured item, or the item under the mouse; null when that item is
@@ -478,6 +481,7 @@ private:
     // The seam's work (above).
     void RegistItems(const CItemPtrArray& items);
     void ReleaseCItem(CItem* item);
+    void RemovePopupItem(CItem* popup);
     void ChangeItemName(CItem* item, const CString& newName, const CString& oldName);
     void DropPendingMessagesOf(const CItem* item);
 

@@ -90,11 +90,7 @@ CItem* CItemsWnd::CalcOnMouseItem() const {
 }
 
 CPoint CItemsWnd::ClientToBase(const CPoint& clientPoint) const {
-    CPoint point = clientPoint;
-    if (m_scaleSetting.m_scalable && m_scaleSetting.m_scaleRateX > 0 && m_scaleSetting.m_scaleRateY > 0) {
-        point.x = static_cast<int>(clientPoint.x / m_scaleSetting.m_scaleRateX + 0.5);
-        point.y = static_cast<int>(clientPoint.y / m_scaleSetting.m_scaleRateY + 0.5);
-    }
+    const CPoint point = m_scaleSetting.m_scalable ? CalcScalePoint(clientPoint) : clientPoint;
     return point - GetBasePosition();
 }
 

@@ -146,6 +146,16 @@ void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algor
     m_renewalRectAlgorithm = algorithm;
 }
 
+bool CItemsWnd::IsWholeBitmapPending() const {
+    if (!m_dibOffscreen || m_painting) return false;
+    const CRect bounds(CPoint(0, 0), m_dibOffscreen->GetSize());
+    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i) {
+        CRect both;
+        if (both.IntersectRect(m_renewalRects[i], bounds) && both == bounds) return true;
+    }
+    return false;
+}
+
 void CItemsWnd::InvalidateWindowPart(const CRect& baseRect) {
     CRect windowArea = baseRect;
     windowArea.OffsetRect(GetBasePosition());
