@@ -11,6 +11,8 @@
 // of 1280 by 800 whose base item holds 100 rows of 1280 by 8, each holding
 // 100 leaves of 12 by 8 side by side, each leaf painting its rectangle with
 // a fill colour and a 1-pixel frame.
+#include "animation/CIIFadeAnime.h"
+#include "animation/CIIMoveAnime.h"
 #include "controls/CItemScrollView.h"
 #include "core/CItem.h"
 #include "host/CItemsWnd.h"
@@ -45,6 +47,20 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs `frame` `warmUps` times untimed, then `timed` times timed: the
+// median duration of one timed run, in milliseconds.
+double MedianFrameMs(int warmUps, int timed, const std::function<void()>& frame) {
+    for (int i = 0; i < warmUps; ++i) frame();
+    std::vector<double> durations;
+    durations.reserve(static_cast<size_t>(timed));
+    for (int i = 0; i < timed; ++i) {
+        const auto start = Clock::now();
+        frame();
+        durations.push_back(Milliseconds(Clock::now() - start));
+    }
+    return Median(std::move(durations));
 }
 
 size_t HeapInUse() {
@@ -185,17 +201,13 @@ CResult ScenarioHitTest() {
     std::vector<CPoint> points;
     points.reserve(kPoints);
     for (int i = 0; i < kPoints; ++i) points.emplace_back(x(random), y(random));
-    std::vector<double> perLookup;
     size_t found = 0;  // read afterwards, so that the lookups are not optimised away
-    for (int run = 0; run <= kRuns; ++run) {
-        const auto start = Clock::now();
+    const double runMs = MedianFrameMs(1, kRuns, [&] {
         for (const CPoint& point : points) found += grid.Window().CalcOnMouseItem(point) != nullptr;
-        const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-        if (run > 0) perLookup.push_back(ns / kPoints);  // the first run warms up
-    }
+    });
     if (found == 0) std::fprintf(stderr, "hit_test: no item found\n");
     CResult result;
-    result.metrics = {{"ns_per_lookup", Median(perLookup)}};
+    result.metrics = {{"ns_per_lookup", runMs * 1e6 / kPoints}};
     return result;
 }
 
@@ -218,15 +230,8 @@ CResult ScenarioFullPaint() {
     CGrid grid;
     grid.Build();
     PumpPending();
-    for (int i = 0; i < 5; ++i) PaintAll(grid);  // warm-up
-    std::vector<double> frames;
-    for (int i = 0; i < kFrames; ++i) {
-        const auto start = Clock::now();
-        PaintAll(grid);
-        frames.push_back(Milliseconds(Clock::now() - start));
-    }
     CResult result;
-    result.metrics = {{"frame_ms", Median(frames)}};
+    result.metrics = {{"frame_ms", MedianFrameMs(5, kFrames, [&] { PaintAll(grid); })}};
     return result;
 }
 
@@ -237,19 +242,16 @@ CResult ScenarioDirtyPaint() {
     PumpPending();
     PaintAll(grid);
     std::mt19937 random(17);
-    std::vector<double> frames;
-    for (int i = 0; i < kFrames + 20; ++i) {
-        const auto start = Clock::now();
+    const double frameMs = MedianFrameMs(20, kFrames, [&] {
         for (int n = 0; n < 5; ++n) {
             CGridLeaf& leaf = grid.Leaf(static_cast<int>(random() % CGrid::kRows),
                                         static_cast<int>(random() % CGrid::kColumns));
             leaf.SetFill(RGB(random() % 256, random() % 256, random() % 256));
         }
         ::UpdateWindow(grid.Window().GetSafeHwnd());
-        if (i >= 20) frames.push_back(Milliseconds(Clock::now() - start) * 1000.0);
-    }
+    });
     CResult result;
-    result.metrics = {{"frame_us", Median(frames)}};
+    result.metrics = {{"frame_us", frameMs * 1000.0}};
     return result;
 }
 
@@ -354,15 +356,69 @@ CResult ScenarioText() {
             grid.Leaf(r, c).SetLabel(label);
         }
     PumpPending();
-    for (int i = 0; i < 3; ++i) PaintAll(grid);  // warm-up: the font and its glyphs
-    std::vector<double> frames;
-    for (int i = 0; i < kFrames; ++i) {
-        const auto start = Clock::now();
+    CResult result;  // the warm-up loads the font and its glyphs
+    result.metrics = {{"frame_ms", MedianFrameMs(3, kFrames, [&] { PaintAll(grid); })}};
+    return result;
+}
+
+// 1,000 leaves (every tenth) fade out over 10 s and 1,000 others (every tenth,
+// offset by five) move 40 pixels right over 10 s with ease 2.0, all started
+// together; each tick the virtual clock advances 50 ms and every animation is
+// stepped. tick_us: the tick alone, ticks following each other with nothing
+// painted in between; frame_us: the tick and the repaint it causes. Each
+// phase plays 110 ticks from the start and times ticks 11 to 110.
+CResult ScenarioAnimate() {
+    constexpr int kTicks = 110, kWarmTicks = 10, kLeaves = CGrid::kRows * CGrid::kColumns;
+    winapi::harness::HeadlessHarness harness;  // the virtual clock; outlives the grid
+    CGrid grid;
+    grid.Build();
+    PumpPending();
+    PaintAll(grid);
+    auto leaf = [&](int n) -> CGridLeaf& { return grid.Leaf(n / CGrid::kColumns, n % CGrid::kColumns); };
+    auto start = [&] {
+        for (int n = 0; n < kLeaves; n += 10) leaf(n).FadeOut(10000, false);
+        for (int n = 5; n < kLeaves; n += 10) {
+            CRect target = leaf(n).GetRect();
+            target.OffsetRect(40, 0);
+            leaf(n).Move(10000, target, 2.0);
+        }
+    };
+    auto reset = [&] {
+        for (int n = 0; n < kLeaves; n += 10) {
+            leaf(n).FadeStop();
+            leaf(n).SetColorDepth(-1, false);
+        }
+        for (int n = 5; n < kLeaves; n += 10) {
+            leaf(n).MoveStop();
+            const int column = n % CGrid::kColumns;
+            leaf(n).SetRect(CRect(column * CGrid::kLeafWidth, 0, (column + 1) * CGrid::kLeafWidth, CGrid::kRowHeight));
+        }
+        harness.Advance(100);  // the stopped modules go
         PaintAll(grid);
-        frames.push_back(Milliseconds(Clock::now() - start));
-    }
+    };
+    auto tick = [&] {
+        harness.SetNow(harness.Now() + 50);
+        CIIFadeAnime::TraceFade();
+        CIIMoveAnime::TraceMove();
+    };
+    auto play = [&](bool paint) {
+        start();
+        std::vector<double> times;
+        for (int t = 1; t <= kTicks; ++t) {
+            const auto begin = Clock::now();
+            tick();
+            if (paint) ::UpdateWindow(grid.Window().GetSafeHwnd());
+            const double us = Milliseconds(Clock::now() - begin) * 1000.0;
+            if (t > kWarmTicks) times.push_back(us);
+        }
+        reset();
+        return times;
+    };
+    play(true);  // warm-up: module allocations, the clock window, the surfaces
+    const std::vector<double> ticks = play(false);
+    const std::vector<double> frames = play(true);
     CResult result;
-    result.metrics = {{"frame_ms", Median(frames)}};
+    result.metrics = {{"tick_us", Median(ticks)}, {"frame_us", Median(frames)}};
     return result;
 }
 
@@ -542,6 +598,7 @@ const std::vector<std::pair<std::string, std::function<CResult()>>>& Scenarios()
         {"hit_test", ScenarioHitTest},
         {"messages", ScenarioMessages},
         {"text", ScenarioText},
+        {"animate", ScenarioAnimate},
         {"scroll_view", ScenarioScrollView},
     };
     return scenarios;

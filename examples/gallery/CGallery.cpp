@@ -81,11 +81,11 @@ void CGallery::CreateNavigation() {
     m_navigation.SetRect(CRect(0, 0, kDesignSize.cx, kNavigationHeight));
     const int top = (kNavigationHeight - kButtonHeight) / 2;
     m_pages = CreateGalleryPages();
-    // The tabs share the room left of the scale buttons, none wider than kTabWidth.
-    const int count = static_cast<int>(m_pages.size());
-    const int scalesWidth = static_cast<int>(std::size(kScales)) * (kScaleWidth + kGap);
-    const int room = kDesignSize.cx - 2 * kMargin - scalesWidth - kGap;
-    const int tabWidth = count > 0 ? std::min(kTabWidth, (room - (count - 1) * kGap) / count) : kTabWidth;
+    // The tabs share what the scale choices leave, up to their full width.
+    const int count = std::max<int>(1, int(m_pages.size()));
+    const int scalesWidth = int(std::size(kScales)) * (kScaleWidth + kGap);
+    const int tabsWidth = kDesignSize.cx - 2 * kMargin - scalesWidth;
+    const int tabWidth = std::min(kTabWidth, (tabsWidth - (count - 1) * kGap) / count);
     int left = kMargin;
     for (size_t i = 0; i < m_pages.size(); ++i) {
         m_tabs.push_back(

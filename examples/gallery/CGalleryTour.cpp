@@ -54,6 +54,12 @@ void CGalleryTour::Click(const CItem& item, double fx, double fy) {
     Inject(RawKind::Release, ScreenPointOf(item, fx, fy), VK_LBUTTON);
 }
 
+void CGalleryTour::Wheel(const CItem& item, int delta, double fx, double fy) {
+    const POINT at = ScreenPointOf(item, fx, fy);
+    Inject(RawKind::Move, at);
+    if (m_harness) m_harness->Inject(RawKind::Wheel, at, 0, delta);
+}
+
 void CGalleryTour::DragBy(const CItem& item, CSize distance, int moves) {
     DragFrom(item, 0.5, 0.5, distance, moves, true);
 }

@@ -38,6 +38,8 @@ public:
     void Click(const CItem& item, double fx = 0.5, double fy = 0.5);
     void Press(const CItem& item, double fx = 0.5, double fy = 0.5);
     void Release(const CItem& item, double fx = 0.5, double fy = 0.5);
+    // A wheel turn over the item (120 a notch; positive turns away from the user).
+    void Wheel(const CItem& item, int delta, double fx = 0.5, double fy = 0.5);
     // Presses at the item's centre, moves by `distance` (base pixels) in
     // `moves` moves and releases there.
     void DragBy(const CItem& item, CSize distance, int moves = 6);
