@@ -92,6 +92,8 @@ protected:
     }
 
 private:
+    // The item's timer event stays visible beside the clock's tick.
+    using CItemHookModule::OnTimer;
     void OnTimer() override { TimerProc(); }
     void Finish();
 

@@ -24,11 +24,13 @@
 class CItemScrollBar : public CItem, public CItemsItemNotify {
     ITEMS_ITEM_CLASS_NAMES(CItemScrollBar, CItem)
 public:
-    enum VHMODE {
+    enum VHMODE : int {  // any int is a value: an unknown mode is answered, not undefined
         VHMODE_V = CItemSlider::VHMODE_V,
         VHMODE_H = CItemSlider::VHMODE_H,
     };
-    enum ESCROLLBUTTONKIND {
+    // A fixed underlying type: a kind that is neither of these is a value the
+    // type can hold, answered by no button rather than undefined.
+    enum ESCROLLBUTTONKIND : int {
         SCROLLBUTTONKIND_DOWN = 0,  // bottom or right: increases the position
         SCROLLBUTTONKIND_UP = 1,    // top or left: decreases it
     };

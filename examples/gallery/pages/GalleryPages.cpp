@@ -5,6 +5,7 @@
 #include "pages/CItemsPage.h"
 #include "pages/CLayersPage.h"
 #include "pages/CMotionPage.h"
+#include "pages/CScrollingPage.h"
 #include "pages/CTextPage.h"
 
 std::vector<std::unique_ptr<CGalleryPage>> CreateGalleryPages() {
@@ -15,5 +16,6 @@ std::vector<std::unique_ptr<CGalleryPage>> CreateGalleryPages() {
     pages.push_back(std::make_unique<CControlsPage>());
     pages.push_back(std::make_unique<CLayersPage>());
     pages.push_back(std::make_unique<CMotionPage>());
+    pages.push_back(std::make_unique<CScrollingPage>());
     return pages;
 }
