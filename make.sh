@@ -89,8 +89,12 @@ case "$cmd" in
         configure_and_build build -DCMAKE_BUILD_TYPE=Release
         run_tests build
         configure_and_build_with_clang build-asan -DCMAKE_BUILD_TYPE=Debug -DITEMS_SANITIZE=ON -DITEMS_BUILD_BENCH=OFF
-        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-            LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_tests build-asan
+        # The sanitizers' red zones make each frame of an unoptimised build
+        # several times larger: the deepest tree allowed, drawn recursively,
+        # needs more than the usual 8 MB of stack there.
+        (ulimit -s 65536 2>/dev/null || true
+         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+             LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_tests build-asan)
         run_thread_sanitizer_tests
         fuzz/run.sh "${FUZZ_SECONDS:-30}"
         if windows_step_possible; then
