@@ -276,8 +276,11 @@ void CItemsWnd::ChangeItemName(CItem* item, const CString& newName, const CStrin
 
 void CItemsWnd::ReleaseCItem(CItem* item) {
     DropPendingMessagesOf(item);
-    const int popup = m_popupItems.GetIndex(item);
-    if (popup >= 0) m_popupItems.RemoveAt(popup);
+    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
+        if (m_popupItems.GetAt(i) != item) continue;
+        m_popupItems.RemoveAt(i);
+        break;
+    }
     // An item destroyed while it runs its modal loop must not stay the modal
     // item that mouse routing and painting look at.
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
@@ -333,8 +336,13 @@ CItem* CItemsWnd::GetModalItem() const {
 // ---- the seam with items -----------------------------------------------------------
 
 void CItemsWnd::RemovePopupItem(CItemBadge, CItem* popup) {
-    const int index = m_popupItems.GetIndex(popup);
-    if (index >= 0) m_popupItems.RemoveAt(index);
+    // From the end: the innermost popups of a chain, which a destruction
+    // takes first, are the last entries.
+    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
+        if (m_popupItems.GetAt(i) != popup) continue;
+        m_popupItems.RemoveAt(i);
+        return;
+    }
 }
 
 void CItemsWnd::MovePopupItem(CItemBadge, CItem* popup, int delta) {

@@ -176,6 +176,34 @@ public:
         bool m_paintRequested = false;
     };
 
+    // Scrolls by copying: while it lives, the part of the tree drawn in an
+    // area (base coordinates) moves there by a distance as one piece and
+    // covers the area (a scroll view's map in its client). The invalidation
+    // of the whole area that the move makes is dropped; when the scope ends
+    // the bitmap's pixels there are shifted and only the uncovered strips
+    // are drawn again. Every other invalidation counts as usual. The scope
+    // does nothing when the window cannot copy: a hook takes over the copy
+    // to the screen, the area leaves the bitmap, meets a popup or an area
+    // still waiting to be drawn, the distance is as large as the area, or
+    // another scope is open.
+    class CScrollAreaScope {
+    public:
+        CScrollAreaScope(CItemsWnd* wnd, const CRect& area, const CSize& distance);
+        CScrollAreaScope(const CScrollAreaScope&) = delete;
+        CScrollAreaScope& operator=(const CScrollAreaScope&) = delete;
+        ~CScrollAreaScope();
+        bool IsActive() const { return m_wnd != nullptr; }
+
+    private:
+        friend class CItemsWnd;
+        bool Swallow(const CRect& invalidated);
+
+        CItemsWnd* m_wnd = nullptr;  // null while inactive
+        CRect m_area;
+        CSize m_distance;
+        bool m_swallowed = false;
+    };
+
     class COleDropTargetCustom;  // the window's OLE drop target
     class CToolTipManager;       // the window's two tool-tip controls
     class CItemEventHook;        // a watcher of touch changes and key presses (below)
@@ -474,6 +502,9 @@ private:
     void CreateOffscreen(const CSize& size);
     void ResizeOffscreenAfterPaint();
     void AddValidateRect(const CRect& rect);
+    void InvalidateWindowPart(const CRect& baseRect);
+    bool CanScrollArea(const CRect& area, const CSize& distance) const;
+    void ShiftOffscreenPixels(const CRect& area, const CSize& distance);
     void CheckRenewalRects() const;
 
     // Trace (CItemsWndTrace.cpp): called only when the category is on.
@@ -575,6 +606,7 @@ private:
     bool m_postProcMousePending = false;
     CArray<CItemInterface::CPopupMenuInfo, CItemInterface::CPopupMenuInfo> m_queuedPopupMenus;
     CDeferDraw* m_activeDeferDraw = nullptr;
+    CScrollAreaScope* m_scrollArea = nullptr;
     CScaleSetting m_scaleSetting;
     bool m_painting = false;
     bool m_offscreenWaitsForPaint = false;

@@ -14,6 +14,8 @@
 #include "platform/CRMachineInfo.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -144,17 +146,22 @@ void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algor
     m_renewalRectAlgorithm = algorithm;
 }
 
+void CItemsWnd::InvalidateWindowPart(const CRect& baseRect) {
+    CRect windowArea = baseRect;
+    windowArea.OffsetRect(GetBasePosition());
+    if (IsScaled()) windowArea = CalcScaleRect(windowArea, 3);
+    ::InvalidateRect(GetSafeHwnd(), &windowArea, FALSE);
+}
+
 void CItemsWnd::AddValidateRect(const CRect& area) {
     if (!GetSafeHwnd() || area.IsRectEmpty()) return;
+    if (m_scrollArea && m_scrollArea->Swallow(area)) return;
     // Only the bitmap can be painted: a part outside it would wait in the
     // list for a paint that never comes.
     CRect rect;
     if (m_dibOffscreen && !rect.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize()))) return;
     if (!m_dibOffscreen) rect = area;
-    CRect windowArea = rect;
-    windowArea.OffsetRect(GetBasePosition());
-    if (IsScaled()) windowArea = CalcScaleRect(windowArea, 3);
-    ::InvalidateRect(GetSafeHwnd(), &windowArea, FALSE);
+    InvalidateWindowPart(rect);
     if (m_renewalRectAlgorithm) {
         m_renewalRectAlgorithm->AddRenewalRect(m_renewalRects, rect, kMaxRenewalRects);
         CheckRenewalRects();
@@ -166,6 +173,68 @@ void CItemsWnd::AddValidateRect(const CRect& area) {
         return;
     }
     m_renewalRects[0].UnionRect(CRect(m_renewalRects[0]), rect);
+}
+
+// ---- scrolling by copying ----------------------------------------------------------
+
+bool CItemsWnd::CanScrollArea(const CRect& area, const CSize& distance) const {
+    if (!GetSafeHwnd() || !m_dibOffscreen || m_itemsWndDraw || m_scrollArea || m_painting) return false;
+    if (area.IsRectEmpty() || std::abs(distance.cx) >= area.Width() || std::abs(distance.cy) >= area.Height())
+        return false;
+    CRect inside;
+    if (!inside.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize())) || inside != area) return false;
+    CRect meet;
+    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i)
+        if (meet.IntersectRect(m_renewalRects[i], area)) return false;  // pixels not drawn yet
+    for (INT_PTR i = 0; i < m_popupItems.GetSize(); ++i) {
+        const CItem* popup = m_popupItems[i];
+        if (popup->IsDrawn() && meet.IntersectRect(popup->GetRectBaseScale(), area)) return false;
+    }
+    return true;
+}
+
+void CItemsWnd::ShiftOffscreenPixels(const CRect& area, const CSize& distance) {
+    CRect dest = area;
+    dest.OffsetRect(distance);
+    if (!dest.IntersectRect(dest, area)) return;
+    const size_t bytes = static_cast<size_t>(dest.Width()) * 3;
+    // Rows in the order that reads each source row before it is overwritten.
+    const auto shiftRow = [&](int y) {
+        std::memmove(m_dibOffscreen->GetpPixel24(dest.left, y),
+                     m_dibOffscreen->GetpPixel24(dest.left - distance.cx, y - distance.cy), bytes);
+    };
+    if (distance.cy > 0) {
+        for (int y = dest.bottom - 1; y >= dest.top; --y) shiftRow(y);
+    } else {
+        for (int y = dest.top; y < dest.bottom; ++y) shiftRow(y);
+    }
+}
+
+CItemsWnd::CScrollAreaScope::CScrollAreaScope(CItemsWnd* wnd, const CRect& area, const CSize& distance)
+    : m_area(area), m_distance(distance) {
+    if (!wnd || !wnd->CanScrollArea(area, distance)) return;
+    m_wnd = wnd;
+    wnd->m_scrollArea = this;
+}
+
+bool CItemsWnd::CScrollAreaScope::Swallow(const CRect& invalidated) {
+    if (m_swallowed || invalidated != m_area) return false;
+    m_swallowed = true;
+    return true;
+}
+
+CItemsWnd::CScrollAreaScope::~CScrollAreaScope() {
+    if (!m_wnd) return;
+    m_wnd->m_scrollArea = nullptr;
+    if (!m_swallowed || !m_wnd->GetSafeHwnd() || !m_wnd->m_dibOffscreen) return;
+    m_wnd->ShiftOffscreenPixels(m_area, m_distance);
+    const CRect& a = m_area;
+    const CSize& d = m_distance;
+    if (d.cy > 0) m_wnd->AddValidateRect(CRect(a.left, a.top, a.right, a.top + d.cy));
+    if (d.cy < 0) m_wnd->AddValidateRect(CRect(a.left, a.bottom + d.cy, a.right, a.bottom));
+    if (d.cx > 0) m_wnd->AddValidateRect(CRect(a.left, a.top, a.left + d.cx, a.bottom));
+    if (d.cx < 0) m_wnd->AddValidateRect(CRect(a.right + d.cx, a.top, a.right, a.bottom));
+    m_wnd->InvalidateWindowPart(a);  // the shifted pixels reach the screen with the next paint
 }
 
 void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
