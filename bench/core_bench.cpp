@@ -62,6 +62,54 @@ void BM_CreateDestroyItems(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateDestroyItems)->Unit(benchmark::kMillisecond);
 
+// A chain of nested items created from the top down (each placed, as an
+// application places it) and destroyed from its top, at depths a factor of
+// ten apart: the time per item stays the same when both are linear.
+void BM_DeepChainCreateDestroy(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    CHost host;
+    std::vector<std::unique_ptr<CItem>> chain;
+    for (auto _ : state) {
+        CItem* parent = &host.Base();
+        for (int i = 0; i < depth; ++i) {
+            chain.push_back(std::make_unique<CItem>());
+            chain.back()->Create(parent);
+            chain.back()->SetRect(CRect(0, 0, 100, 100));
+            parent = chain.back().get();
+        }
+        chain.front()->Destroy();
+        while (!chain.empty()) chain.pop_back();
+    }
+    state.counters["time_per_item"] = benchmark::Counter(
+        depth, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DeepChainCreateDestroy)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// A chain of nested popups, each un-popped from the top, popped again and
+// the chain destroyed: the popup bookkeeping at chain lengths ten apart.
+void BM_PopupChainUnpopDestroy(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
+    CHost host;
+    std::vector<std::unique_ptr<CItem>> chain;
+    for (auto _ : state) {
+        CItem* parent = &host.Base();
+        for (int i = 0; i < length; ++i) {
+            chain.push_back(std::make_unique<CItem>());
+            chain.back()->Create(parent);
+            chain.back()->SetRect(CRect(0, 0, 100, 100));
+            chain.back()->SetPopup(true);
+            parent = chain.back().get();
+        }
+        for (auto& item : chain) item->SetPopup(false);
+        for (auto& item : chain) item->SetPopup(true);
+        chain.front()->Destroy();
+        while (!chain.empty()) chain.pop_back();
+    }
+    state.counters["time_per_item"] = benchmark::Counter(
+        length, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PopupChainUnpopDestroy)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 // IsCreatedCItem(pointer, serial) with 1,000,000 registered items, asked for
 // items spread over the whole registry.
 void BM_IsCreatedCItem(benchmark::State& state) {

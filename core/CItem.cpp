@@ -280,7 +280,7 @@ bool CItem::SetParentItem(CItem* parent) {
         return false;
     }
     if (parent->m_depth + 1 + GetSubtreeHeight() > kMaxDepth) {
-        ITEMS_REFUSE("the tree would grow deeper than its limit");
+        ITEMS_REFUSE("the move would make the tree deeper than the deepest it may be");
         return false;
     }
 

@@ -293,6 +293,14 @@ public:
     }
 
     // ---- geometry (CItemGeometry.cpp) -------------------------------------
+    // Item coordinates lie within +-kMaxCoordinate (about 134 million, the
+    // range the system's own graphics keep to): SetRect clamps to it, so a
+    // width or height is always an int. Positions summed up a tree (base,
+    // window and screen coordinates) are added in 64 bits and held within
+    // +-kMaxOffset, so a rectangle moved by one stays inside the int range.
+    static constexpr int kMaxCoordinate = (1 << 27) - 1;
+    static constexpr int kMaxOffset = 1 << 30;
+
     // In the parent's coordinates.
     const CRect& GetRect() const { return m_rect; }
     CSize GetSize() const { return m_rect.Size(); }
@@ -450,6 +458,14 @@ public:
     CPoint GetLastLButtonDownPoint() const;
     void SetLButtonDownMouseCapture(bool capture) { SetFlag(FLAG_LBUTTON_CAPTURE, capture); }
     bool IsButtonDownMouseCapture() const { return HasFlag(FLAG_LBUTTON_CAPTURE); }
+
+    // A popup menu at a point relative to this item (null: at the cursor),
+    // shown by the host window (CItemsWnd::ShowPopupMenu); (UINT)-1 without
+    // a window or when the menu cannot be loaded or found.
+    UINT ShowPopupMenu(UINT nIDResource, UINT nSubMenu, CPoint* pt = nullptr, CCmdTarget* pTarget = nullptr,
+                       bool bUpdate = false, UINT nFlags = TPM_RIGHTBUTTON, HWND hOwner = nullptr);
+    // ptOffset relative to this item, unless left at the cursor's value.
+    UINT ShowPopupMenu(const CPopupMenuInfo& info);
 
     // ---- drawing (CItemDrawing.cpp) ---------------------------------------
     void UpdateItem(bool immediate);

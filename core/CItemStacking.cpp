@@ -22,16 +22,20 @@ void CItem::SetZOrderLevel(enumZORDERLEVEL level, bool top) {
     m_parent->InsertChildTable(this, top);
     if (level == ZORDERLEVEL_POPUP) {
         m_itemsWnd->AddPopupItem(Badge(), this);
-        for (CItem* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent)
+        // An ancestor with the flag has it on all its own ancestors too.
+        for (CItem* ancestor = m_parent; ancestor && !ancestor->HasFlag(FLAG_HAS_POPUP_CHILD);
+             ancestor = ancestor->m_parent)
             ancestor->SetFlag(FLAG_HAS_POPUP_CHILD, true);
         UpdateItem(false);
         return;
     }
     if (oldLevel != ZORDERLEVEL_POPUP) return;
     m_itemsWnd->RemovePopupItem(Badge(), this);
+    // Popups below this item are below its ancestors too: their flags stay.
     // A parent being destroyed clears its own flag, and its destruction
     // sets its ancestors right once.
-    if (m_parent->IsCreatedExceptDestroy()) m_parent->RefreshPopupChildFlagOfAncestors();
+    if (!HasFlag(FLAG_HAS_POPUP_CHILD) && m_parent->IsCreatedExceptDestroy())
+        m_parent->RefreshPopupChildFlagOfAncestors();
 }
 
 void CItem::SetPopup(bool popup) {

@@ -90,12 +90,20 @@ CItem* CItemsWnd::CalcOnMouseItem() const {
 }
 
 CPoint CItemsWnd::ClientToBase(const CPoint& clientPoint) const {
-    CPoint point = clientPoint;
-    if (m_scaleSetting.m_scalable && m_scaleSetting.m_scaleRateX > 0 && m_scaleSetting.m_scaleRateY > 0) {
-        point.x = static_cast<int>(clientPoint.x / m_scaleSetting.m_scaleRateX + 0.5);
-        point.y = static_cast<int>(clientPoint.y / m_scaleSetting.m_scaleRateY + 0.5);
-    }
+    const CPoint point = m_scaleSetting.m_scalable ? CalcScalePoint(clientPoint) : clientPoint;
     return point - GetBasePosition();
+}
+
+CPoint CItemsWnd::BaseToClient(const CPoint& basePoint) const {
+    const CPoint point = basePoint + GetBasePosition();
+    if (!m_scaleSetting.m_scalable || m_scaleSetting.m_scaleRateX <= 0 || m_scaleSetting.m_scaleRateY <= 0)
+        return point;
+    return CPoint(static_cast<int>(std::floor(point.x * m_scaleSetting.m_scaleRateX + 0.5)),
+                  static_cast<int>(std::floor(point.y * m_scaleSetting.m_scaleRateY + 0.5)));
+}
+
+CRect CItemsWnd::BaseToClient(const CRect& baseRect) const {
+    return CRect(BaseToClient(baseRect.TopLeft()), BaseToClient(baseRect.BottomRight()));
 }
 
 // ---- mouse state, in and out -------------------------------------------------------
@@ -252,7 +260,10 @@ void CItemsWnd::OnMouseMove(UINT nFlags, CPoint point) {
     HandleMouseButton(
         nFlags, point, false, false,
         [&](CItem& target, CPoint at) { target.OnBaseMouseMove(Badge(), nFlags, at, m_capturedItem); },
-        [&] { if (GetSafeHwnd()) RefreshMouseCursor(); });
+        [&] {
+            UpdateToolTip();
+            if (GetSafeHwnd()) RefreshMouseCursor();
+        });
     if (watch.IsAlive()) CWnd::OnMouseMove(nFlags, point);
 }
 

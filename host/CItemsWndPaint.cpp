@@ -147,6 +147,16 @@ void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algor
     m_renewalRectAlgorithm = algorithm;
 }
 
+bool CItemsWnd::IsWholeBitmapPending() const {
+    if (!m_dibOffscreen || m_painting) return false;
+    const CRect bounds(CPoint(0, 0), m_dibOffscreen->GetSize());
+    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i) {
+        CRect both;
+        if (both.IntersectRect(m_renewalRects[i], bounds) && both == bounds) return true;
+    }
+    return false;
+}
+
 void CItemsWnd::InvalidateWindowPart(const CRect& baseRect) {
     CRect windowArea = baseRect;
     windowArea.OffsetRect(GetBasePosition());
@@ -162,7 +172,15 @@ void CItemsWnd::AddValidateRect(const CRect& area) {
     CRect rect;
     if (m_dibOffscreen && !rect.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize()))) return;
     if (!m_dibOffscreen) rect = area;
-    InvalidateWindowPart(rect);
+    AddRenewalRect(rect);
+    // The window is told of an area only when no paint is pending: a
+    // pending paint invalidates the renewal rectangles, which cover every
+    // area added meanwhile, as it begins (OnPaint). A burst of areas (a
+    // thousand animated items) so costs the window's update region one.
+    if (!::GetUpdateRect(GetSafeHwnd(), nullptr, FALSE)) InvalidateWindowPart(rect);
+}
+
+void CItemsWnd::AddRenewalRect(const CRect& rect) {
     if (m_renewalRectAlgorithm) {
         m_renewalRectAlgorithm->AddRenewalRect(m_renewalRects, rect, kMaxRenewalRects);
         CheckRenewalRects();
@@ -354,8 +372,11 @@ void CItemsWnd::OnPaint() {
     // next one: beginning to paint here would validate areas that the
     // outer paint has not drawn.
     if (m_painting) return;
-    // Otherwise painting always begins and ends, so the update region is
-    // validated even when there is nothing to draw with.
+    // The areas added while this paint was pending are in the renewal
+    // rectangles only (AddValidateRect): the update region takes them now.
+    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i) InvalidateWindowPart(m_renewalRects[i]);
+    // Painting always begins and ends, so the update region is validated
+    // even when there is nothing to draw with.
     CPaintDC dc(this);
     if (!m_dibOffscreen) return;
     if (m_activeDeferDraw) {
