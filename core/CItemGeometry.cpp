@@ -19,6 +19,7 @@ bool SameRect(const CRect& a, const CRect& b) {
 }  // namespace
 
 void CItem::SetRect(const CRect& requested) {
+    ITEMS_CHECK_UI_THREAD();
     CRect rect = requested;
     CSize minimum, maximum;
     GetMinMaxSize(minimum, maximum);

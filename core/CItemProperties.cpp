@@ -13,6 +13,7 @@
 // ---- visibility and enabling --------------------------------------------------
 
 void CItem::SetVisible(bool visible) {
+    ITEMS_CHECK_UI_THREAD();
     if (IsVisible() == visible) return;
     if (!visible) {
         // Invalidated while still drawn, so that the area is repainted empty.
