@@ -121,9 +121,11 @@ bool CItem::GetDefaultDefaultDrawEnable() {
 // ---- lifecycle -------------------------------------------------------------------
 
 bool CItem::Create(CItemsWnd* itemsWnd) {
+    if (!itemsWnd || IsCreated()) return false;
     // A window whose native window was never made (or is gone) would paint
     // and route nothing.
-    if (!itemsWnd || !itemsWnd->GetSafeHwnd() || itemsWnd->GetpCItemBase() || IsCreated()) return false;
+    if (!itemsWnd->GetSafeHwnd()) return false;
+    if (itemsWnd->GetpCItemBase()) return false;
     SetItemsWnd(itemsWnd);
     itemsWnd->SetBaseItem(Badge(), this);
     TakeAttachModule<CIIFont>();  // the base item is the root of font inheritance

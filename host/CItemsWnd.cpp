@@ -212,7 +212,8 @@ void CItemsWnd::DetachItemsAndHooks() {
 
 bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
     if (GetSafeHwnd()) return false;
-    if (hParent ? !::IsWindow(hParent) : (dwStyle & WS_CHILD) != 0) return false;
+    if (hParent && !::IsWindow(hParent)) return false;
+    if (!hParent && (dwStyle & WS_CHILD)) return false;
     // The class is registered once per process and its name kept.
     static const CString className =
         AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
