@@ -214,7 +214,14 @@ void CItemsWnd::DetachItemsAndHooks() {
 bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
     ITEMS_CHECK_UI_THREAD();
     if (GetSafeHwnd()) return false;
-    if (hParent ? !::IsWindow(hParent) : (dwStyle & WS_CHILD) != 0) return false;
+    if (hParent && !::IsWindow(hParent)) {
+        ITEMS_REFUSE("the parent window does not exist");
+        return false;
+    }
+    if (!hParent && (dwStyle & WS_CHILD)) {
+        ITEMS_REFUSE("a child window needs a parent");
+        return false;
+    }
     CreateToolTipManager();
     // The class is registered once per process and its name kept.
     static const CString className =
