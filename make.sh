@@ -30,10 +30,20 @@ install_packages() {
         { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
 }
 
-configure_and_build() {  # <dir> [cmake args...]
+configure() {  # <dir> [cmake args...]
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$JOBS"
+}
+
+configure_and_build() {  # <dir> [cmake args...]
+    configure "$@"
+    cmake --build "$1" -j "$JOBS"
+}
+
+# The gallery and the libraries it is built on; not the tests or benchmarks.
+build_gallery() {
+    configure build -DCMAKE_BUILD_TYPE=Release
+    cmake --build build -j "$JOBS" --target gallery
 }
 
 # The Windows step runs where mingw-w64 is installed or can be (as root).
@@ -49,7 +59,7 @@ cmd=${1:-test}
 case "$cmd" in
     gallery)
         install_packages
-        configure_and_build build -DCMAKE_BUILD_TYPE=Release
+        build_gallery
         shift
         exec build/examples/gallery/gallery "$@"
         ;;

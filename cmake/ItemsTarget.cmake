@@ -1,5 +1,12 @@
 # Shared settings for the project's own targets.
 
+# Installed headers keep the source tree's folders under include/items, so
+# that `#include "core/CItem.h"` reads the same inside the tree and outside.
+set(ITEMS_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/items)
+# Headers written at configure time (the version).
+set(ITEMS_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/generated/include)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ItemsVersion.h.in ${ITEMS_GENERATED_INCLUDE_DIR}/ItemsVersion.h @ONLY)
+
 function(items_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # Calls inside a shared library may be inlined: nothing replaces the
@@ -23,8 +30,14 @@ endfunction()
 function(items_glob_sources out)
   set(result)
   foreach(folder ${ARGN})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${items_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND result ${found})
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The shared libraries carry the project's version; the major number is the
+# one a program is linked against.
+function(items_library_version target)
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 endfunction()
