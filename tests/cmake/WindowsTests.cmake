@@ -9,7 +9,6 @@ set(ITEMS_LAYER_ONLY_FILES
   win/api/gdi_dc_test.cpp                    # reads the layer's surfaces and GDI settings
   win/api/harness_test.cpp                   # tests the layer's harness itself
   platform/tessel_rearrange_window_test.cpp  # sets the layer's display depth
-  platform/png_file_test.cpp                 # no libpng for mingw-w64 in the distribution
 )
 
 file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/windows_layer_only.txt layer_only_lines REGEX "^[^#]")
