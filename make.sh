@@ -11,8 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ clang ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libstb-dev fonts-dejavu-core
-          libx11-dev libxext-dev xvfb libclang-rt-14-dev)
+          libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libstb-dev
+          fonts-dejavu-core fonts-wqy-microhei libx11-dev libxext-dev xvfb libclang-rt-14-dev)
 JOBS=${JOBS:-$(nproc)}
 
 install_packages() {
