@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for building, testing and running the framework.
 #   ./make.sh gallery   build and start the gallery (a window with a display, headless without)
-#   ./make.sh test      build (normal and sanitizer builds) and run every test, then the Windows step
+#   ./make.sh test      build (normal build with g++, sanitizer build with clang) and run every test,
+#                       then the Windows step
 #   ./make.sh windows   cross compile for Windows and run its tests and the gallery under Wine
 #   ./make.sh build     the normal build only (build/)
 #   ./make.sh bench     build and run the benchmarks
@@ -51,6 +52,17 @@ windows_step_possible() {
     command -v x86_64-w64-mingw32-g++-posix > /dev/null || [ "$(id -u)" -eq 0 ]
 }
 
+# The sanitizer build is compiled by clang and the normal one by g++, so that
+# every run of the tests keeps the tree building warning-free with both.
+# A folder configured earlier with another compiler starts afresh.
+configure_and_build_with_clang() {  # <dir> [cmake args...]
+    local dir=$1; shift
+    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$dir/CMakeCache.txt"; then
+        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
+    configure_and_build "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$@"
+}
+
 run_tests() {  # <dir>
     (cd "$1" && ctest --output-on-failure -j "$JOBS" --timeout 300)
 }
@@ -71,7 +83,7 @@ case "$cmd" in
         install_packages
         configure_and_build build -DCMAKE_BUILD_TYPE=Release
         run_tests build
-        configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DITEMS_SANITIZE=ON -DITEMS_BUILD_BENCH=OFF
+        configure_and_build_with_clang build-asan -DCMAKE_BUILD_TYPE=Debug -DITEMS_SANITIZE=ON -DITEMS_BUILD_BENCH=OFF
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
             LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_tests build-asan
         fuzz/run.sh "${FUZZ_SECONDS:-30}"

@@ -12,5 +12,7 @@ public:
     CItemButton();
     ~CItemButton() override;
 
-    CIIButton* GetpCIIButton() const { return CIIButton::GetModule(this); }
+    // The button's CIIButton; null for a null button (a static, so that a
+    // call through a null pointer is not one on a null object).
+    static CIIButton* GetpCIIButton(const CItemButton* button) { return CIIButton::GetModule(button); }
 };

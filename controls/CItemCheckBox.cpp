@@ -1,6 +1,6 @@
 #include "controls/CItemCheckBox.h"
 
-#include "host/CItemsWnd.h"
+#include "core/CItemRegistryWatch.h"
 #include "modules/CIIButton.h"
 #include "modules/CIIGroupElement.h"
 #include "platform/CPictraTools.h"
@@ -14,21 +14,6 @@ constexpr int kTextGap = 5;
 constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOCLIP;    // 0x124
 constexpr UINT kMarkFormat = DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOCLIP;  // 0x125
 constexpr COLORREF kMarkColour = RGB(255, 255, 255);
-
-// Whether an item that application code may have destroyed or deleted is
-// still the created item it was: registered in its window with its serial.
-// An item outside any window has no registry to ask and counts as alive.
-class CRegistryWatch {
-public:
-    explicit CRegistryWatch(const CItem* item)
-        : m_itemsWnd(item->GetItemsWnd()), m_item(item), m_serial(item->GetSerial()) {}
-    bool IsAlive() const { return !m_itemsWnd || m_itemsWnd->IsCreatedCItem(m_item, m_serial); }
-
-private:
-    CItemsWnd* m_itemsWnd;
-    const CItem* m_item;
-    WORD m_serial;
-};
 
 // The user's click on either part: reported first, then the toggle.
 void ClickCheckBox(CItemCheckBox* checkBox) {
@@ -145,7 +130,7 @@ bool CItemCheckBox::SetCheck(bool check) {
         if (element->IsSelected()) {
             state = true;  // a selected radio element cannot be unchecked directly
         } else if (check) {
-            const CRegistryWatch watch(this);
+            const CItemRegistryWatch watch(this);
             element->SetSelect(true);  // its notification may check this box already
             if (!watch.IsAlive()) return previous;
         }
@@ -158,7 +143,7 @@ bool CItemCheckBox::SetCheck(bool check) {
 }
 
 void CItemCheckBox::SetCheckInquire() {
-    const CRegistryWatch watch(this);
+    const CItemRegistryWatch watch(this);
     OnCheckBoxClick();
     if (watch.IsAlive() && IsCheckSetOnClick()) SetCheck(!GetCheck());
 }

@@ -43,7 +43,7 @@ CItem::CLifeWatch::CLifeWatch(const CItem* item, CItemHookModule** pass, int pas
 CItem::CLifeWatch::CLifeWatch(const CItem* item, CRegistered) : CLifeWatch(item) {
     if (!m_itemsWnd) return;
     m_seenRegistered = true;
-    m_seenAtRelease = m_itemsWnd->m_releasedItemCount;
+    m_seenAtRelease = m_itemsWnd->GetReleasedItemCount();
 }
 
 CItem::CLifeWatch::~CLifeWatch() {
@@ -53,9 +53,9 @@ CItem::CLifeWatch::~CLifeWatch() {
 bool CItem::CLifeWatch::IsAlive() const {
     if (m_deleted) return false;
     if (!m_itemsWnd) return true;
-    if (m_seenRegistered && m_seenAtRelease == m_itemsWnd->m_releasedItemCount) return true;
+    if (m_seenRegistered && m_seenAtRelease == m_itemsWnd->GetReleasedItemCount()) return true;
     m_seenRegistered = m_itemsWnd->IsCreatedCItem(m_item, m_serial);
-    m_seenAtRelease = m_itemsWnd->m_releasedItemCount;
+    m_seenAtRelease = m_itemsWnd->GetReleasedItemCount();
     return m_seenRegistered;
 }
 
@@ -113,13 +113,13 @@ bool CItem::GetDefaultDefaultDrawEnable() {
 bool CItem::Create(CItemsWnd* itemsWnd) {
     if (!itemsWnd || itemsWnd->GetpCItemBase() || IsCreated()) return false;
     m_itemsWnd = itemsWnd;
-    itemsWnd->m_baseItem = this;
+    itemsWnd->SetBaseItem(Badge(), this);
     TakeAttachModule<CIIFont>();  // the base item is the root of font inheritance
     SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT, true);
     m_rect.SetRectEmpty();
     CItemPtrArray self;
     self.Add(this);
-    itemsWnd->RegistItems(self);
+    itemsWnd->RegistItems(Badge(), self);
     SetFlag(FLAG_CREATED_EXCEPT_DESTROY, true);
 
     CLifeWatch watch(this);
@@ -159,7 +159,7 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
     const bool all = accepted.GetSize() == children.GetSize();
     if (accepted.GetSize() == 0) return all;
     InsertChildTable(accepted, true);
-    m_itemsWnd->RegistItems(accepted);
+    m_itemsWnd->RegistItems(Badge(), accepted);
 
     std::vector<CChildRef> created;
     created.reserve(static_cast<size_t>(accepted.GetSize()));
@@ -208,10 +208,10 @@ void CItem::TearDown() {
     SetZOrderLevel(ZORDERLEVEL_NORMAL, true);  // a popup leaves the window's popup list
     CItemsWnd* itemsWnd = m_itemsWnd;
     if (itemsWnd->GetCapturedItem() == this) {
-        itemsWnd->SetCaptureItem(nullptr);
+        itemsWnd->SetCaptureItem(Badge(), nullptr);
         if (watch.IsDeleted()) return;
     }
-    itemsWnd->ReleaseCItem(this);
+    itemsWnd->ReleaseCItem(Badge(), this);
     m_itemsWnd = nullptr;
     if (m_parent) m_parent->RemoveChild(this);
     SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT | FLAG_HAS_POPUP_CHILD | FLAG_BEEN_UNDER_MOUSE, false);
@@ -293,7 +293,7 @@ CItem* CItem::GetBaseItem() const {
 
 void CItem::SetName(const CString& name) {
     if (name == m_name) return;
-    if (m_itemsWnd) m_itemsWnd->ChangeItemName(this, name, m_name);
+    if (m_itemsWnd) m_itemsWnd->ChangeItemName(Badge(), this, name, m_name);
     m_name = name;
 }
 
@@ -363,7 +363,7 @@ bool CItem::IsChildCItem(const CItem* item, bool orSelf) const {
 void CItem::GetAllPopupChildCItem(CItemPtrArray& found) const {
     found.RemoveAll();
     if (!m_itemsWnd) return;
-    const CItemPtrArray& popups = m_itemsWnd->m_popupItems;
+    const CItemPtrArray& popups = m_itemsWnd->GetPopupItems();
     for (INT_PTR i = popups.GetSize() - 1; i >= 0; --i) {
         if (IsChildCItem(popups.GetAt(i), false)) found.Add(popups.GetAt(i));
     }

@@ -33,6 +33,7 @@
 #include "core/CItemInterface.h"
 #include "core/CItemPtrArray.h"
 #include "core/CItemsAttachModule.h"
+#include "core/CItemsBadge.h"
 #include "core/CItemsFontColor.h"
 #include "core/CItemsFontInfo.h"
 #include "core/CItemsPendingChange.h"
@@ -51,28 +52,29 @@ class CMouseState;
 class CItemsMsgQueArray;
 
 class CItem : public CItemInterface {
-    friend class CItemsWnd;
     friend class CItemHookModule;
     friend class CItemsAttachModule;
     friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
 
 public:
+    // The framework's enums are fixed to int: a caller may pass any number
+    // cast to one, which the function receiving it then refuses.
     // Stacking class among siblings; the children array runs from level 3
     // (first, lowest) to level 0.
-    enum enumZORDERLEVEL {
+    enum enumZORDERLEVEL : int {
         ZORDERLEVEL_POPUP = 0,  // drawn and hit-tested by the host window above the whole tree
         ZORDERLEVEL_TOP = 1,
         ZORDERLEVEL_NORMAL = 2,
         ZORDERLEVEL_BOTTOM = 3,
     };
     // The item's part in the host window's hit test.
-    enum enumACCEPTMOUSE {
+    enum enumACCEPTMOUSE : int {
         ACCEPTMOUSE_INHERIT = 0,  // takes the mouse unless an ancestor decides otherwise
         ACCEPTMOUSE_REJECT = 1,   // never, and neither do its mode-0 descendants
         ACCEPTMOUSE_ACCEPT = 2,   // always, and so do its mode-0 descendants
         ACCEPTMOUSE_THROUGH = 3,  // never itself; its descendants look past it
     };
-    enum enumSTATE {
+    enum enumSTATE : int {
         STATE_NORMAL = 0,
         STATE_HOTOUT = 1,
         STATE_HOT = 2,
@@ -452,6 +454,12 @@ public:
     void DoDragDrop(int param, bool post);
     // The id of the message DoDragDrop hands to OnNotifyMessage.
     static int GetMsgID_DragStart();
+    // Drag properties of the item's CIIDrag (made on first use): a press in
+    // the area that moves beyond the threshold starts DoDragDrop(id, true).
+    // Returns the property's id, -1 when none is free.
+    int AddDragProp(CRect area, CSize threshold);
+    // Nothing happens without a CIIDrag or a property of that id.
+    void DeleteDragProp(int id);
     // The drop source of DoDragDrop: the drag is cancelled when the
     // application's top-level window is told to cancel its modes.
     class CDefaultOleDropSource;
@@ -499,7 +507,46 @@ public:
     int DoModalItem();
     void EndModalItem(int result);
 
+    // ---- the seam with the host window ---------------------------------------
+    // The handlers the window routes input, drawing and drags to (base
+    // coordinates for drags; the point relative to the item for the mouse).
+    // Only CItemsWnd can make the badge: to everyone else they are private.
+    using CWindowBadge = CItemsBadge<CItemsWnd>;
+    void OnBaseLButtonDown(CWindowBadge, UINT nFlags, CPoint point) { OnBaseLButtonDown(nFlags, point); }
+    void OnBaseLButtonUp(CWindowBadge, UINT nFlags, CPoint point) { OnBaseLButtonUp(nFlags, point); }
+    void OnBaseLButtonDblClk(CWindowBadge, UINT nFlags, CPoint point) { OnBaseLButtonDblClk(nFlags, point); }
+    void OnBaseRButtonDown(CWindowBadge, UINT nFlags, CPoint point) { OnBaseRButtonDown(nFlags, point); }
+    void OnBaseRButtonUp(CWindowBadge, UINT nFlags, CPoint point) { OnBaseRButtonUp(nFlags, point); }
+    void OnBaseMouseMove(CWindowBadge, UINT nFlags, CPoint point, CItem* captured) {
+        OnBaseMouseMove(nFlags, point, captured);
+    }
+    bool OnBaseMouseWheel(CWindowBadge, UINT nFlags, short delta, CPoint point) {
+        return OnBaseMouseWheel(nFlags, delta, point);
+    }
+    bool NotifyKeyDown(CWindowBadge, UINT nChar, UINT nRepCnt, UINT nFlags) {
+        return NotifyKeyDown(nChar, nRepCnt, nFlags);
+    }
+    void MarkBeenUnderMouse(CWindowBadge) { SetFlag(FLAG_BEEN_UNDER_MOUSE, true); }
+    void OnBaseDraw(CWindowBadge, const CRect& itemRect, const CRect& clip) { OnBaseDraw(itemRect, clip); }
+    DWORD OnBaseDragEnter(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
+        return OnBaseDragEnter(data, keyState, point);
+    }
+    DWORD OnBaseDragOver(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
+        return OnBaseDragOver(data, keyState, point);
+    }
+    int OnBaseDrop(CWindowBadge, COleDataObject* data, DWORD dropEffect, const CPoint& point) {
+        return OnBaseDrop(data, dropEffect, point);
+    }
+    void OnBaseDragLeave(CWindowBadge) { OnBaseDragLeave(); }
+    void OnBaseDragMove(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
+        OnBaseDragMove(data, keyState, point);
+    }
+    void OnBaseDragPeriodic(CWindowBadge, COleDataObject* data) { OnBaseDragPeriodic(data); }
+
 private:
+    // The key to the operations of the window that items alone call.
+    static CItemsBadge<CItem> Badge() { return {}; }
+
     // Bits of the flag word.
     enum : DWORD {
         FLAG_VISIBLE = 1u << 0,

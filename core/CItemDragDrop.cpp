@@ -147,9 +147,8 @@ void CItem::OnDragPeriodic(COleDataObject* data) {
 
 DWORD CItem::OnDragDrop(int, COleDataSource& source, DWORD allowedEffects, COleDropSource* dropSource) {
     CItemsWnd* itemsWnd = m_itemsWnd;
-    if (!itemsWnd || itemsWnd->m_draggingItem) return DROPEFFECT_NONE;  // one drag per window
+    if (!itemsWnd || !itemsWnd->BeginItemDrag(Badge(), this)) return DROPEFFECT_NONE;
     const WORD serial = m_serial;
-    itemsWnd->m_draggingItem = this;
     const DWORD effect = source.DoDragDrop(allowedEffects, nullptr, dropSource);
     // The drag ran a modal loop: the window and the item are checked before
     // they are touched again.
@@ -158,8 +157,7 @@ DWORD CItem::OnDragDrop(int, COleDataSource& source, DWORD allowedEffects, COleD
     bool windowAlive = false;
     for (INT_PTR i = 0; i < windows.GetSize() && !windowAlive; ++i) windowAlive = windows[i] == itemsWnd;
     if (!windowAlive) return effect;
-    if (itemsWnd->IsCreatedCItem(this, serial) && itemsWnd->m_draggingItem == this)
-        itemsWnd->m_draggingItem = nullptr;
+    if (itemsWnd->IsCreatedCItem(this, serial)) itemsWnd->EndItemDrag(Badge(), this);
     return effect;
 }
 
@@ -175,7 +173,7 @@ void CItem::DoDragDrop(int param, bool post) {
         OnNotifyMessage(msg);
         return;
     }
-    if (m_itemsWnd) m_itemsWnd->PostItemsMsg(this, msg, 0);
+    if (m_itemsWnd) m_itemsWnd->PostItemsMsg(Badge(), this, msg, 0);
 }
 
 void CItem::StartDragFromMessage(const CItemsMsg& msg) {

@@ -46,13 +46,13 @@ void CItem::UpdateItemRect(const CRect& rect, bool immediate) const {
             CRect part;
             if (child->IsPopup() || !part.IntersectRect(rect, child->m_rect)) continue;
             if (!GetVisiblePart(part)) continue;
-            m_itemsWnd->AddValidateRect(part);
+            m_itemsWnd->AddValidateRect(Badge(), part);
             handedOver = true;
         }
     } else {
         CRect part = rect;
         if (GetVisiblePart(part)) {
-            m_itemsWnd->AddValidateRect(part);
+            m_itemsWnd->AddValidateRect(Badge(), part);
             handedOver = true;
         }
     }

@@ -36,7 +36,7 @@ void CItem::SetRect(const CRect& requested) {
     if (m_parent) {
         if (SameRect(rect, m_rect)) return;
     } else if (m_itemsWnd) {
-        m_itemsWnd->ProcSetRectBaseItem(rect.Size(), minimum, rect);
+        m_itemsWnd->ProcSetRectBaseItem(Badge(), rect.Size(), minimum, rect);
         if (SameRect(rect, m_rect)) return;
     } else if (SameRect(rect, m_rect)) {
         return;  // an item that is not created reaches no window
@@ -62,7 +62,7 @@ void CItem::SetRect(const CRect& requested) {
         if (positionChanged) UpdateItemAllPopupChildItem();
         RequestMouseRecheck();
     } else if (m_itemsWnd) {
-        m_itemsWnd->CreateOffscreen(rect.Size());
+        m_itemsWnd->CreateOffscreen(Badge(), rect.Size());
         m_rect = rect;
         UpdateItem(false);
         if (m_itemsWnd->GetSafeHwnd()) ::InvalidateRect(m_itemsWnd->GetSafeHwnd(), nullptr, FALSE);

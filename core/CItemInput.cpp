@@ -26,7 +26,7 @@ bool CItem::SendMouseButtonEvent(enumMOUSEEVENT event) {
 
 void CItem::MoveFocusOnButtonDown() {
     if (IsFocusRight()) {
-        if (m_itemsWnd) m_itemsWnd->SetFocusItem(this);
+        if (m_itemsWnd) m_itemsWnd->SetFocusItem(Badge(), this);
         return;
     }
     if (m_parent) m_parent->SetFocus();
@@ -37,7 +37,7 @@ void CItem::OnBaseLButtonDown(UINT nFlags, CPoint point) {
         if (!SendMouseButtonEvent(MOUSEEVENT_LBUTTONDOWN)) return false;
         // Captured before any module sees the press.
         if (IsButtonDownMouseCapture() && m_itemsWnd) {
-            m_itemsWnd->SetCaptureItem(this);
+            m_itemsWnd->SetCaptureItem(Badge(), this);
             if (!watch.IsAlive()) return false;
         }
         MoveFocusOnButtonDown();

@@ -66,7 +66,7 @@ public:
         bool bAccept = true;
     };
 
-    enum enumMOUSEEVENT {
+    enum enumMOUSEEVENT : int {
         MOUSEEVENT_LBUTTONDOWN = 0,
         MOUSEEVENT_LBUTTONUP = 1,
         MOUSEEVENT_LBUTTONDBLCLK = 2,

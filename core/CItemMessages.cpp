@@ -25,7 +25,7 @@ void CItem::PostMessageW(const CItemsMsg& msg, int nDelay) {
         OnNotifyMessage(msg);
         return;
     }
-    if (m_itemsWnd) m_itemsWnd->PostItemsMsg(this, msg, nDelay);
+    if (m_itemsWnd) m_itemsWnd->PostItemsMsg(Badge(), this, msg, nDelay);
 }
 
 void CItem::SendMessageW(const CItemsMsg& msg) {
@@ -34,11 +34,11 @@ void CItem::SendMessageW(const CItemsMsg& msg) {
 
 void CItem::GetItemsMsgQueAll(CItemsMsgQueArray& out) const {
     out.RemoveAll();
-    if (m_itemsWnd) m_itemsWnd->GetItemsMsgQueAll(this, out);
+    if (m_itemsWnd) m_itemsWnd->GetItemsMsgQueAll(Badge(), this, out);
 }
 
 void CItem::DeleteItemsMsgQue(int queueId) const {
-    if (m_itemsWnd) m_itemsWnd->DeleteItemsMsgQue(this, queueId);
+    if (m_itemsWnd) m_itemsWnd->DeleteItemsMsgQue(Badge(), this, queueId);
 }
 
 void CItem::DeleteItemsMsgQueByMsgID(int msgId) {
@@ -53,7 +53,7 @@ void CItem::PostUpdateItem() {
     if (!m_itemsWnd) return;
     CItemsMsg msg;
     msg.nMsgID = GetMsgID_UpdateItem();
-    m_itemsWnd->PostItemsMsg(this, msg, 0);
+    m_itemsWnd->PostItemsMsg(Badge(), this, msg, 0);
 }
 
 int CItem::AddTimer(UINT elapse) {

@@ -79,7 +79,7 @@ void CItem::ReleaseCaptureOfSubtree() {
 }
 
 void CItem::RequestMouseRecheck() const {
-    if (m_itemsWnd) m_itemsWnd->PostProcMouse();
+    if (m_itemsWnd) m_itemsWnd->PostProcMouse(Badge());
 }
 
 bool CItem::IsVisibleRegard() const {
@@ -99,7 +99,7 @@ bool CItem::SetFocus() {
     for (CItem* item = this; item; item = item->m_parent) {
         if (!item->m_itemsWnd) return false;
         if (!item->IsFocusRight()) continue;
-        item->m_itemsWnd->SetFocusItem(item);
+        item->m_itemsWnd->SetFocusItem(Badge(), item);
         return true;
     }
     return false;
@@ -252,11 +252,11 @@ DWORD CItem::GetMouseHover() const {
 // ---- capture ---------------------------------------------------------------------------
 
 void CItem::CaptureOn() {
-    if (m_itemsWnd) m_itemsWnd->SetCaptureItem(this);
+    if (m_itemsWnd) m_itemsWnd->SetCaptureItem(Badge(), this);
 }
 
 void CItem::CaptureOff() {
-    if (IsCaptured()) m_itemsWnd->SetCaptureItem(nullptr);
+    if (IsCaptured()) m_itemsWnd->SetCaptureItem(Badge(), nullptr);
 }
 
 bool CItem::IsCaptured() const {

@@ -20,16 +20,14 @@ void CItem::SetZOrderLevel(enumZORDERLEVEL level, bool top) {
     m_parent->RemoveChild(this);
     m_parent->InsertChildTable(this, top);
     if (level == ZORDERLEVEL_POPUP) {
-        m_itemsWnd->m_popupItems.Add(this);
+        m_itemsWnd->AddPopupItem(Badge(), this);
         for (CItem* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent)
             ancestor->SetFlag(FLAG_HAS_POPUP_CHILD, true);
         UpdateItem(false);
         return;
     }
     if (oldLevel != ZORDERLEVEL_POPUP) return;
-    CItemPtrArray& popups = m_itemsWnd->m_popupItems;
-    const int index = static_cast<CItemPtrArray&>(popups).GetIndex(this);
-    if (index >= 0) popups.RemoveAt(index);
+    m_itemsWnd->RemovePopupItem(Badge(), this);
     m_parent->RefreshPopupChildFlagOfAncestors();
 }
 
@@ -60,26 +58,7 @@ void CItem::SetZOrder(int delta) {
         siblings.InsertAt(static_cast<INT_PTR>(target), this);
     else
         m_parent->InsertChildTable(this, delta > 0);
-    if (!IsPopup() || !m_itemsWnd) return;
-    CItemPtrArray& popups = m_itemsWnd->m_popupItems;
-    const int popupIndex = popups.GetIndex(this);
-    if (popupIndex < 0) return;
-    popups.RemoveAt(popupIndex);
-    long long place = static_cast<long long>(popupIndex) + delta;
-    if (place < 0) place = 0;
-    if (place > popups.GetSize()) place = popups.GetSize();
-    popups.InsertAt(static_cast<INT_PTR>(place), this);
-    // Popup descendants always stay above their popup ancestor.
-    CItemPtrArray descendants;
-    GetAllPopupChildCItem(descendants);
-    for (INT_PTR i = descendants.GetSize() - 1; i >= 0; --i) {
-        CItem* descendant = descendants.GetAt(i);
-        const int at = popups.GetIndex(descendant);
-        const int self = popups.GetIndex(this);
-        if (at < 0 || at > self) continue;
-        popups.RemoveAt(at);
-        popups.InsertAt(popups.GetIndex(this) + 1, descendant);
-    }
+    if (IsPopup() && m_itemsWnd) m_itemsWnd->MovePopupItem(Badge(), this, delta);
 }
 
 namespace {
@@ -120,7 +99,7 @@ int CItem::DoModalItem() {
     auto* modal = new CItemsLocalModules::CIIModal(this);
     CItemsWnd* wnd = m_itemsWnd;
     const HWND hwnd = wnd->GetSafeHwnd();
-    wnd->m_modalItems.Add(this);
+    wnd->PushModalItem(Badge(), this);
     const enumZORDERLEVEL level = GetZOrderLevel();
     SetZOrderLevel(ZORDERLEVEL_POPUP, true);
     SetZOrder(32767);
@@ -150,7 +129,7 @@ int CItem::DoModalItem() {
             result = -1;
             break;
         }
-        if (watch.IsAlive() && m_itemsWnd) m_itemsWnd->PreTranslateMessage(&msg);
+        if (watch.IsAlive() && m_itemsWnd) m_itemsWnd->PreTranslateModalMessage(Badge(), &msg);
         if (got == 0 || msg.message == WM_QUIT) {
             quit = true;
             quitCode = msg.wParam;
@@ -172,14 +151,7 @@ int CItem::DoModalItem() {
     OnEndModalItem(result);
     if (endWatch.IsDeleted()) return result;
     SetZOrderLevel(level, true);
-    if (m_itemsWnd) {
-        CItemPtrArray& stack = m_itemsWnd->m_modalItems;
-        for (INT_PTR i = stack.GetSize() - 1; i >= 0; --i) {
-            if (stack.GetAt(i) != this) continue;
-            stack.RemoveAt(i);
-            break;
-        }
-    }
+    if (m_itemsWnd) m_itemsWnd->PopModalItem(Badge(), this);
     if (FindAttachModule<CItemsLocalModules::CIIModal>() == modal) delete modal;
     return result;
 }

@@ -298,6 +298,53 @@ CItem* CItemsWnd::GetModalItem() const {
     return m_modalItems.GetSize() > 0 ? m_modalItems.GetAt(m_modalItems.GetSize() - 1) : nullptr;
 }
 
+// ---- the seam with items -----------------------------------------------------------
+
+void CItemsWnd::RemovePopupItem(CItemBadge, CItem* popup) {
+    const int index = m_popupItems.GetIndex(popup);
+    if (index >= 0) m_popupItems.RemoveAt(index);
+}
+
+void CItemsWnd::MovePopupItem(CItemBadge, CItem* popup, int delta) {
+    CItemPtrArray& popups = m_popupItems;
+    const int popupIndex = popups.GetIndex(popup);
+    if (popupIndex < 0) return;
+    popups.RemoveAt(popupIndex);
+    long long place = static_cast<long long>(popupIndex) + delta;
+    if (place < 0) place = 0;
+    if (place > popups.GetSize()) place = popups.GetSize();
+    popups.InsertAt(static_cast<INT_PTR>(place), popup);
+    // Popup descendants always stay above their popup ancestor.
+    CItemPtrArray descendants;
+    popup->GetAllPopupChildCItem(descendants);
+    for (INT_PTR i = descendants.GetSize() - 1; i >= 0; --i) {
+        CItem* descendant = descendants.GetAt(i);
+        const int at = popups.GetIndex(descendant);
+        const int self = popups.GetIndex(popup);
+        if (at < 0 || at > self) continue;
+        popups.RemoveAt(at);
+        popups.InsertAt(popups.GetIndex(popup) + 1, descendant);
+    }
+}
+
+void CItemsWnd::PopModalItem(CItemBadge, CItem* item) {
+    for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
+        if (m_modalItems.GetAt(i) != item) continue;
+        m_modalItems.RemoveAt(i);
+        return;
+    }
+}
+
+bool CItemsWnd::BeginItemDrag(CItemBadge, CItem* item) {
+    if (m_draggingItem) return false;
+    m_draggingItem = item;
+    return true;
+}
+
+void CItemsWnd::EndItemDrag(CItemBadge, CItem* item) {
+    if (m_draggingItem == item) m_draggingItem = nullptr;
+}
+
 void CItemsWnd::OnShowWindow(BOOL bShow, UINT nStatus) {
     CWnd::OnShowWindow(bShow, nStatus);
 }

@@ -33,6 +33,7 @@
 
 #include "core/CItem.h"
 #include "core/CItemInterface.h"
+#include "core/CItemsBadge.h"
 #include "core/CItemPtrArray.h"
 #include "host/CMouseState.h"
 #include "host/CItemsMsgHandOver.h"
@@ -53,9 +54,7 @@ class CItemsMsgQueArray;
 
 class CItemsWnd : public CWnd {
     DECLARE_DYNCREATE(CItemsWnd)
-    friend class CItem;
     friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
-    friend class CIITabOrder;     // a tab stop must lie in view as the default focus item must (IsValidRect)
 
 public:
     // ---- nested types -------------------------------------------------------
@@ -194,7 +193,9 @@ public:
     // Drops undelivered messages; never destroys the item tree.
     ~CItemsWnd() override;
 
-    // Creates the native window; failure leaves the handle null.
+    // Creates the native window; failure leaves the handle null. CWnd's
+    // own forms stay callable.
+    using CWnd::Create;
     void Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle);
     // The windows constructed on the calling thread and not yet destroyed,
     // in construction order.
@@ -244,6 +245,58 @@ public:
     CItem* GetMouseFocusItem() const;
     // Sets the cursor the mouse-focus item asks for, or the arrow.
     void RefreshMouseCursor();
+    // Counts the items that left the registry: while it stays the same, an
+    // item seen registered still is, without a lookup.
+    DWORD GetReleasedItemCount() const { return m_releasedItemCount; }
+    // The item and each ancestor have a positive size and bottom-right corner
+    // and start inside their parent: the item can be seen at all (a tab stop
+    // must, as the default focus item must).
+    bool IsValidRect(const CItem* item) const;
+
+    // ---- the seam with items ---------------------------------------------------
+    // What items change in their window, as they are created, destroyed,
+    // restacked, run modal, drag, take the mouse or the focus, post messages
+    // and invalidate. Only CItem can make the badge: to everyone else these
+    // are as private as the members they change.
+    using CItemBadge = CItemsBadge<CItem>;
+    void SetBaseItem(CItemBadge, CItem* base) { m_baseItem = base; }
+    void RegistItems(CItemBadge, const CItemPtrArray& items) { RegistItems(items); }
+    void ReleaseCItem(CItemBadge, CItem* item) { ReleaseCItem(item); }
+    void ChangeItemName(CItemBadge, CItem* item, const CString& newName, const CString& oldName) {
+        ChangeItemName(item, newName, oldName);
+    }
+    // The popup list, in painting order: a new popup goes on top; a moved
+    // one keeps its popup descendants above it (CItemsWnd.cpp).
+    void AddPopupItem(CItemBadge, CItem* popup) { m_popupItems.Add(popup); }
+    void RemovePopupItem(CItemBadge, CItem* popup);
+    void MovePopupItem(CItemBadge, CItem* popup, int delta);
+    // The modal stack: a run pushes its item and pops it when it ends,
+    // innermost first.
+    void PushModalItem(CItemBadge, CItem* item) { m_modalItems.Add(item); }
+    void PopModalItem(CItemBadge, CItem* item);
+    // A modal run's loop hands every message to the window first.
+    void PreTranslateModalMessage(CItemBadge, MSG* msg) { PreTranslateMessage(msg); }
+    // One drag per window: false when another item drags already.
+    bool BeginItemDrag(CItemBadge, CItem* item);
+    void EndItemDrag(CItemBadge, CItem* item);
+    CItem* SetFocusItem(CItemBadge, CItem* item) { return SetFocusItem(item); }
+    void SetCaptureItem(CItemBadge, CItem* item) { SetCaptureItem(item); }
+    void PostProcMouse(CItemBadge) { PostProcMouse(); }
+    void PostItemsMsg(CItemBadge, CItem* target, const CItemsMsg& msg, int nDelay) {
+        PostItemsMsg(target, msg, nDelay);
+    }
+    void GetItemsMsgQueAll(CItemBadge, const CItem* target, CItemsMsgQueArray& out) const {
+        GetItemsMsgQueAll(target, out);
+    }
+    void DeleteItemsMsgQue(CItemBadge, const CItem* target, int queueId) {
+        DeleteItemsMsgQue(target, queueId);
+    }
+    // The base item's geometry: the window places it and sizes the bitmap.
+    void ProcSetRectBaseItem(CItemBadge, const CSize& size, const CSize& minimumSize, CRect& rect) {
+        ProcSetRectBaseItem(size, minimumSize, rect);
+    }
+    void CreateOffscreen(CItemBadge, const CSize& size) { CreateOffscreen(size); }
+    void AddValidateRect(CItemBadge, const CRect& rect) { AddValidateRect(rect); }
 
     // ---- mouse routing and focus (CItemsWndMouse.cpp, CItemsWndKeyboard.cpp)
     // The item that takes the mouse at a base point: inside the innermost
@@ -331,7 +384,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Called by items.
+    // The seam's work (above).
     void RegistItems(const CItemPtrArray& items);
     void ReleaseCItem(CItem* item);
     void ChangeItemName(CItem* item, const CString& newName, const CString& oldName);
@@ -401,9 +454,6 @@ private:
     // tab order number (its module implements CItemsTabStop); nothing when
     // there is none.
     void SetDefaultTabStop();
-    // The item and each ancestor have a positive size and bottom-right corner
-    // and start inside their parent: the item can be seen at all.
-    bool IsValidRect(const CItem* item) const;
     // The focus item, then its parents; true when one of them used the key.
     bool RouteKeyToFocusItem(UINT nChar, UINT nRepCnt, UINT nFlags);
     // Calls fn(hook) on each hook registered when the walk began that is
@@ -434,6 +484,8 @@ private:
     void ProcSetRectBaseItem(const CSize& size, const CSize& minimumSize, CRect& rect);
 
     static CArrayItemsWnd& ThreadWindowsOf(DWORD threadId);
+    // The key to the handlers of items that the window alone calls.
+    static CItemsBadge<CItemsWnd> Badge() { return {}; }
 
     CItemsWndDraw* m_itemsWndDraw = nullptr;  // not owned
     DWORD m_threadId;
@@ -442,9 +494,7 @@ private:
     COleDropTargetCustom* m_dropTarget = nullptr;
     CToolTipManager* m_toolTipManager = nullptr;
     CItemManager m_itemManager;
-    // Counts the items that left the registry: while it stays the same, an
-    // item seen registered still is, without a lookup.
-    DWORD m_releasedItemCount = 0;
+    DWORD m_releasedItemCount = 0;                            // see GetReleasedItemCount
     CItemPtrArray m_popupItems;                               // in painting order
     CItemPtrArray m_modalItems;                               // a stack: the last entry is the innermost
     CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;  // not owned

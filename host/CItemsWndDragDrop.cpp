@@ -47,25 +47,25 @@ CItem* CItemsWnd::FindDropItem(COleDataObject* data) {
     const WORD serial = item ? item->GetSerial() : 0;
     if (CItem* left = m_dragOverItem) {
         m_dragOverItem = nullptr;
-        left->OnBaseDragLeave();
+        left->OnBaseDragLeave(Badge());
     }
     // The leave handler may have destroyed the item the drag goes to.
     if (!item || !IsCreatedCItem(item, serial)) return nullptr;
     m_dragOverItem = item;
-    item->OnBaseDragEnter(data, m_mouseState.m_flags, m_mouseState.m_point);
+    item->OnBaseDragEnter(Badge(), data, m_mouseState.m_flags, m_mouseState.m_point);
     return IsCreatedCItem(item, serial) ? item : nullptr;
 }
 
 DWORD CItemsWnd::BridgeDragOver(COleDataObject* data, DWORD keyState, const CPoint& clientPoint) {
     SetMouseState(keyState, clientPoint);
     CItem* item = FindDropItem(data);
-    return item ? item->OnBaseDragOver(data, keyState, m_mouseState.m_point) : DROPEFFECT_NONE;
+    return item ? item->OnBaseDragOver(Badge(), data, keyState, m_mouseState.m_point) : DROPEFFECT_NONE;
 }
 
 BOOL CItemsWnd::BridgeDrop(COleDataObject* data, DWORD dropEffect, const CPoint& clientPoint) {
     SetMouseState(m_mouseState.m_flags, clientPoint);
     CItem* item = FindDropItem(data);
-    const BOOL dropped = item && item->OnBaseDrop(data, dropEffect, m_mouseState.m_point) != 0;
+    const BOOL dropped = item && item->OnBaseDrop(Badge(), data, dropEffect, m_mouseState.m_point) != 0;
     m_dragOverItem = nullptr;  // a drop ends the drag without a leave
     return dropped;
 }
@@ -74,29 +74,29 @@ void CItemsWnd::BridgeDragLeave() {
     CItem* left = m_dragOverItem;
     if (!left) return;
     m_dragOverItem = nullptr;
-    left->OnBaseDragLeave();
+    left->OnBaseDragLeave(Badge());
 }
 
 DWORD CItemsWnd::CallCItemOnBaseDragEnter(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
-    return item->OnBaseDragEnter(data, keyState, point);
+    return item->OnBaseDragEnter(Badge(), data, keyState, point);
 }
 
 DWORD CItemsWnd::CallCItemOnBaseDragOver(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
-    return item->OnBaseDragOver(data, keyState, point);
+    return item->OnBaseDragOver(Badge(), data, keyState, point);
 }
 
 BOOL CItemsWnd::CallCItemOnBaseDrop(CItem* item, COleDataObject* data, DWORD dropEffect, CPoint& point) {
-    return item->OnBaseDrop(data, dropEffect, point) != 0;
+    return item->OnBaseDrop(Badge(), data, dropEffect, point) != 0;
 }
 
 void CItemsWnd::CallCItemOnBaseDragLeave(CItem* item) {
-    item->OnBaseDragLeave();
+    item->OnBaseDragLeave(Badge());
 }
 
 void CItemsWnd::CallCItemOnBaseDragMove(CItem* item, COleDataObject* data, DWORD keyState, CPoint& point) {
-    item->OnBaseDragMove(data, keyState, point);
+    item->OnBaseDragMove(Badge(), data, keyState, point);
 }
 
 void CItemsWnd::CallCItemOnBaseDragPeriodic(CItem* item, COleDataObject* data) {
-    item->OnBaseDragPeriodic(data);
+    item->OnBaseDragPeriodic(Badge(), data);
 }

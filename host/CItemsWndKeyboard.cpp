@@ -142,7 +142,7 @@ void CItemsWnd::SetDefaultTabStop() {
 bool CItemsWnd::RouteKeyToFocusItem(UINT nChar, UINT nRepCnt, UINT nFlags) {
     CItem* focus = m_focusItem;
     if (!focus) return false;
-    const bool processed = focus->NotifyKeyDown(nChar, nRepCnt, nFlags);
+    const bool processed = focus->NotifyKeyDown(Badge(), nChar, nRepCnt, nFlags);
     // The effect of the key is painted before the next message.
     if (processed && GetSafeHwnd()) ::SendMessageW(GetSafeHwnd(), WM_PAINT, 0, 0);
     return processed;

@@ -118,7 +118,7 @@ void CItemsWnd::ProcMouseMove(bool touch, bool leftDown) {
     const WORD previousSerial = previous ? previous->GetSerial() : 0;
     const WORD previousTouchSerial = previousTouch ? previousTouch->GetSerial() : 0;
     m_onMouseItem = now;
-    if (now) now->SetFlag(CItem::FLAG_BEEN_UNDER_MOUSE, true);
+    if (now) now->MarkBeenUnderMouse(Badge());
     if (previous && previous != now && IsCreatedCItem(previous, previousSerial))
         previous->OnMouseOut(m_capturedItem);
     if (now && now != previous && IsCreatedCItem(now, nowSerial))
@@ -226,7 +226,8 @@ void CItemsWnd::OnMouseMove(UINT nFlags, CPoint point) {
     _TrackMouseEvent(&track);
     SetMouseState(nFlags, point);
     ProcMouseMove(false, false);
-    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseMouseMove(nFlags, at, m_capturedItem); });
+    RouteToMouseTarget(
+        [&](CItem& target, CPoint at) { target.OnBaseMouseMove(Badge(), nFlags, at, m_capturedItem); });
     if (GetSafeHwnd()) RefreshMouseCursor();
     CWnd::OnMouseMove(nFlags, point);
 }
@@ -237,7 +238,7 @@ void CItemsWnd::OnLButtonDown(UINT nFlags, CPoint point) {
         if (m_focusRightOnLButtonDown && ::GetFocus() != GetSafeHwnd()) CWnd::SetFocus();
         SetMouseState(nFlags, point);
         ProcMouseMove(true, true);
-        RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseLButtonDown(nFlags, at); });
+        RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseLButtonDown(Badge(), nFlags, at); });
     }
     CWnd::OnLButtonDown(nFlags, point);
 }
@@ -245,28 +246,28 @@ void CItemsWnd::OnLButtonDown(UINT nFlags, CPoint point) {
 void CItemsWnd::OnLButtonUp(UINT nFlags, CPoint point) {
     SetMouseState(nFlags, point);
     ProcMouseMove(false, false);
-    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseLButtonUp(nFlags, at); });
+    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseLButtonUp(Badge(), nFlags, at); });
     CWnd::OnLButtonUp(nFlags, point);
 }
 
 void CItemsWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
     SetMouseState(nFlags, point);
     ProcMouseMove(true, true);
-    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseLButtonDblClk(nFlags, at); });
+    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseLButtonDblClk(Badge(), nFlags, at); });
     CWnd::OnLButtonDblClk(nFlags, point);
 }
 
 void CItemsWnd::OnRButtonDown(UINT nFlags, CPoint point) {
     SetMouseState(nFlags, point);
     ProcMouseMove(true, false);
-    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseRButtonDown(nFlags, at); });
+    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseRButtonDown(Badge(), nFlags, at); });
     CWnd::OnRButtonDown(nFlags, point);
 }
 
 void CItemsWnd::OnRButtonUp(UINT nFlags, CPoint point) {
     SetMouseState(nFlags, point);
     ProcMouseMove(false, false);
-    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseRButtonUp(nFlags, at); });
+    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseRButtonUp(Badge(), nFlags, at); });
     CWnd::OnRButtonUp(nFlags, point);
 }
 
@@ -284,7 +285,7 @@ void CItemsWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
 }
 
 BOOL CItemsWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
-    if (m_focusItem && m_focusItem->OnBaseMouseWheel(nFlags, zDelta, pt))
+    if (m_focusItem && m_focusItem->OnBaseMouseWheel(Badge(), nFlags, zDelta, pt))
         return CWnd::OnMouseWheel(nFlags, zDelta, pt);
     const DWORD style = GetSafeHwnd() ? static_cast<DWORD>(::GetWindowLongW(GetSafeHwnd(), GWL_STYLE)) : 0;
     if ((style & (WS_VSCROLL | WS_HSCROLL)) && zDelta != 0) {

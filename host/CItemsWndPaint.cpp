@@ -152,7 +152,7 @@ void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
         for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
             if (!IsCreatedCItem(base, serial)) return;
             CRect clip;
-            if (clip.IntersectRect(clips[i], baseRect)) base->OnBaseDraw(baseRect, clip);
+            if (clip.IntersectRect(clips[i], baseRect)) base->OnBaseDraw(Badge(), baseRect, clip);
         }
     }
     // The list may change while popups draw; each entry is checked again.
@@ -170,7 +170,7 @@ void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
         for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
             if (m_popupItems.GetIndex(popup) < 0 || !popup->IsDrawn()) break;
             CRect clip;
-            if (clip.IntersectRect(popupRect, clips[i])) popup->OnBaseDraw(popupRect, clip);
+            if (clip.IntersectRect(popupRect, clips[i])) popup->OnBaseDraw(Badge(), popupRect, clip);
         }
     }
 }

@@ -66,13 +66,13 @@ void CIIButton::SetButtonTitle(const CString& title) {
 }
 
 void CIIButton::SetPeriodic(EBUTTONKIND kind, bool clickAfterRepeat) {
-    if (kind < 0 || kind >= kKindCount) return;
+    if (!IsKnownKind(kind)) return;
     ReleasePeriodic(kind);
     m_periodic[kind] = new CPeriodic(GetItem(), clickAfterRepeat);
 }
 
 void CIIButton::ReleasePeriodic(EBUTTONKIND kind) {
-    if (kind < 0 || kind >= kKindCount) return;
+    if (!IsKnownKind(kind)) return;
     delete m_periodic[kind];
     m_periodic[kind] = nullptr;
 }
@@ -83,7 +83,7 @@ bool CIIButton::IsOperating() const {
 }
 
 CIIButton::CPeriodic* CIIButton::GetpCPeriodic(EBUTTONKIND kind) const {
-    if (kind < 0 || kind >= kKindCount) return nullptr;
+    if (!IsKnownKind(kind)) return nullptr;
     return m_periodic[kind];
 }
 

@@ -20,7 +20,7 @@
 class CIIButton : public CItemHookModule {
     ITEMS_HOOK_MODULE_STATICS(CIIButton)
 public:
-    enum EBUTTONKIND {
+    enum EBUTTONKIND : int {
         BUTTONKIND_LBUTTON = 0,  // the only kind the module's own handlers start and stop
         BUTTONKIND_SECOND = 1,   // kept and stopped with the others, started by nobody
     };
@@ -76,6 +76,10 @@ public:
 
 private:
     static constexpr int kKindCount = 2;
+    // A kind may arrive as any number cast to the enum.
+    static bool IsKnownKind(EBUTTONKIND kind) {
+        return static_cast<int>(kind) >= 0 && static_cast<int>(kind) < kKindCount;
+    }
 
     // Watches the module and its item across a call to application code:
     // false once the module is deleted, or once the item, created when the

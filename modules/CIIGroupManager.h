@@ -33,7 +33,7 @@ class CIIGroupElement;
 class CIIGroupManager : public CItemHookModule {
     ITEMS_HOOK_MODULE_STATICS(CIIGroupManager)
 public:
-    enum enumSELECTMODE {
+    enum enumSELECTMODE : int {
         SELECTMODE_NONE = 0,    // nothing can be selected; deselection and the cursor still work
         SELECTMODE_SINGLE = 1,  // selecting an element deselects all others
         SELECTMODE_MULTI = 2,   // shift extends from the first element, ctrl toggles, Ctrl+A selects all

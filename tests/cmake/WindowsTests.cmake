@@ -6,9 +6,9 @@
 # emulator (wine) through ctest, or directly from win/windows-build.sh.
 
 set(ITEMS_LAYER_ONLY_FILES
-  win/api/gdi_dc_test.cpp                    # reads the layer's surfaces and GDI settings
-  win/api/harness_test.cpp                   # tests the layer's harness itself
-  platform/tessel_rearrange_window_test.cpp  # sets the layer's display depth
+  win/api/GdiDcTest.cpp                      # reads the layer's surfaces and GDI settings
+  win/api/HeadlessHarnessTest.cpp            # tests the layer's harness itself
+  platform/CRRearrangeChildWindowTest.cpp    # sets the layer's display depth
 )
 
 file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/windows_layer_only.txt layer_only_lines REGEX "^[^#]")
@@ -41,6 +41,7 @@ function(items_add_test_folder name folder)
 endfunction()
 
 items_add_test_folder(test_win_api win/api winmfc)
+target_sources(test_win_api PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support/UserTestSupport.cpp)
 items_add_test_folder(test_win_mfc win/mfc winmfc)
 items_add_test_folder(test_platform platform items)
 items_add_test_folder(test_core core items)

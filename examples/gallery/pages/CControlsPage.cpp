@@ -54,11 +54,11 @@ public:
     using Action = std::function<void()>;
 
     CButton(const CString& title, Action onClick) : m_onClick(std::move(onClick)) {
-        GetpCIIButton()->SetButtonTitle(title);
+        GetpCIIButton(this)->SetButtonTitle(title);
     }
     void SetOnRepeat(Action onRepeat) {
         m_onRepeat = std::move(onRepeat);
-        GetpCIIButton()->SetPeriodic(CIIButton::BUTTONKIND_LBUTTON, false);
+        GetpCIIButton(this)->SetPeriodic(CIIButton::BUTTONKIND_LBUTTON, false);
     }
 
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {

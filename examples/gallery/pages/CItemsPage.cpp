@@ -13,8 +13,6 @@ constexpr NamedColour kColours[] = {{RGB(220, 60, 60), L"red"},     {RGB(240, 17
                                     {RGB(70, 170, 90), L"green"},   {RGB(60, 120, 220), L"blue"},
                                     {RGB(150, 80, 200), L"violet"}, {RGB(90, 90, 100), L"slate"}};
 
-constexpr COLORREF kCaption = CGalleryLabel::kCaptionColour;
-
 }  // namespace
 
 void CItemsPage::Build(CItem& area) {

@@ -59,6 +59,15 @@ public:
     typedef ARG_TYPE BASE_ARG_TYPE;
 
     CArray() = default;
+    CArray(const CArray&) = default;
+    CArray& operator=(const CArray&) = default;
+    CArray(CArray&&) = default;
+    CArray& operator=(CArray&&) = default;
+    // Defined after the class, so that an element type may still be
+    // incomplete where the array is declared (a tree node holding an array of
+    // its children); a destructor defined here would be needed at once,
+    // since it is virtual.
+    ~CArray() override;
 
     INT_PTR GetSize() const { return static_cast<INT_PTR>(m_elements.size()); }
     INT_PTR GetCount() const { return GetSize(); }
@@ -156,6 +165,9 @@ private:
     std::vector<TYPE> m_elements;
     INT_PTR m_growBy = 0;
 };
+
+template <class TYPE, class ARG_TYPE>
+CArray<TYPE, ARG_TYPE>::~CArray() = default;
 
 // ---------------------------------------------------------------------------
 

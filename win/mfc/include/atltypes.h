@@ -20,6 +20,10 @@ public:
 
     BOOL operator==(SIZE size) const noexcept { return cx == size.cx && cy == size.cy; }
     BOOL operator!=(SIZE size) const noexcept { return !(*this == size); }
+    // The same-class forms keep a comparison of two CSize from being read
+    // both ways round (C++20's reversed candidates) and so ambiguous.
+    BOOL operator==(const CSize& size) const noexcept { return *this == static_cast<const SIZE&>(size); }
+    BOOL operator!=(const CSize& size) const noexcept { return !(*this == size); }
     void operator+=(SIZE size) noexcept { cx += size.cx, cy += size.cy; }
     void operator-=(SIZE size) noexcept { cx -= size.cx, cy -= size.cy; }
     void SetSize(int CX, int CY) noexcept { cx = CX, cy = CY; }
@@ -49,6 +53,9 @@ public:
 
     BOOL operator==(POINT point) const noexcept { return x == point.x && y == point.y; }
     BOOL operator!=(POINT point) const noexcept { return !(*this == point); }
+    // As CSize's same-class forms.
+    BOOL operator==(const CPoint& point) const noexcept { return *this == static_cast<const POINT&>(point); }
+    BOOL operator!=(const CPoint& point) const noexcept { return !(*this == point); }
     void operator+=(SIZE size) noexcept { Offset(size); }
     void operator-=(SIZE size) noexcept { Offset(-size.cx, -size.cy); }
     void operator+=(POINT point) noexcept { Offset(point); }
@@ -133,6 +140,9 @@ public:
     void operator=(const RECT& srcRect) noexcept { CopyRect(&srcRect); }
     BOOL operator==(const RECT& rect) const noexcept { return EqualRect(&rect); }
     BOOL operator!=(const RECT& rect) const noexcept { return !EqualRect(&rect); }
+    // As CSize's same-class forms.
+    BOOL operator==(const CRect& rect) const noexcept { return EqualRect(&rect); }
+    BOOL operator!=(const CRect& rect) const noexcept { return !EqualRect(&rect); }
     void operator+=(POINT point) noexcept { OffsetRect(point); }
     void operator+=(SIZE size) noexcept { OffsetRect(size); }
     void operator+=(LPCRECT lpRect) noexcept { InflateRect(lpRect); }

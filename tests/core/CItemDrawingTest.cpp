@@ -1,0 +1,206 @@
+// Drawing an item and its descendants into the window's off-screen bitmap:
+// the order, what is skipped, and CItem's default frame.
+#include "support/ItemTestSupport.h"
+
+#include "platform/CRDib.h"
+
+namespace {
+
+using ItemDrawingTest = ItemWindowTest;
+
+// The grey level of a pixel of the off-screen bitmap (its red channel).
+int Red(CItemsWnd& wnd, int x, int y) {
+    const BYTE* pixel = wnd.GetDibOffscreen()->GetpPixel24(x, y);
+    return pixel ? pixel[2] : -1;
+}
+
+std::vector<std::string> DrawEvents(const CEventLog& log) {
+    std::vector<std::string> draws;
+    for (const std::string& entry : log) {
+        if (entry.find(":OnDraw") != std::string::npos) draws.push_back(entry);
+    }
+    return draws;
+}
+
+TEST_F(ItemDrawingTest, ChildrenDrawBottomToTopBetweenTheParentsTwoDrawEvents) {
+    CEventLog log;
+    CRecordingItem parent("P", &log), k1("K1", &log), k2("K2", &log), k3("K3", &log), popup("popup", &log),
+        hidden("hidden", &log), outside("outside", &log);
+    CreateChildren(m_base, {&parent});
+    CreateChildren(parent, {&k1, &k2, &k3, &popup, &hidden, &outside});
+    parent.SetRect(CRect(0, 0, 100, 100));
+    for (CItem* item : {&k1, &k2, &k3, &popup, &hidden}) item->SetRect(CRect(10, 10, 30, 30));
+    outside.SetRect(CRect(60, 60, 90, 90));
+    popup.SetPopup(true);
+    hidden.SetVisible(false);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> draws;
+    } cases[] = {
+        {"created order",
+         [] {},
+         {"P:OnDraw", "K1:OnDraw", "K1:OnDrawAfterChildDraw", "K2:OnDraw", "K2:OnDrawAfterChildDraw",
+          "K3:OnDraw", "K3:OnDrawAfterChildDraw", "P:OnDrawAfterChildDraw"}},
+        {"K3 to the bottom level",
+         [&] { k3.SetZOrderLevel(CItem::ZORDERLEVEL_BOTTOM, true); },
+         {"P:OnDraw", "K3:OnDraw", "K3:OnDrawAfterChildDraw", "K1:OnDraw", "K1:OnDrawAfterChildDraw",
+          "K2:OnDraw", "K2:OnDrawAfterChildDraw", "P:OnDrawAfterChildDraw"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        log.clear();
+        // The clip leaves `outside` out; popups and hidden children are never drawn with their parent.
+        CItemsTestPeer::Draw(parent, CRect(0, 0, 100, 100), CRect(0, 0, 50, 50));
+        EXPECT_EQ(DrawEvents(log), c.draws);
+    }
+}
+
+// The walk over the children passes over those that miss the clip without
+// looking at them; when a child's drawing changes its siblings, the rest of
+// the walk must still see each sibling as it now is.
+TEST_F(ItemDrawingTest, AChildsDrawingThatChangesItsSiblingsIsSeenByTheRestOfTheWalk) {
+    struct CTree {
+        CItemsWnd* wnd = nullptr;
+        CEventLog log;
+        std::unique_ptr<CRecordingItem> parent, k1, k2, k3, outside, added;
+    };
+    const struct {
+        const char* name;
+        std::function<void(CTree&)> duringK1;  // what K1's drawing does
+        std::vector<std::string> draws;
+    } cases[] = {
+        {"nothing", [](CTree&) {},
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"moves a sibling into the clip", [](CTree& t) { t.outside->SetRect(CRect(40, 40, 45, 45)); },
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "outside:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"moves a sibling into the clip, then a hit test rebuilds the table",
+         [](CTree& t) {
+             t.outside->SetRect(CRect(40, 40, 45, 45));
+             t.wnd->CalcOnMouseItem(CPoint(41, 41));
+         },
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "outside:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"destroys a sibling, then a hit test rebuilds the table",
+         [](CTree& t) {
+             t.k2->Destroy();
+             t.wnd->CalcOnMouseItem(CPoint(41, 41));
+         },
+         {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"moves a sibling out of the clip", [](CTree& t) { t.k3->SetRect(CRect(70, 70, 80, 80)); },
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"hides a sibling", [](CTree& t) { t.k2->SetVisible(false); },
+         {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"destroys a sibling", [](CTree& t) { t.k2->Destroy(); },
+         {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"deletes a sibling", [](CTree& t) { t.k2.reset(); },
+         {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"adds a sibling in the clip, drawn from the next paint on",
+         [](CTree& t) {
+             t.added = std::make_unique<CRecordingItem>("added", &t.log);
+             ASSERT_TRUE(t.added->Create(t.parent.get()));
+             t.added->SetRect(CRect(10, 10, 20, 20));
+         },
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"restacks a sibling under itself", [](CTree& t) { t.k3->SetZOrderBottom(); },
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"destroys the parent", [](CTree& t) { t.parent->Destroy(); }, {"P:OnDraw", "K1:OnDraw"}},
+        {"deletes the parent", [](CTree& t) { t.parent.reset(); }, {"P:OnDraw", "K1:OnDraw"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTree t;
+        t.wnd = &m_wnd;
+        for (auto [item, tag] : {std::pair{&t.parent, "P"}, {&t.k1, "K1"}, {&t.k2, "K2"}, {&t.k3, "K3"},
+                                 {&t.outside, "outside"}})
+            *item = std::make_unique<CRecordingItem>(tag, &t.log);
+        CreateChildren(m_base, {t.parent.get()});
+        CreateChildren(*t.parent, {t.k1.get(), t.k2.get(), t.k3.get(), t.outside.get()});
+        t.parent->SetRect(CRect(0, 0, 100, 100));
+        for (CItem* item : {t.k1.get(), t.k2.get(), t.k3.get()}) item->SetRect(CRect(10, 10, 30, 30));
+        t.outside->SetRect(CRect(60, 60, 90, 90));
+        t.k1->m_action = [&](const std::string& event) {
+            if (event == "OnDraw") c.duringK1(t);
+        };
+        CItemsTestPeer::Draw(*t.parent, CRect(0, 0, 100, 100), CRect(0, 0, 50, 50));
+        std::vector<std::string> draws;  // each child's OnDraw, between the parent's two events
+        for (const std::string& entry : t.log) {
+            const bool own = entry.size() > 7 && entry.compare(entry.size() - 7, 7, ":OnDraw") == 0;
+            if (own || entry == "P:OnDrawAfterChildDraw") draws.push_back(entry);
+        }
+        EXPECT_EQ(draws, c.draws);
+        if (t.k1) t.k1->m_action = nullptr;
+        for (auto* item : {&t.added, &t.outside, &t.k3, &t.k2, &t.k1, &t.parent}) item->reset();
+    }
+}
+
+TEST_F(ItemDrawingTest, DefaultFrameUsesTheTextColourAndHalfTheDepthWhenDisabled) {
+    m_base.SetDefaultDrawEnable(false);
+    m_base.SetTextColor(RGB(200, 200, 200));
+    CItem item;
+    CreateChildren(m_base, {&item});
+    item.SetRect(CRect(10, 10, 20, 20));
+    ASSERT_TRUE(item.IsDefaultDrawEnable());
+
+    const struct {
+        const char* name;
+        bool enabled, defaultDraw;
+        int depth;
+        int edge;  // the frame's red level over black
+    } cases[] = {
+        {"enabled", true, true, -1, 200},
+        {"disabled", false, true, -1, 100},
+        {"half depth", true, true, 64, 100},
+        {"off", true, false, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        item.SetEnable(c.enabled);
+        item.SetDefaultDrawEnable(c.defaultDraw);
+        item.SetColorDepth(c.depth, false);
+        CItemsTestPeer::Draw(m_base, CRect(0, 0, 400, 300), CRect(0, 0, 400, 300));
+        EXPECT_NEAR(Red(m_wnd, 10, 10), c.edge, 1);
+        EXPECT_NEAR(Red(m_wnd, 19, 15), c.edge, 1);
+        EXPECT_EQ(Red(m_wnd, 15, 15), 0) << "a frame, not a fill";
+        EXPECT_EQ(Red(m_wnd, 9, 9), 0);
+        // Clear the bitmap for the next case.
+        std::fill_n(m_wnd.GetDibOffscreen()->GetpBits(),
+                    m_wnd.GetDibOffscreen()->GetLineBytes() * m_wnd.GetDibOffscreen()->GetSize().cy, BYTE{0});
+    }
+}
+
+TEST_F(ItemDrawingTest, HiddenOrDetachedItemsInvalidateNothing) {
+    CItem item, detached;
+    CreateChildren(m_base, {&item});
+    item.SetRect(CRect(10, 10, 20, 20));
+    item.SetVisible(false);
+    CItemsTestPeer::ClearRenewalRects(m_wnd);
+    item.UpdateItem(true);
+    detached.UpdateItem(false);
+    EXPECT_EQ(m_wnd.GetRenewalRects().GetSize(), 0);
+    item.SetVisible(true);
+    CItemsTestPeer::ClearRenewalRects(m_wnd);
+    item.UpdateItemRect(CRect(2, 2, 4, 4), false);
+    ASSERT_EQ(m_wnd.GetRenewalRects().GetSize(), 1);
+    EXPECT_EQ(m_wnd.GetRenewalRects()[0], CRect(12, 12, 14, 14));
+}
+
+TEST_F(ItemDrawingTest, TransparentItemWithoutChildrenInvalidatesNothing) {
+    CItem item, a, b;
+    CreateChildren(m_base, {&item});
+    item.SetRect(CRect(0, 0, 100, 100));
+    item.SetAlwaysTransparent(true);
+    CItemsTestPeer::ClearRenewalRects(m_wnd);
+    item.UpdateItem(false);
+    EXPECT_EQ(m_wnd.GetRenewalRects().GetSize(), 0);
+    CreateChildren(item, {&a, &b});
+    a.SetRect(CRect(10, 10, 30, 30));
+    b.SetRect(CRect(20, 20, 40, 40));
+    CItemsTestPeer::ClearRenewalRects(m_wnd);
+    item.UpdateItem(false);
+    ASSERT_EQ(m_wnd.GetRenewalRects().GetSize(), 1);
+    EXPECT_EQ(m_wnd.GetRenewalRects()[0], CRect(10, 10, 40, 40)) << "the union of one area per child";
+}
+
+}  // namespace

@@ -1,0 +1,364 @@
+// Item geometry: the size limits and notifications of SetRect, the
+// coordinate spaces, the invalidation a change hands to the window, hit
+// testing of children and the request to recompute the item under the mouse.
+#include "support/ItemTestSupport.h"
+
+namespace {
+
+using ItemGeometryTest = ItemWindowTest;
+
+std::vector<std::string> Without(const CEventLog& log, const std::string& event) {
+    std::vector<std::string> kept;
+    for (const std::string& entry : log) {
+        if (entry.find(event) == std::string::npos) kept.push_back(entry);
+    }
+    return kept;
+}
+
+struct CSetRectCase {
+    const char* name;
+    CRect before;
+    CSize minimum, maximum;
+    CRect requested;
+    CRect stored;
+    std::vector<std::string> heard;  // by the item's module
+};
+
+class SetRectTest : public ItemWindowTest, public ::testing::WithParamInterface<CSetRectCase> {};
+
+TEST_P(SetRectTest, ClampsThenNotifiesPositionSizeRectInThisOrder) {
+    const CSetRectCase& c = GetParam();
+    CEventLog log;
+    CItem item;
+    CRecordingModule::Attach(&item, "m", &log);
+    CreateChildren(m_base, {&item});
+    item.SetRect(c.before);
+    item.SetMinimumSize(c.minimum);
+    item.SetMaximumSize(c.maximum);
+    item.SetRect(c.before);
+    log.clear();
+
+    item.SetRect(c.requested);
+
+    EXPECT_EQ(item.GetRect(), c.stored);
+    EXPECT_EQ(log, c.heard);
+}
+
+const CSize kNoMinimum(0, 0), kNoMaximum(INT_MAX, INT_MAX);
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SetRectTest,
+    ::testing::Values(
+        CSetRectCase{"Move",
+                     CRect(0, 0, 10, 10),
+                     kNoMinimum,
+                     kNoMaximum,
+                     CRect(5, 5, 15, 15),
+                     CRect(5, 5, 15, 15),
+                     {"m:OnChangedPosition", "m:OnChangedRect", "m:OnChangedRectFinished"}},
+        CSetRectCase{"Resize",
+                     CRect(0, 0, 10, 10),
+                     kNoMinimum,
+                     kNoMaximum,
+                     CRect(0, 0, 20, 30),
+                     CRect(0, 0, 20, 30),
+                     {"m:OnChangedSize", "m:OnChangedRect", "m:OnChangedRectFinished"}},
+        CSetRectCase{
+            "MoveAndResize",
+            CRect(0, 0, 10, 10),
+            kNoMinimum,
+            kNoMaximum,
+            CRect(1, 1, 2, 2),
+            CRect(1, 1, 2, 2),
+            {"m:OnChangedPosition", "m:OnChangedSize", "m:OnChangedRect", "m:OnChangedRectFinished"}},
+        CSetRectCase{
+            "Unchanged", CRect(3, 3, 9, 9), kNoMinimum, kNoMaximum, CRect(3, 3, 9, 9), CRect(3, 3, 9, 9), {}},
+        CSetRectCase{"RaisedToMinimum",
+                     CRect(0, 0, 10, 10),
+                     CSize(10, 10),
+                     kNoMaximum,
+                     CRect(0, 0, 5, 5),
+                     CRect(0, 0, 10, 10),
+                     {}},
+        CSetRectCase{
+            "RaisedToMinimumWhileMoving",
+            CRect(0, 0, 12, 12),
+            CSize(10, 10),
+            kNoMaximum,
+            CRect(2, 2, 5, 5),
+            CRect(2, 2, 12, 12),
+            {"m:OnChangedPosition", "m:OnChangedSize", "m:OnChangedRect", "m:OnChangedRectFinished"}},
+        CSetRectCase{"LoweredToMaximum",
+                     CRect(0, 0, 10, 10),
+                     kNoMinimum,
+                     CSize(20, 15),
+                     CRect(0, 0, 50, 50),
+                     CRect(0, 0, 20, 15),
+                     {"m:OnChangedSize", "m:OnChangedRect", "m:OnChangedRectFinished"}},
+        // The limits already hold the item at 20 by 30 before the request.
+        CSetRectCase{"MaximumWinsOverMinimum",
+                     CRect(0, 0, 10, 10),
+                     CSize(40, 40),
+                     CSize(20, 30),
+                     CRect(5, 5, 6, 6),
+                     CRect(5, 5, 25, 35),
+                     {"m:OnChangedPosition", "m:OnChangedRect", "m:OnChangedRectFinished"}}),
+    [](const ::testing::TestParamInfo<CSetRectCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ItemGeometryTest, LimitsApplyAtOnceAndAreReported) {
+    CItem item;
+    CreateChildren(m_base, {&item});
+    item.SetRect(CRect(0, 0, 5, 5));
+    item.SetMinimumSize(CSize(8, 9));
+    EXPECT_EQ(item.GetRect(), CRect(0, 0, 8, 9));
+    item.SetMaximumSize(CSize(6, 6));
+    EXPECT_EQ(item.GetRect(), CRect(0, 0, 6, 6));
+    CSize minimum, maximum;
+    item.GetMinMaxSize(minimum, maximum);
+    EXPECT_EQ(minimum, CSize(8, 9));
+    EXPECT_EQ(maximum, CSize(6, 6));
+    CItem plain;
+    plain.GetMinMaxSize(minimum, maximum);
+    EXPECT_EQ(minimum, CSize(0, 0));
+    EXPECT_EQ(maximum, CSize(INT_MAX, INT_MAX));
+}
+
+TEST_F(ItemGeometryTest, ChildrenHearParentChangesOnlyWhereEachLevelAskedAndBeforeTheParentFinishes) {
+    CEventLog log;
+    CItem parent, listening, deaf, underDeaf, underListening;
+    CreateChildren(m_base, {&parent});
+    CreateChildren(parent, {&listening, &deaf});
+    CreateChildren(deaf, {&underDeaf});
+    CreateChildren(listening, {&underListening});
+    listening.SetNotifyOnChangeParentRect(true);
+    underDeaf.SetNotifyOnChangeParentRect(true);
+    underListening.SetNotifyOnChangeParentRect(true);
+    CRecordingModule::Attach(&parent, "parent", &log);
+    for (CItem* item : {&listening, &deaf, &underDeaf, &underListening}) {
+        const char* tag = item == &listening   ? "listening"
+                          : item == &deaf      ? "deaf"
+                          : item == &underDeaf ? "underDeaf"
+                                               : "underListening";
+        CRecordingModule::Attach(item, tag, &log);
+    }
+    log.clear();
+
+    parent.SetRect(CRect(1, 1, 50, 50));
+
+    EXPECT_EQ(log, (std::vector<std::string>{"parent:OnChangedPosition", "parent:OnChangedSize",
+                                             "parent:OnChangedRect", "listening:OnChangedParentRect",
+                                             "underListening:OnChangedParentRect",
+                                             "parent:OnChangedRectFinished"}));
+}
+
+TEST_F(ItemGeometryTest, CoordinateSpaces) {
+    // base centred at (3, 4) in the 400 x 300 window (it cannot grow past
+    // 394 x 292); parent at (10, 20); child at (5, 5).
+    CItem parent, child;
+    CreateChildren(m_base, {&parent});
+    CreateChildren(parent, {&child});
+    m_base.SetMaximumSize(CSize(394, 292));
+    m_base.SetRect(CRect(0, 0, 400, 300));
+    parent.SetRect(CRect(10, 20, 110, 120));
+    child.SetRect(CRect(5, 5, 25, 15));
+
+    const struct {
+        const char* space;
+        const CItem* item;
+        std::function<CRect(const CItem&)> get;
+        CRect expected;
+    } cases[] = {
+        {"own", &child, [](const CItem& i) { return i.GetRectMyScale(); }, CRect(0, 0, 20, 10)},
+        {"parent", &child, [](const CItem& i) { return i.GetRect(); }, CRect(5, 5, 25, 15)},
+        {"base", &child, [](const CItem& i) { return i.GetRectBaseScale(); }, CRect(15, 25, 35, 35)},
+        {"base of base", &m_base, [](const CItem& i) { return i.GetRectBaseScale(); }, CRect(0, 0, 394, 292)},
+        {"window", &child, [](const CItem& i) { return i.GetRectWindowScale(); }, CRect(18, 29, 38, 39)},
+        {"window of base", &m_base, [](const CItem& i) { return i.GetRectWindowScale(); },
+         CRect(3, 4, 397, 296)},
+        {"result", &child, [](const CItem& i) { return i.GetRectResult(); }, CRect(5, 5, 25, 15)},
+        {"result base", &child, [](const CItem& i) { return i.GetRectResultBaseScale(); },
+         CRect(15, 25, 35, 35)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.get(*c.item), c.expected) << c.space;
+    EXPECT_EQ(child.GetPositionBaseScale(), CPoint(15, 25));
+    EXPECT_EQ(m_base.GetPositionBaseScale(), CPoint(0, 0));
+    EXPECT_EQ(child.GetPositionResultBaseScale(), CPoint(15, 25));
+    EXPECT_EQ(child.GetSize(), CSize(20, 10));
+
+    CPoint origin(0, 0);
+    ::ClientToScreen(m_wnd.GetSafeHwnd(), &origin);
+    CRect screen = child.GetRectWindowScale();
+    screen.OffsetRect(origin);
+    EXPECT_EQ(child.GetRectScreenScale(), screen);
+}
+
+TEST_F(ItemGeometryTest, SizeAndPositionSettersKeepTheOtherHalf) {
+    CItem item;
+    CreateChildren(m_base, {&item});
+    item.SetRect(CRect(2, 3, 12, 13));
+    item.SetSize(CSize(4, 5));
+    EXPECT_EQ(item.GetRect(), CRect(2, 3, 6, 8));
+    item.SetPosition(CPoint(10, 10));
+    EXPECT_EQ(item.GetRect(), CRect(10, 10, 14, 15));
+}
+
+TEST_F(ItemGeometryTest, AMoveInvalidatesOldAndNewPlaceClippedByTheAncestors) {
+    CItem parent, item, transparent, inside;
+    CreateChildren(m_base, {&parent});
+    CreateChildren(parent, {&item, &transparent});
+    CreateChildren(transparent, {&inside});
+    parent.SetRect(CRect(100, 100, 200, 200));
+    item.SetRect(CRect(10, 10, 20, 20));
+    transparent.SetAlwaysTransparent(true);
+    transparent.SetRect(CRect(0, 0, 50, 50));
+    inside.SetRect(CRect(0, 0, 5, 5));
+
+    const struct {
+        const char* name;
+        CItem* item;
+        CRect to;
+        std::vector<CRect> areas;  // handed to the window, base coordinates
+    } cases[] = {
+        {"opaque: one union", &item, CRect(30, 10, 40, 20), {CRect(110, 110, 140, 120)}},
+        {"clipped by the parent", &item, CRect(90, 90, 120, 120), {CRect(130, 110, 200, 200)}},
+        {"transparent: old and new place, only where children are",
+         &transparent,
+         CRect(20, 20, 70, 70),
+         {CRect(100, 100, 105, 105), CRect(120, 120, 125, 125)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CItemsTestPeer::ClearRenewalRects(m_wnd);
+        c.item->SetRect(c.to);
+        // The window's renewal list covers exactly the areas (disjoint ones
+        // stay apart, overlapping ones merge): compare the unions.
+        CRect all;
+        for (const CRect& area : c.areas) all.UnionRect(CRect(all), area);
+        CRect renewed;
+        for (INT_PTR i = 0; i < m_wnd.GetRenewalRects().GetSize(); ++i)
+            renewed.UnionRect(CRect(renewed), m_wnd.GetRenewalRects()[i]);
+        ASSERT_GE(m_wnd.GetRenewalRects().GetSize(), 1);
+        EXPECT_LE(m_wnd.GetRenewalRects().GetSize(), static_cast<INT_PTR>(c.areas.size()));
+        EXPECT_EQ(renewed, all);
+    }
+}
+
+TEST_F(ItemGeometryTest, VisiblePartIsClippedByAncestorsButNotAboveAPopup) {
+    CItem parent, child, popup;
+    CreateChildren(m_base, {&parent});
+    CreateChildren(parent, {&child, &popup});
+    parent.SetRect(CRect(10, 10, 60, 60));
+    child.SetRect(CRect(40, 40, 80, 80));
+    popup.SetRect(CRect(40, 40, 80, 80));
+    popup.SetPopup(true);
+    CRect rect;
+    ASSERT_TRUE(child.GetValidateRect(rect));
+    EXPECT_EQ(rect, CRect(50, 50, 60, 60));
+    ASSERT_TRUE(popup.GetValidateRect(rect));
+    EXPECT_EQ(rect, CRect(50, 50, 90, 90));
+    child.SetRect(CRect(70, 70, 80, 80));
+    rect = CRect(1, 2, 3, 4);
+    EXPECT_FALSE(child.GetValidateRect(rect));
+    EXPECT_EQ(rect, CRect(1, 2, 3, 4));
+    parent.SetVisible(false);
+    EXPECT_FALSE(popup.GetValidateRect(rect));
+}
+
+TEST_F(ItemGeometryTest, MovedItemsAskTheWindowOnceToRecomputeTheItemUnderTheMouse) {
+    CItem a, b;
+    CreateChildren(m_base, {&a, &b});
+    PumpMessages();
+    ASSERT_FALSE(CItemsTestPeer::IsPostProcMousePending(m_wnd));
+    a.SetRect(CRect(0, 0, 5, 5));
+    b.SetRect(CRect(5, 5, 10, 10));
+    a.SetVisible(false);
+    EXPECT_TRUE(CItemsTestPeer::IsPostProcMousePending(m_wnd));
+    int posted = 0;
+    MSG msg;
+    while (::PeekMessageW(&msg, m_wnd.GetSafeHwnd(), CItemsWnd::WM_ITEMSWND_POSTPROCMOUSE,
+                          CItemsWnd::WM_ITEMSWND_POSTPROCMOUSE, PM_REMOVE)) {
+        ++posted;
+        ::DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(posted, 1);
+    EXPECT_FALSE(CItemsTestPeer::IsPostProcMousePending(m_wnd));
+}
+
+TEST_F(ItemGeometryTest, TopmostDrawnChildThatTakesTheMouseIsHit) {
+    CItem low, high, hidden, rejecting;
+    CreateChildren(m_base, {&low, &high, &hidden, &rejecting});
+    low.SetRect(CRect(0, 0, 50, 50));
+    high.SetRect(CRect(20, 20, 70, 70));
+    hidden.SetRect(CRect(0, 0, 100, 100));
+    hidden.SetVisible(false);
+    rejecting.SetRect(CRect(0, 0, 100, 100));
+    rejecting.SetAcceptMouse(CItem::ACCEPTMOUSE_REJECT);
+
+    const struct {
+        CPoint point;
+        CItem* hit;
+        CPoint relative;
+    } cases[] = {
+        {CPoint(10, 10), &low, CPoint(10, 10)},  {CPoint(30, 30), &high, CPoint(10, 10)},
+        {CPoint(69, 69), &high, CPoint(49, 49)}, {CPoint(70, 70), nullptr, CPoint()},
+        {CPoint(90, 5), nullptr, CPoint()},
+    };
+    for (const auto& c : cases) {
+        CPoint relative(-1, -1);
+        EXPECT_EQ(m_base.MousePoint2pChildCItem(c.point, &relative), c.hit) << c.point.x << "," << c.point.y;
+        if (c.hit) {
+            EXPECT_EQ(relative, c.relative);
+        }
+    }
+    rejecting.SetAcceptMouse(CItem::ACCEPTMOUSE_ACCEPT);
+    EXPECT_EQ(m_base.MousePoint2pChildCItem(CPoint(90, 5), nullptr), &rejecting);
+    rejecting.SetAcceptMouse(CItem::ACCEPTMOUSE_THROUGH);
+    EXPECT_EQ(m_base.MousePoint2pChildCItem(CPoint(90, 5), nullptr), nullptr);
+}
+
+TEST_F(ItemGeometryTest, EffectiveMousePointIsTheRectangleInParentCoordinates) {
+    CItem item;
+    CreateChildren(m_base, {&item});
+    item.SetRect(CRect(10, 10, 20, 20));
+    EXPECT_TRUE(item.OnCheckEffectiveMousePoint(CPoint(10, 10)));
+    EXPECT_TRUE(item.OnCheckEffectiveMousePoint(CPoint(19, 19)));
+    EXPECT_FALSE(item.OnCheckEffectiveMousePoint(CPoint(20, 10)));
+    EXPECT_FALSE(item.OnCheckEffectiveMousePoint(CPoint(5, 15)));
+}
+
+TEST_F(ItemGeometryTest, MouseQueriesFollowTheWindowState) {
+    CItem item, other;
+    CreateChildren(m_base, {&item, &other});
+    item.SetRect(CRect(10, 10, 20, 20));
+    EXPECT_FALSE(item.IsMouseIn());
+    CItemsTestPeer::SetOnMouseItem(m_wnd, &item);
+    CItemsTestPeer::SetMousePoint(m_wnd, CPoint(15, 15));
+    EXPECT_TRUE(item.IsMouseIn());
+    EXPECT_TRUE(item.IsMouseInRect());
+    EXPECT_FALSE(other.IsMouseInRect());
+    EXPECT_EQ(other.GetMouseFocusItem(), &item);
+    CItemsTestPeer::SetCaptureItem(m_wnd, &other);
+    EXPECT_EQ(item.GetMouseFocusItem(), &other);
+    other.SetEnable(false);  // releases the capture
+    EXPECT_EQ(item.GetMouseFocusItem(), &item);
+    item.SetEnable(false);
+    EXPECT_EQ(item.GetMouseFocusItem(), nullptr);
+    CItemsTestPeer::SetLastLButtonDownPoint(m_wnd, CPoint(12, 9));
+    EXPECT_EQ(item.GetLastLButtonDownPoint(), CPoint(2, -1));
+    CItem detached;
+    EXPECT_FALSE(detached.IsMouseIn());
+    EXPECT_FALSE(detached.IsMouseInRect());
+    EXPECT_EQ(detached.GetMouseFocusItem(), nullptr);
+}
+
+TEST_F(ItemGeometryTest, ItemThatIsNotCreatedKeepsItsRectangleAwayFromAnyWindow) {
+    CEventLog log;
+    CItem item;
+    CRecordingModule::Attach(&item, "m", &log);
+    item.SetRect(CRect(1, 1, 4, 4));
+    EXPECT_EQ(item.GetRect(), CRect(1, 1, 4, 4));
+    EXPECT_EQ(Without(log, "Finished"),
+              (std::vector<std::string>{"m:OnChangedPosition", "m:OnChangedSize", "m:OnChangedRect"}));
+}
+
+}  // namespace
