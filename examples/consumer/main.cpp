@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     blue.SetRect(CRect(70, 10, 120, 60));
     CItemButton button;
     button.Create(&base);
-    button.GetpCIIButton()->SetButtonTitle(L"OK");
+    CItemButton::GetpCIIButton(&button)->SetButtonTitle(L"OK");
     button.SetRect(CRect(130, 70, 230, 110));
     harness.PumpUntilIdle();
 
