@@ -36,8 +36,20 @@ function(items_glob_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# The shared libraries carry the project's version; the major number is the
-# one a program is linked against.
-function(items_library_version target)
+# items_add_shared_library(<target> INCLUDE <dir>... INSTALLED_INCLUDE <folder> SOURCES <file>...):
+# one of the libraries programs link, with its public headers in the build
+# tree and where they are installed (below include/items), its version and
+# its items:: alias. The shared libraries carry the project's version; the
+# major number is the one a program is linked against.
+function(items_add_shared_library target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "INSTALLED_INCLUDE" "INCLUDE;SOURCES")
+  add_library(${target} SHARED ${ARG_SOURCES})
+  items_target_defaults(${target})
   set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  foreach(dir ${ARG_INCLUDE})
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${dir}>)
+  endforeach()
+  target_include_directories(${target} PUBLIC $<INSTALL_INTERFACE:${ITEMS_INSTALL_INCLUDEDIR}${ARG_INSTALLED_INCLUDE}>)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  add_library(items::${target} ALIAS ${target})
 endfunction()

@@ -73,22 +73,13 @@ TEST(GalleryOptionsTest, TheShotsFolderKeepsItsNameInUtf8) {
     EXPECT_EQ(CGalleryOptions::Utf8(options.shots), "Grüße-日本");
 }
 
-class GalleryCommandLine : public ::testing::Test {
+class GalleryCommandLine : public items::testing::GalleryTestFolder {
 protected:
-    void SetUp() override {
-        m_folder = fs::path(::testing::TempDir()) /
-                   ("gallery-command-line-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    GalleryCommandLine() : GalleryTestFolder("gallery-command-line-") {}
 
     items::testing::GalleryRun Run(const std::vector<std::string>& args) {
         return items::testing::RunGalleryProgram(args, {"ITEMS_DISPLAY=headless", "DISPLAY="}, m_folder / "output");
     }
-
-    fs::path m_folder;
 };
 
 TEST_F(GalleryCommandLine, HelpPrintsTheUsageAndSucceeds) {

@@ -77,16 +77,9 @@ void ParkThePointer(const std::string& displayName) {
     XCloseDisplay(dpy);
 }
 
-class GalleryTour : public ::testing::Test {
+class GalleryTour : public items::testing::GalleryTestFolder {
 protected:
-    void SetUp() override {
-        // The process id too: the Release and sanitizer builds may run this at once.
-        m_folder = fs::path(::testing::TempDir()) /
-                   ("gallery-tour-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    GalleryTour() : GalleryTestFolder("gallery-tour-") {}
 
     fs::path HeadlessShots() {
         // A folder name beyond ASCII: arguments are UTF-8.
@@ -94,8 +87,6 @@ protected:
         EXPECT_EQ(RunGallery({"--shots", shots.string()}, {"ITEMS_DISPLAY=headless", "DISPLAY="}), 0);
         return shots;
     }
-
-    fs::path m_folder;
 };
 
 TEST_F(GalleryTour, HeadlessRunWritesOneShotPerStepAndEnds) {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -76,5 +78,23 @@ inline GalleryRun RunGalleryProgram(const std::vector<std::string>& args, const 
     }
     return run;
 }
+
+// A test's own empty folder under the temporary one, named after the test
+// and the process: the Release and sanitizer builds may run a test at once.
+class GalleryTestFolder : public ::testing::Test {
+protected:
+    explicit GalleryTestFolder(const char* prefix) : m_prefix(prefix) {}
+    void SetUp() override {
+        m_folder = std::filesystem::path(::testing::TempDir()) /
+                   (m_prefix + std::to_string(getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::string m_prefix;
+    std::filesystem::path m_folder;
+};
 
 }  // namespace items::testing
