@@ -9,6 +9,7 @@ set(ITEMS_LAYER_ONLY_FILES
   win/api/GdiDcTest.cpp                      # reads the layer's surfaces and GDI settings
   win/api/HeadlessHarnessTest.cpp            # tests the layer's harness itself
   platform/CRRearrangeChildWindowTest.cpp    # sets the layer's display depth
+  win/api/TextFallbackTest.cpp               # the layer's font fallback (the system links fonts its own way)
 )
 
 file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/windows_layer_only.txt layer_only_lines REGEX "^[^#]")
