@@ -53,3 +53,27 @@ function(items_add_shared_library target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   add_library(items::${target} ALIAS ${target})
 endfunction()
+
+# items_add_menu_resources(<target> <script.rc>...): the menus of resource
+# scripts, in the target's module. On Windows the resource compiler links
+# them in; on our layer menu_rc turns each script into a source of tables.
+# A script may include headers of #define lines that lie beside it.
+function(items_add_menu_resources target)
+  foreach(script ${ARGN})
+    get_filename_component(script ${script} ABSOLUTE)
+    if(WIN32)
+      target_sources(${target} PRIVATE ${script})
+      continue()
+    endif()
+    get_filename_component(name ${script} NAME_WE)
+    get_filename_component(folder ${script} DIRECTORY)
+    file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${name}_rc.cpp)
+    add_custom_command(OUTPUT ${output}
+      COMMAND menu_rc ${script} ${output}
+      DEPENDS menu_rc ${script} ${headers}
+      COMMENT "Menu resources of ${name}.rc"
+      VERBATIM)
+    target_sources(${target} PRIVATE ${output})
+  endforeach()
+endfunction()

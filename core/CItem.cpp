@@ -51,7 +51,7 @@ CItem::CLifeWatch::~CLifeWatch() {
 }
 
 bool CItem::CLifeWatch::IsAlive() const {
-    if (m_deleted) return false;
+    if (m_deleted || m_windowGone) return false;
     if (!m_itemsWnd) return true;
     if (m_seenRegistered && m_seenAtRelease == m_itemsWnd->GetReleasedItemCount()) return true;
     m_seenRegistered = m_itemsWnd->IsCreatedCItem(m_item, m_serial);
@@ -62,6 +62,14 @@ bool CItem::CLifeWatch::IsAlive() const {
 void CItem::CLifeWatch::OnItemDeleted(const CItem* item) {
     for (CLifeWatch* watch = s_innermost; watch; watch = watch->m_outer) {
         if (watch->m_item == item) watch->m_deleted = true;
+    }
+}
+
+void CItem::CLifeWatch::OnItemsWndDeleted(const CItemsWnd* itemsWnd) {
+    for (CLifeWatch* watch = s_innermost; watch; watch = watch->m_outer) {
+        if (watch->m_itemsWnd != itemsWnd) continue;
+        watch->m_itemsWnd = nullptr;
+        watch->m_windowGone = true;
     }
 }
 
@@ -111,7 +119,9 @@ bool CItem::GetDefaultDefaultDrawEnable() {
 // ---- lifecycle -------------------------------------------------------------------
 
 bool CItem::Create(CItemsWnd* itemsWnd) {
-    if (!itemsWnd || itemsWnd->GetpCItemBase() || IsCreated()) return false;
+    // A window whose native window was never made (or is gone) would paint
+    // and route nothing.
+    if (!itemsWnd || !itemsWnd->GetSafeHwnd() || itemsWnd->GetpCItemBase() || IsCreated()) return false;
     m_itemsWnd = itemsWnd;
     itemsWnd->SetBaseItem(Badge(), this);
     TakeAttachModule<CIIFont>();  // the base item is the root of font inheritance
@@ -185,8 +195,20 @@ void CItem::Destroy() {
     SetFlag(FLAG_CREATED_EXCEPT_DESTROY, false);
     CLifeWatch watch(this);
     CallModulesThenItem(&CItemInterface::OnDestroy);
-    if (watch.IsDeleted()) return;  // the destructor finished the destruction
+    // The destructor finished the destruction, or the window went meanwhile.
+    if (watch.IsDeleted() || !IsCreated()) return;
     TearDown();
+}
+
+void CItem::LeaveDeletedWindow() {
+    m_itemsWnd = nullptr;
+    m_parent = nullptr;
+    m_children.RemoveAll();
+    InvalidateChildHitTable();  // a walk over it may be under way
+    SetFlag(FLAG_CREATED_EXCEPT_DESTROY | FLAG_DRAWN | FLAG_ENABLED_INHERIT | FLAG_HAS_POPUP_CHILD |
+                FLAG_BEEN_UNDER_MOUSE | FLAG_USER_EVENTING,
+            false);
+    m_flags = (m_flags & ~FLAG_ZORDER_MASK) | (DWORD{ZORDERLEVEL_NORMAL} << FLAG_ZORDER_SHIFT);
 }
 
 void CItem::TearDown() {
@@ -202,14 +224,14 @@ void CItem::TearDown() {
             continue;
         }
         child->Destroy();
-        if (watch.IsDeleted()) return;
+        if (watch.IsDeleted() || !IsCreated()) return;
     }
     UpdateItemRect(GetRectMyScale(), false);
     SetZOrderLevel(ZORDERLEVEL_NORMAL, true);  // a popup leaves the window's popup list
     CItemsWnd* itemsWnd = m_itemsWnd;
     if (itemsWnd->GetCapturedItem() == this) {
         itemsWnd->SetCaptureItem(Badge(), nullptr);
-        if (watch.IsDeleted()) return;
+        if (watch.IsDeleted() || !IsCreated()) return;
     }
     itemsWnd->ReleaseCItem(Badge(), this);
     m_itemsWnd = nullptr;

@@ -19,6 +19,8 @@
 //   drag and drop . drop targets and the drag events              CItemDragDrop.cpp
 //   stacking ...... z-order levels and popups                    CItemStacking.cpp
 //   hit test ...... the children's rectangle table                 CItemHitTest.cpp
+//   animation ..... fades and moves, carried out by the attach modules
+//                   of animation/                   animation/CItemAnimation.cpp
 //
 // Call flow of an event: the host window calls an OnBase... handler or a
 // virtual event; CItem's implementation hands it to the hook modules (the
@@ -197,7 +199,8 @@ public:
                              COleDropSource* dropSource);
 
     // ---- lifecycle (CItem.cpp) --------------------------------------------
-    // Makes this item the base item of the window; false when the window has one.
+    // Makes this item the base item of the window; false when the window has
+    // one, or has no native window.
     bool Create(CItemsWnd* itemsWnd);
     // Creates this item as a child of the parent (CreateChildItems with this item).
     bool Create(CItem* parent);
@@ -386,6 +389,11 @@ public:
     // left to the caller.
     template <class Visit>
     CItem* FindChildAtPoint(const CPoint& point, Visit&& visit) const;
+    // The children whose rectangles meet the rectangle (this item's
+    // coordinates), lowest first, visible or not. Found through the same
+    // table, ordered by the rectangles' tops, so that the cost follows the
+    // children near the rectangle rather than all of them.
+    void GetChildItemsInRect(const CRect& rect, CItemPtrArray& found) const;
 
     // ---- text (CItemText.cpp) ---------------------------------------------
     // Inherited: from the nearest item up the tree with its own font or colours.
@@ -488,6 +496,30 @@ public:
     bool ChangeTimer(UINT elapse, int id);
     bool ReleaseTimer(int id);
 
+    // ---- animation (animation/CItemAnimation.cpp) --------------------------
+    // With animation switched off for the item (IsAnimationEnable) a fade or
+    // move takes no time: the item shows its end state at once.
+    // A fade of the item's own colour depth from depthFrom to depthTo (the
+    // end depth first); a fade in shows the item, a fade out hides it at the
+    // end; the depth the item had is restored at the end.
+    void Fade(bool in, int time, int depthTo, int depthFrom, double ease);
+    // From 0 to the depth the item has (its own, else its parent's).
+    void FadeIn(int time);
+    // To 0; with onlyIfVisible, nothing for an item that is not visible or
+    // already fading out (IsVisibleRegard).
+    void FadeOut(int time, bool onlyIfVisible);
+    // Ends a running fade where it is (OnFade...End(true)).
+    void FadeStop();
+    bool IsFadingIn() const;
+    bool IsFadingOut() const;
+    // Carries the rectangle to `rect` (or through `rects`) in `time` ms;
+    // no time when moving is switched off (IsMoveEnable).
+    void Move(int time, const CRect& rect, double ease);
+    void Move(int time, const CArray<CRect, CRect>& rects, double ease);
+    // Ends a running move where it is (OnMoveEnd(true)).
+    void MoveStop();
+    bool IsMoving() const;
+
     // ---- stacking (CItemStacking.cpp) -------------------------------------
     enumZORDERLEVEL GetZOrderLevel() const;
     void SetZOrderLevel(enumZORDERLEVEL level, bool top);
@@ -501,9 +533,11 @@ public:
     void SetZOrderBottom() { SetZOrder(-32768); }
     // Runs a message loop in which this item, made the top popup, alone
     // takes the mouse; the other windows of the thread are disabled. Ends
-    // with EndModalItem (its value), the item's destruction, or a quit or
-    // close of the item's own window chain (2). -1 when already running or
-    // not created.
+    // with EndModalItem (its value), the item's destruction, or a quit,
+    // close or destruction of the item's own window chain, or the deletion
+    // of its window (2). -1 at once when already running, not created (or
+    // on a window without a native window), or called during the window's
+    // paint (an OnDraw): a run there would keep the paint from ending.
     int DoModalItem();
     void EndModalItem(int result);
 
@@ -542,6 +576,10 @@ public:
         OnBaseDragMove(data, keyState, point);
     }
     void OnBaseDragPeriodic(CWindowBadge, COleDataObject* data) { OnBaseDragPeriodic(data); }
+    // The window is being deleted: the watches of its items end, and each item
+    // becomes uncreated.
+    static void OnItemsWndDeleted(CWindowBadge, const CItemsWnd* itemsWnd) { CLifeWatch::OnItemsWndDeleted(itemsWnd); }
+    void LeaveDeletedWindow(CWindowBadge) { LeaveDeletedWindow(); }
 
 private:
     // The key to the operations of the window that items alone call.
@@ -598,6 +636,8 @@ private:
         bool IsDeleted() const { return m_deleted; }
 
         static void OnItemDeleted(const CItem* item);
+        // The window went: its items are uncreated, so none it watched lives.
+        static void OnItemsWndDeleted(const CItemsWnd* itemsWnd);
         static void OnHookModuleReleased(const CItem* item, const CItemHookModule* module);
 
     private:
@@ -612,6 +652,7 @@ private:
         // registered; meaningful while m_seenRegistered.
         mutable DWORD m_seenAtRelease = 0;
         mutable bool m_seenRegistered = false;
+        bool m_windowGone = false;
 
         static thread_local CLifeWatch* s_innermost;
     };
@@ -687,6 +728,9 @@ private:
     void RemoveChild(CItem* child);
     void NotifyCreateEnd();
     void TearDown();
+    // The window is being deleted: the item becomes uncreated at once, with
+    // no parent and no children (its window's registry holds them all).
+    void LeaveDeletedWindow();
     void RefreshPopupChildFlag();
     void RefreshPopupChildFlagOfAncestors();
 
@@ -759,11 +803,23 @@ private:
         bool m_anyAsksChild = false;
         bool m_valid = false;
         unsigned m_builds = 0;  // tells a walk over the table that it was rebuilt meanwhile
+        // Entries ordered by their rectangles' tops, and the tallest
+        // rectangle, for GetChildItemsInRect: made on first use, kept while
+        // moves leave every top where it was.
+        std::vector<unsigned> m_byTop;
+        LONG m_tallest = 0;
+        bool m_byTopValid = false;
+        size_t m_lastMoved = 0;  // where the last moved child was found
     };
     const CChildHitTable& GetChildHitTable() const;
     void InvalidateChildHitTable() const {
         if (m_childHitTable) m_childHitTable->m_valid = false;
     }
+    // A child's new rectangle, written into the table when the child is
+    // found at once (near the last one moved, or among the topmost);
+    // otherwise the table is rebuilt when next used.
+    void NoteChildRectChanged(const CItem* child) const;
+    const std::vector<unsigned>& GetChildrenByTop() const;
 
     WORD m_serial;
     short m_colorDepth = -1;

@@ -58,7 +58,7 @@ void CItem::SetRect(const CRect& requested) {
             m_rect = rect;
             UpdateItem(false);
         }
-        m_parent->InvalidateChildHitTable();
+        m_parent->NoteChildRectChanged(this);
         if (positionChanged) UpdateItemAllPopupChildItem();
         RequestMouseRecheck();
     } else if (m_itemsWnd) {

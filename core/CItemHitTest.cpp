@@ -5,6 +5,8 @@
 // its own test is asked every time, as before.
 #include "core/CItem.h"
 
+#include <algorithm>
+
 namespace {
 
 using HitTestFn = bool (*)(CItem*, const CPoint&);
@@ -52,6 +54,70 @@ const CItem::CChildHitTable& CItem::GetChildHitTable() const {
         table.m_anyAsksChild = table.m_anyAsksChild || asks;
     }
     table.m_valid = true;
+    table.m_byTopValid = false;
+    table.m_lastMoved = 0;
     ++table.m_builds;
     return table;
+}
+
+void CItem::NoteChildRectChanged(const CItem* child) const {
+    if (!m_childHitTable || !m_childHitTable->m_valid) return;
+    CChildHitTable& table = *m_childHitTable;
+    const size_t count = table.m_children.size();
+    // Layouts move children in order, and a band or a drag moves the topmost
+    // child: both are found at once. Anything else costs a rebuild, as before.
+    constexpr size_t kTopmostLooked = 8;
+    size_t found = count;
+    for (size_t at : {table.m_lastMoved, table.m_lastMoved + 1}) {
+        if (at < count && table.m_children[at].item == child) found = at;
+    }
+    for (size_t n = 0; found == count && n < std::min(count, kTopmostLooked); ++n) {
+        if (table.m_children[count - 1 - n].item == child) found = count - 1 - n;
+    }
+    if (found == count) {
+        table.m_valid = false;
+        return;
+    }
+    if (table.m_rects[found].top != child->m_rect.top) table.m_byTopValid = false;
+    table.m_rects[found] = child->m_rect;
+    table.m_tallest = std::max<LONG>(table.m_tallest, child->m_rect.Height());
+    table.m_lastMoved = found;
+}
+
+const std::vector<unsigned>& CItem::GetChildrenByTop() const {
+    GetChildHitTable();
+    CChildHitTable& table = *m_childHitTable;
+    if (table.m_byTopValid) return table.m_byTop;
+    const size_t count = table.m_rects.size();
+    table.m_byTop.resize(count);
+    table.m_tallest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        table.m_byTop[i] = static_cast<unsigned>(i);
+        table.m_tallest = std::max<LONG>(table.m_tallest, table.m_rects[i].Height());
+    }
+    std::stable_sort(table.m_byTop.begin(), table.m_byTop.end(),
+                     [&](unsigned a, unsigned b) { return table.m_rects[a].top < table.m_rects[b].top; });
+    table.m_byTopValid = true;
+    return table.m_byTop;
+}
+
+void CItem::GetChildItemsInRect(const CRect& rect, CItemPtrArray& found) const {
+    found.RemoveAll();
+    if (m_children.GetSize() == 0 || rect.IsRectEmpty()) return;
+    const std::vector<unsigned>& byTop = GetChildrenByTop();
+    const CChildHitTable& table = *m_childHitTable;
+    // A rectangle that meets the band starts above its bottom, and less than
+    // the tallest height above its top.
+    const long long lowestTop = static_cast<long long>(rect.top) - table.m_tallest + 1;
+    const auto first = std::lower_bound(byTop.begin(), byTop.end(), lowestTop,
+                                        [&](unsigned i, long long top) { return table.m_rects[i].top < top; });
+    std::vector<unsigned> hits;
+    for (auto at = first; at != byTop.end() && table.m_rects[*at].top < rect.bottom; ++at) {
+        const CRect& child = table.m_rects[*at];
+        if (child.left < rect.right && rect.left < child.right && rect.top < child.bottom && child.top < child.bottom &&
+            child.left < child.right)
+            hits.push_back(*at);
+    }
+    std::sort(hits.begin(), hits.end());
+    for (unsigned i : hits) found.Add(table.m_children[i].item);
 }

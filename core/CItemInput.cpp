@@ -131,9 +131,11 @@ bool CItem::NotifyParentOfKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     for (CItem* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent)
         ancestors.push_back({ancestor, ancestor->m_serial});
     CItemsWnd* itemsWnd = m_itemsWnd;
+    const CItemsWnd::CWndWatch wndWatch(itemsWnd);
     bool handled = false;
     for (const CChildRef& ancestor : ancestors) {
-        if (!itemsWnd || !itemsWnd->IsCreatedCItem(ancestor.item, ancestor.serial)) break;
+        if (!itemsWnd || !wndWatch.IsAlive() || !itemsWnd->IsCreatedCItem(ancestor.item, ancestor.serial))
+            break;
         handled = ancestor.item->OnBaseChildKeyDownNotify(nChar, nRepCnt, nFlags);
         if (handled) break;
     }

@@ -95,7 +95,10 @@ bool EndsModalRun(const MSG& msg, HWND itemsWnd) {
 
 int CItem::DoModalItem() {
     if (FindAttachModule<CItemsLocalModules::CIIModal>()) return -1;
-    if (!m_itemsWnd) return -1;
+    if (!m_itemsWnd || !m_itemsWnd->GetSafeHwnd()) return -1;
+    // The paint would return before validating (a paint is under way), so
+    // WM_PAINT would come back at once for ever.
+    if (m_itemsWnd->IsPainting()) return -1;
     auto* modal = new CItemsLocalModules::CIIModal(this);
     CItemsWnd* wnd = m_itemsWnd;
     const HWND hwnd = wnd->GetSafeHwnd();
@@ -122,7 +125,9 @@ int CItem::DoModalItem() {
     modal->m_resultOfRun = &result;
     bool quit = false;
     WPARAM quitCode = 0;
-    while (watch.IsAlive() && m_itemsWnd && !modal->m_ended) {
+    // A window destroyed by a handler (or with its frame) sends no close
+    // message: the run ends when its handle goes.
+    while (watch.IsAlive() && m_itemsWnd && !modal->m_ended && ::IsWindow(hwnd)) {
         MSG msg;
         const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target for the CSV line splitter (clang with
-# -fsanitize=fuzzer,address,undefined) and runs it.
-#   fuzz/run.sh [seconds]      default 30
+# Builds the libFuzzer targets (clang with -fsanitize=fuzzer,address,undefined)
+# for the CSV line splitter and the number-field reader of message scripts,
+# and runs each.
+#   fuzz/run.sh [seconds]      default 30, for each target
 # Exits non-zero when the fuzzer finds a crash (or the build fails), zero
 # otherwise. Needs clang and libclang-rt-14-dev besides the project's own
 # build dependencies (./make.sh installs those).
@@ -20,16 +21,25 @@ cmake -S "$root" -B "$build/lib" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DITEMS_WERROR=OFF -DITEMS_BUILD_TESTS=OFF -DITEMS_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build/lib" --target winmfc >/dev/null
 
-"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer $sanitizers \
-    -I"$root" -I"$root/win/mfc/include" -I"$root/win/api/include" \
-    "$root/fuzz/csv_fuzzer.cpp" "$root/platform/CRString.cpp" \
-    -L"$build/lib/win" -lwinmfc -lwinapi -Wl,-rpath,"$build/lib/win" \
-    -o "$build/csv_fuzzer"
+# fuzz_target <name> <corpus entries...>: builds fuzz/<name>.cpp with the
+# string services and runs it on a fresh corpus of the given texts.
+fuzz_target() {
+    local name=$1
+    shift
+    "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer $sanitizers \
+        -I"$root" -I"$root/win/mfc/include" -I"$root/win/api/include" \
+        "$root/fuzz/$name.cpp" "$root/platform/CRString.cpp" \
+        -L"$build/lib/win" -lwinmfc -lwinapi -Wl,-rpath,"$build/lib/win" \
+        -o "$build/$name"
+    local corpus="$build/${name}_corpus"
+    mkdir -p "$corpus"
+    local n=0
+    for entry in "$@"; do
+        printf '%s' "$entry" >"$corpus/seed$n"
+        n=$((n + 1))
+    done
+    (cd "$build" && "$build/$name" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$corpus")
+}
 
-corpus="$build/csv_corpus"
-mkdir -p "$corpus"
-printf '%s' 'a,b' >"$corpus/plain"
-printf '%s' '"a,""b""",,"' >"$corpus/quoted"
-printf '%s' '"x,y","""p"",q"' >"$corpus/nested"
-cd "$build"
-"$build/csv_fuzzer" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$corpus"
+fuzz_target csv_fuzzer 'a,b' '"a,""b""",,"' '"x,y","""p"",q"'
+fuzz_target number_fields_fuzzer '1,250' '10,20,110,70,1.500000' '-2147483648,0' '0,0,0,0,0.000001'

@@ -155,7 +155,20 @@ CItemsWnd::CItemsWnd() : m_threadId(::GetCurrentThreadId()), m_pendingMessages(1
     ThreadWindowLists().WithThread(m_threadId, [this](CArrayItemsWnd& list) { list.Add(this); });
 }
 
+thread_local CItemsWnd::CWndWatch* CItemsWnd::CWndWatch::s_innermost = nullptr;
+
+void CItemsWnd::CWndWatch::OnWndDeleted(const CItemsWnd* wnd) {
+    for (CWndWatch* watch = s_innermost; watch; watch = watch->m_outer) {
+        if (watch->m_wnd == wnd) watch->m_wnd = nullptr;
+    }
+}
+
 CItemsWnd::~CItemsWnd() {
+    // Destroyed while the object is still a CItemsWnd, so that OnDestroy
+    // revokes the drop target (CWnd's destructor would reach CWnd's only).
+    if (GetSafeHwnd()) DestroyWindow();
+    CWndWatch::OnWndDeleted(this);
+    DetachItemsAndHooks();
     AdoptHandedOverLocked();  // no poster is left to race with
     POSITION position = m_pendingMessages.GetStartPosition();
     while (position) {
@@ -182,12 +195,29 @@ CItemsWnd::~CItemsWnd() {
     });
 }
 
-void CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
-    if (GetSafeHwnd()) return;
+void CItemsWnd::DetachItemsAndHooks() {
+    CItem::OnItemsWndDeleted(Badge(), this);
+    POSITION position = m_itemManager.m_allItems.GetStartPosition();
+    while (position) {
+        CItem* item = nullptr;
+        WORD serial = 0;
+        m_itemManager.m_allItems.GetNextAssoc(position, item, serial);
+        item->LeaveDeletedWindow(Badge());
+    }
+    m_itemManager.m_allItems.RemoveAll();
+    m_baseItem = nullptr;
+    for (INT_PTR i = 0; i < m_eventHooks.GetSize(); ++i) m_eventHooks.GetAt(i)->m_itemsWnd = nullptr;
+    m_eventHooks.RemoveAll();
+}
+
+bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
+    if (GetSafeHwnd()) return false;
+    if (hParent ? !::IsWindow(hParent) : (dwStyle & WS_CHILD) != 0) return false;
     // The class is registered once per process and its name kept.
     static const CString className =
         AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
-    CreateEx(dwExStyle, className, L"CItemsWnd Window", dwStyle, rect, CWnd::FromHandle(hParent), 0, nullptr);
+    if (!CreateEx(dwExStyle, className, L"CItemsWnd Window", dwStyle, rect, CWnd::FromHandle(hParent), 0, nullptr))
+        return false;
     // Ask for WM_MOUSELEAVE from the start.
     TRACKMOUSEEVENT track = {};
     track.cbSize = sizeof(track);
@@ -196,6 +226,7 @@ void CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwE
     track.dwHoverTime = 0;
     _TrackMouseEvent(&track);
     RegisterDropTarget();
+    return true;
 }
 
 BOOL CItemsWnd::PreCreateWindow(CREATESTRUCT& cs) {

@@ -176,6 +176,34 @@ public:
         bool m_paintRequested = false;
     };
 
+    // Scrolls by copying: while it lives, the part of the tree drawn in an
+    // area (base coordinates) moves there by a distance as one piece and
+    // covers the area (a scroll view's map in its client). The invalidation
+    // of the whole area that the move makes is dropped; when the scope ends
+    // the bitmap's pixels there are shifted and only the uncovered strips
+    // are drawn again. Every other invalidation counts as usual. The scope
+    // does nothing when the window cannot copy: a hook takes over the copy
+    // to the screen, the area leaves the bitmap, meets a popup or an area
+    // still waiting to be drawn, the distance is as large as the area, or
+    // another scope is open.
+    class CScrollAreaScope {
+    public:
+        CScrollAreaScope(CItemsWnd* wnd, const CRect& area, const CSize& distance);
+        CScrollAreaScope(const CScrollAreaScope&) = delete;
+        CScrollAreaScope& operator=(const CScrollAreaScope&) = delete;
+        ~CScrollAreaScope();
+        bool IsActive() const { return m_wnd != nullptr; }
+
+    private:
+        friend class CItemsWnd;
+        bool Swallow(const CRect& invalidated);
+
+        CItemsWnd* m_wnd = nullptr;  // null while inactive
+        CRect m_area;
+        CSize m_distance;
+        bool m_swallowed = false;
+    };
+
     class COleDropTargetCustom;  // the window's OLE drop target
     class CToolTipManager;       // the window's two tool-tip controls
     class CItemEventHook;        // a watcher of touch changes and key presses (below)
@@ -190,13 +218,17 @@ public:
     CItemsWnd();
     CItemsWnd(const CItemsWnd&) = delete;
     CItemsWnd& operator=(const CItemsWnd&) = delete;
-    // Drops undelivered messages; never destroys the item tree.
+    // Destroys the native window, drops undelivered messages and leaves its
+    // items uncreated (no event is sent: the tree stays as the application
+    // made it, without a window), and releases its event hooks. Safe from
+    // inside any of its own handlers, PostNcDestroy included.
     ~CItemsWnd() override;
 
-    // Creates the native window; failure leaves the handle null. CWnd's
-    // own forms stay callable.
+    // Creates the native window; false, with the handle null, when it could
+    // not be made: a parent that is no window, or a child window without one.
+    // CWnd's own forms stay callable.
     using CWnd::Create;
-    void Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle);
+    bool Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle);
     // The windows constructed on the calling thread and not yet destroyed,
     // in construction order.
     static void GetpCItemsWnds(CTypedPtrArray<CPtrArray, CItemsWnd*>& windows);
@@ -329,9 +361,16 @@ public:
     double GetScaleRateX() const { return m_scaleSetting.m_scaleRateX; }
     double GetScaleRateY() const { return m_scaleSetting.m_scaleRateY; }
     const CScaleSetting& GetScaleSetting() const { return m_scaleSetting; }
-    // Refused (false) when a size or a rate is not usable.
+    // The range every scale rate is held in: a hundredth to a hundredfold
+    // keeps each conversion of a point or a bitmap-sized rectangle well
+    // inside the int range.
+    static constexpr double kMinScaleRate = 0.01;
+    static constexpr double kMaxScaleRate = 100.0;
+    // Refused (false) when a size or a rate is not usable; rates are clamped
+    // to the range.
     bool SetScaleSetting(const CScaleSetting& setting);
-    // Rates must be finite and above 0; false when refused or unchanged.
+    // Rates must be finite and above 0 and are clamped to the range; false
+    // when refused or unchanged.
     bool SetScaleRate(double x, double y);
     bool CalcScaleRate(const CSize& client);
     void SetScaleTransform(HDC hdc) const;
@@ -383,7 +422,31 @@ protected:
     afx_msg LRESULT OnShowPopupMenu(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+public:
+    // Watches the window while a handler calls out to items, modules and
+    // hooks: IsAlive() turns false once the window object is deleted (by a
+    // PostNcDestroy that deletes it, or by any code it called), and the
+    // handler then touches nothing of it. Watches of one thread form a chain
+    // that the destructor walks.
+    class CWndWatch {
+    public:
+        explicit CWndWatch(const CItemsWnd* wnd) : m_wnd(wnd), m_outer(s_innermost) { s_innermost = this; }
+        CWndWatch(const CWndWatch&) = delete;
+        CWndWatch& operator=(const CWndWatch&) = delete;
+        ~CWndWatch() { s_innermost = m_outer; }
+        bool IsAlive() const { return m_wnd != nullptr; }
+        static void OnWndDeleted(const CItemsWnd* wnd);
+
+    private:
+        const CItemsWnd* m_wnd;
+        CWndWatch* m_outer;
+        static thread_local CWndWatch* s_innermost;
+    };
+
 private:
+    // The items and hooks that still point at the window, as it goes.
+    void DetachItemsAndHooks();
+
     // The seam's work (above).
     void RegistItems(const CItemPtrArray& items);
     void ReleaseCItem(CItem* item);
@@ -432,21 +495,37 @@ private:
     CRect GetSafeClientRect() const;
 
     // Painting (CItemsWndPaint.cpp).
+    // Inside a paint the bitmap stays until the paint ends (it is drawn
+    // into): the size waits, and the bitmap is made again afterwards, with a
+    // full repaint. A bitmap that cannot be made leaves GetDibOffscreen
+    // null until a later size can be.
     void CreateOffscreen(const CSize& size);
+    void ResizeOffscreenAfterPaint();
     void AddValidateRect(const CRect& rect);
+    void InvalidateWindowPart(const CRect& baseRect);
+    bool CanScrollArea(const CRect& area, const CSize& distance) const;
+    void ShiftOffscreenPixels(const CRect& area, const CSize& distance);
 
     // Mouse routing (CItemsWndMouse.cpp).
     void SetCaptureItem(CItem* item);
     void PostProcMouse();
     CItem* CalcOnMouseItem() const;
     void SetMouseState(UINT flags, const CPoint& clientPoint);
-    void ProcMouseMove(bool touch, bool leftDown);
+    // Sends in and out (and touch) as the mouse state says; false when the
+    // window was deleted on the way.
+    bool ProcMouseMove(bool touch, bool leftDown);
     // The target of a mouse message: the captured item, else the item under
     // the mouse, with its serial; false when there is none or it is disabled.
     bool GetMouseTarget(CItem*& target, WORD& serial) const;
     // Calls handler(target, point relative to it) on the live, enabled target.
     template <class Handler>
     void RouteToMouseTarget(Handler&& handler);
+    // The shape of a button message: the mouse state, in and out, the
+    // target's handler, then the default procedure; each step only while
+    // the window lives.
+    template <class Handler, class AfterRoute>
+    void HandleMouseButton(UINT flags, CPoint point, bool touch, bool leftDown, Handler&& handler,
+                           AfterRoute&& afterRoute);
 
     // Keyboard, focus and event hooks (CItemsWndKeyboard.cpp).
     CItem* SetFocusItem(CItem* item);
@@ -457,9 +536,10 @@ private:
     // The focus item, then its parents; true when one of them used the key.
     bool RouteKeyToFocusItem(UINT nChar, UINT nRepCnt, UINT nFlags);
     // Calls fn(hook) on each hook registered when the walk began that is
-    // still registered, the last registered first.
+    // still registered, the last registered first; false when the window
+    // was deleted on the way (the walk ends there).
     template <class Fn>
-    void ForEachEventHook(Fn&& fn);
+    bool ForEachEventHook(Fn&& fn);
 
     // The OLE drop-target bridge (CItemsWndDragDrop.cpp): registered at
     // Create, revoked at OnDestroy; points arrive in client coordinates.
@@ -519,8 +599,11 @@ private:
     bool m_postProcMousePending = false;
     CArray<CItemInterface::CPopupMenuInfo, CItemInterface::CPopupMenuInfo> m_queuedPopupMenus;
     CDeferDraw* m_activeDeferDraw = nullptr;
+    CScrollAreaScope* m_scrollArea = nullptr;
     CScaleSetting m_scaleSetting;
     bool m_painting = false;
+    bool m_offscreenWaitsForPaint = false;
+    CSize m_offscreenSizeAfterPaint{0, 0};
     // The head of each receiver's list of pending messages, under the message
     // lock. A receiver's entry stays while it lives (null when none is
     // pending), so that a busy receiver does not make and drop it with each
@@ -572,7 +655,7 @@ private:
 };
 
 template <class Fn>
-void CItemsWnd::ForEachEventHook(Fn&& fn) {
+bool CItemsWnd::ForEachEventHook(Fn&& fn) {
     // A hook may release or delete itself or others, or register new ones
     // (even at the address of one that died): the walk runs over the hooks
     // present when it began, each still registered under the same number.
@@ -580,11 +663,14 @@ void CItemsWnd::ForEachEventHook(Fn&& fn) {
     hooks.reserve(static_cast<size_t>(m_eventHooks.GetSize()));
     for (INT_PTR i = 0; i < m_eventHooks.GetSize(); ++i)
         hooks.emplace_back(m_eventHooks.GetAt(i), m_eventHooks.GetAt(i)->m_registration);
+    CWndWatch watch(this);
     for (auto entry = hooks.rbegin(); entry != hooks.rend(); ++entry) {
+        if (!watch.IsAlive()) return false;
         bool registered = false;
         for (INT_PTR i = 0; i < m_eventHooks.GetSize() && !registered; ++i)
             registered = m_eventHooks.GetAt(i) == entry->first;
         // Only a registered hook is known to be alive and may be read.
         if (registered && entry->first->m_registration == entry->second) fn(entry->first);
     }
+    return watch.IsAlive();
 }

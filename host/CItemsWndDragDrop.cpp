@@ -45,15 +45,17 @@ CItem* CItemsWnd::FindDropItem(COleDataObject* data) {
     while (item && !item->IsDropTarget()) item = item->GetParentItem();
     if (item == m_dragOverItem) return item;
     const WORD serial = item ? item->GetSerial() : 0;
+    CWndWatch watch(this);
     if (CItem* left = m_dragOverItem) {
         m_dragOverItem = nullptr;
         left->OnBaseDragLeave(Badge());
     }
-    // The leave handler may have destroyed the item the drag goes to.
-    if (!item || !IsCreatedCItem(item, serial)) return nullptr;
+    // The leave handler may have destroyed the item the drag goes to, or
+    // deleted the window.
+    if (!watch.IsAlive() || !item || !IsCreatedCItem(item, serial)) return nullptr;
     m_dragOverItem = item;
     item->OnBaseDragEnter(Badge(), data, m_mouseState.m_flags, m_mouseState.m_point);
-    return IsCreatedCItem(item, serial) ? item : nullptr;
+    return watch.IsAlive() && IsCreatedCItem(item, serial) ? item : nullptr;
 }
 
 DWORD CItemsWnd::BridgeDragOver(COleDataObject* data, DWORD keyState, const CPoint& clientPoint) {
@@ -64,9 +66,10 @@ DWORD CItemsWnd::BridgeDragOver(COleDataObject* data, DWORD keyState, const CPoi
 
 BOOL CItemsWnd::BridgeDrop(COleDataObject* data, DWORD dropEffect, const CPoint& clientPoint) {
     SetMouseState(m_mouseState.m_flags, clientPoint);
+    CWndWatch watch(this);
     CItem* item = FindDropItem(data);
     const BOOL dropped = item && item->OnBaseDrop(Badge(), data, dropEffect, m_mouseState.m_point) != 0;
-    m_dragOverItem = nullptr;  // a drop ends the drag without a leave
+    if (watch.IsAlive()) m_dragOverItem = nullptr;  // a drop ends the drag without a leave
     return dropped;
 }
 

@@ -37,7 +37,9 @@ CItem* CItemsWnd::SetFocusItem(CItem* item) {
     // the native window regains it.
     m_focusItemSave = item ? nullptr : previous;
     const WORD serial = item ? item->GetSerial() : 0;
+    CWndWatch watch(this);
     if (previous) previous->OnKillFocus();
+    if (!watch.IsAlive()) return nullptr;
     // The old item's handler may have destroyed the new one.
     if (item && !IsCreatedCItem(item, serial)) item = nullptr;
     m_focusItem = item;
@@ -50,15 +52,18 @@ void CItemsWnd::OnKillFocus(CWnd* pNewWnd) {
     CItem* focus = m_focusItem;
     if (!focus) return;
     m_focusItemSave = focus;
+    CWndWatch watch(this);
     focus->OnKillFocus();
+    if (!watch.IsAlive()) return;
     // Destroying the item during its handler cleared both references.
     if (m_focusItem == focus) m_focusItem = nullptr;
 }
 
 void CItemsWnd::OnSetFocus(CWnd* pOldWnd) {
     CWnd::OnSetFocus(pOldWnd);
+    CWndWatch watch(this);
     if (m_focusItemSave) SetFocusItem(m_focusItemSave);
-    if (!m_focusItem) SetDefaultTabStop();
+    if (watch.IsAlive() && !m_focusItem) SetDefaultTabStop();
 }
 
 // ---- the default focus item --------------------------------------------------------
@@ -142,22 +147,27 @@ void CItemsWnd::SetDefaultTabStop() {
 bool CItemsWnd::RouteKeyToFocusItem(UINT nChar, UINT nRepCnt, UINT nFlags) {
     CItem* focus = m_focusItem;
     if (!focus) return false;
+    CWndWatch watch(this);
     const bool processed = focus->NotifyKeyDown(Badge(), nChar, nRepCnt, nFlags);
     // The effect of the key is painted before the next message.
-    if (processed && GetSafeHwnd()) ::SendMessageW(GetSafeHwnd(), WM_PAINT, 0, 0);
+    if (processed && watch.IsAlive() && GetSafeHwnd()) ::SendMessageW(GetSafeHwnd(), WM_PAINT, 0, 0);
     return processed;
 }
 
 void CItemsWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    CWndWatch watch(this);
     const bool processed = RouteKeyToFocusItem(nChar, nRepCnt, nFlags);
-    ForEachEventHook([&](CItemEventHook* hook) { hook->OnAfterKeyDown(nChar, nRepCnt, nFlags, processed); });
+    if (!watch.IsAlive()) return;
+    if (!ForEachEventHook([&](CItemEventHook* hook) { hook->OnAfterKeyDown(nChar, nRepCnt, nFlags, processed); }))
+        return;
     if (GetSafeHwnd()) CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 // System keys keep their system meaning: the default procedure runs always.
 void CItemsWnd::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    CWndWatch watch(this);
     RouteKeyToFocusItem(nChar, nRepCnt, nFlags);
-    if (GetSafeHwnd()) CWnd::OnSysKeyDown(nChar, nRepCnt, nFlags);
+    if (watch.IsAlive() && GetSafeHwnd()) CWnd::OnSysKeyDown(nChar, nRepCnt, nFlags);
 }
 
 // Dialog navigation never takes Tab, Enter or the arrows from items.

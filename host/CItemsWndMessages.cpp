@@ -254,7 +254,9 @@ LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam) {
             return 0;
         }
     }
+    CWndWatch watch(this);
     msg->m_target->OnNotifyMessage(*msg);
+    if (!watch.IsAlive()) return 0;  // the message goes with the handler's window
     // A handler that delivered another message meanwhile left one here.
     delete m_deliveredMessage.exchange(msg.release());
     return 0;

@@ -107,37 +107,44 @@ void CItemsWnd::SetMouseState(UINT flags, const CPoint& clientPoint) {
     m_mouseState.m_flags = flags;
 }
 
-void CItemsWnd::ProcMouseMove(bool touch, bool leftDown) {
+bool CItemsWnd::ProcMouseMove(bool touch, bool leftDown) {
     if (leftDown) m_mouseState.m_lastLButtonDownPoint = m_mouseState.m_point;
     CItem* const now = CalcOnMouseItem();
     CItem* const previous = m_onMouseItem;
     CItem* const previousTouch = m_touchItem;
     // Serials taken before anything is called: each call below may destroy
-    // the items the later ones are meant for.
+    // the items the later ones are meant for, or delete the window.
     const WORD nowSerial = now ? now->GetSerial() : 0;
     const WORD previousSerial = previous ? previous->GetSerial() : 0;
     const WORD previousTouchSerial = previousTouch ? previousTouch->GetSerial() : 0;
+    CWndWatch watch(this);
     m_onMouseItem = now;
     if (now) now->MarkBeenUnderMouse(Badge());
     if (previous && previous != now && IsCreatedCItem(previous, previousSerial))
         previous->OnMouseOut(m_capturedItem);
+    if (!watch.IsAlive()) return false;
     if (now && now != previous && IsCreatedCItem(now, nowSerial))
         now->OnMouseIn(m_mouseState.m_point - now->GetPositionBaseScale(), m_capturedItem);
-    if (!touch) return;
+    if (!watch.IsAlive()) return false;
+    if (!touch) return true;
     CItem* const touchNow = now && IsCreatedCItem(now, nowSerial) ? now : nullptr;
     m_touchItem = touchNow;
     if (previousTouch && previousTouch != now) {
-        ForEachEventHook([&](CItemEventHook* hook) {
-            if (IsCreatedCItem(previousTouch, previousTouchSerial)) hook->OnHookTouchOut(previousTouch);
-        });
+        if (!ForEachEventHook([&](CItemEventHook* hook) {
+                if (IsCreatedCItem(previousTouch, previousTouchSerial)) hook->OnHookTouchOut(previousTouch);
+            }))
+            return false;
         if (IsCreatedCItem(previousTouch, previousTouchSerial)) previousTouch->OnTouchOut();
+        if (!watch.IsAlive()) return false;
     }
     if (touchNow && touchNow != previousTouch) {
-        ForEachEventHook([&](CItemEventHook* hook) {
-            if (IsCreatedCItem(touchNow, nowSerial)) hook->OnHookTouchIn(touchNow);
-        });
+        if (!ForEachEventHook([&](CItemEventHook* hook) {
+                if (IsCreatedCItem(touchNow, nowSerial)) hook->OnHookTouchIn(touchNow);
+            }))
+            return false;
         if (IsCreatedCItem(touchNow, nowSerial)) touchNow->OnTouchIn();
     }
+    return watch.IsAlive();
 }
 
 CItem* CItemsWnd::GetMouseFocusItem() const {
@@ -157,6 +164,16 @@ void CItemsWnd::RouteToMouseTarget(Handler&& handler) {
     WORD serial = 0;
     if (!GetMouseTarget(target, serial) || !IsCreatedCItem(target, serial)) return;
     handler(*target, m_mouseState.m_point - target->GetPositionBaseScale());
+}
+
+template <class Handler, class AfterRoute>
+void CItemsWnd::HandleMouseButton(UINT flags, CPoint point, bool touch, bool leftDown, Handler&& handler,
+                                  AfterRoute&& afterRoute) {
+    CWndWatch watch(this);
+    SetMouseState(flags, point);
+    if (!ProcMouseMove(touch, leftDown)) return;
+    RouteToMouseTarget(handler);
+    if (watch.IsAlive()) afterRoute();
 }
 
 void CItemsWnd::PostProcMouse() {
@@ -179,9 +196,11 @@ void CItemsWnd::SetCaptureItem(CItem* item) {
     if (item == m_capturedItem) return;
     CItem* previous = m_capturedItem;
     m_capturedItem = item;
+    CWndWatch watch(this);
     if (previous) previous->OnCaptureChanged();
-    // The handler may have captured again, or destroyed the new item.
-    if (m_capturedItem != item || !GetSafeHwnd()) return;
+    // The handler may have captured again, destroyed the new item or
+    // deleted the window.
+    if (!watch.IsAlive() || m_capturedItem != item || !GetSafeHwnd()) return;
     const bool nativeCaptureIsOurs = ::GetCapture() == GetSafeHwnd();
     if (!item) {
         if (nativeCaptureIsOurs) ::ReleaseCapture();
@@ -195,7 +214,9 @@ void CItemsWnd::SetCaptureItem(CItem* item) {
 void CItemsWnd::OnCaptureChanged(CWnd* pWnd) {
     if (CItem* captured = m_capturedItem) {
         m_capturedItem = nullptr;
+        CWndWatch watch(this);
         captured->OnCaptureChanged();
+        if (!watch.IsAlive()) return;
         if (GetSafeHwnd() && ::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
     }
     CWnd::OnCaptureChanged(pWnd);
@@ -224,51 +245,52 @@ void CItemsWnd::OnMouseMove(UINT nFlags, CPoint point) {
     track.dwFlags = TME_LEAVE;
     track.hwndTrack = GetSafeHwnd();
     _TrackMouseEvent(&track);
-    SetMouseState(nFlags, point);
-    ProcMouseMove(false, false);
-    RouteToMouseTarget(
-        [&](CItem& target, CPoint at) { target.OnBaseMouseMove(Badge(), nFlags, at, m_capturedItem); });
-    if (GetSafeHwnd()) RefreshMouseCursor();
-    CWnd::OnMouseMove(nFlags, point);
+    CWndWatch watch(this);
+    HandleMouseButton(
+        nFlags, point, false, false,
+        [&](CItem& target, CPoint at) { target.OnBaseMouseMove(Badge(), nFlags, at, m_capturedItem); },
+        [&] { if (GetSafeHwnd()) RefreshMouseCursor(); });
+    if (watch.IsAlive()) CWnd::OnMouseMove(nFlags, point);
 }
 
 void CItemsWnd::OnLButtonDown(UINT nFlags, CPoint point) {
     // A press whose button is already up again is stale.
-    if (::GetKeyState(VK_LBUTTON) < 0) {
-        if (m_focusRightOnLButtonDown && ::GetFocus() != GetSafeHwnd()) CWnd::SetFocus();
-        SetMouseState(nFlags, point);
-        ProcMouseMove(true, true);
-        RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseLButtonDown(Badge(), nFlags, at); });
+    if (::GetKeyState(VK_LBUTTON) >= 0) {
+        CWnd::OnLButtonDown(nFlags, point);
+        return;
     }
-    CWnd::OnLButtonDown(nFlags, point);
+    if (m_focusRightOnLButtonDown && ::GetFocus() != GetSafeHwnd()) {
+        CWndWatch watch(this);
+        CWnd::SetFocus();  // the focus items hear of it at once
+        if (!watch.IsAlive()) return;
+    }
+    HandleMouseButton(
+        nFlags, point, true, true, [&](CItem& target, CPoint at) { target.OnBaseLButtonDown(Badge(), nFlags, at); },
+        [&] { CWnd::OnLButtonDown(nFlags, point); });
 }
 
 void CItemsWnd::OnLButtonUp(UINT nFlags, CPoint point) {
-    SetMouseState(nFlags, point);
-    ProcMouseMove(false, false);
-    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseLButtonUp(Badge(), nFlags, at); });
-    CWnd::OnLButtonUp(nFlags, point);
+    HandleMouseButton(
+        nFlags, point, false, false, [&](CItem& target, CPoint at) { target.OnBaseLButtonUp(Badge(), nFlags, at); },
+        [&] { CWnd::OnLButtonUp(nFlags, point); });
 }
 
 void CItemsWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
-    SetMouseState(nFlags, point);
-    ProcMouseMove(true, true);
-    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseLButtonDblClk(Badge(), nFlags, at); });
-    CWnd::OnLButtonDblClk(nFlags, point);
+    HandleMouseButton(
+        nFlags, point, true, true, [&](CItem& target, CPoint at) { target.OnBaseLButtonDblClk(Badge(), nFlags, at); },
+        [&] { CWnd::OnLButtonDblClk(nFlags, point); });
 }
 
 void CItemsWnd::OnRButtonDown(UINT nFlags, CPoint point) {
-    SetMouseState(nFlags, point);
-    ProcMouseMove(true, false);
-    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseRButtonDown(Badge(), nFlags, at); });
-    CWnd::OnRButtonDown(nFlags, point);
+    HandleMouseButton(
+        nFlags, point, true, false, [&](CItem& target, CPoint at) { target.OnBaseRButtonDown(Badge(), nFlags, at); },
+        [&] { CWnd::OnRButtonDown(nFlags, point); });
 }
 
 void CItemsWnd::OnRButtonUp(UINT nFlags, CPoint point) {
-    SetMouseState(nFlags, point);
-    ProcMouseMove(false, false);
-    RouteToMouseTarget([&](CItem& target, CPoint at) { target.OnBaseRButtonUp(Badge(), nFlags, at); });
-    CWnd::OnRButtonUp(nFlags, point);
+    HandleMouseButton(
+        nFlags, point, false, false, [&](CItem& target, CPoint at) { target.OnBaseRButtonUp(Badge(), nFlags, at); },
+        [&] { CWnd::OnRButtonUp(nFlags, point); });
 }
 
 // The menu goes to the item that was pressed (the touch item), even when
@@ -278,19 +300,22 @@ void CItemsWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
         CPoint client = point;
         ScreenToClient(&client);
         SetMouseState(m_mouseState.m_flags, client);
-        ProcMouseMove(true, false);
+        if (!ProcMouseMove(true, false)) return;
     }
     if (CItem* touch = m_touchItem)
         touch->OnContextMenu(m_mouseState.m_point - touch->GetPositionBaseScale());
 }
 
 BOOL CItemsWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
-    if (m_focusItem && m_focusItem->OnBaseMouseWheel(Badge(), nFlags, zDelta, pt))
-        return CWnd::OnMouseWheel(nFlags, zDelta, pt);
+    CWndWatch watch(this);
+    const bool taken = m_focusItem && m_focusItem->OnBaseMouseWheel(Badge(), nFlags, zDelta, pt);
+    if (!watch.IsAlive()) return TRUE;
+    if (taken) return CWnd::OnMouseWheel(nFlags, zDelta, pt);
     const DWORD style = GetSafeHwnd() ? static_cast<DWORD>(::GetWindowLongW(GetSafeHwnd(), GWL_STYLE)) : 0;
     if ((style & (WS_VSCROLL | WS_HSCROLL)) && zDelta != 0) {
         const WPARAM code = zDelta < 0 ? SB_LINEDOWN : SB_LINEUP;
         ::SendMessageW(GetSafeHwnd(), (style & WS_VSCROLL) ? WM_VSCROLL : WM_HSCROLL, code, 0);
+        if (!watch.IsAlive()) return TRUE;
     }
     return CWnd::OnMouseWheel(nFlags, zDelta, pt);
 }

@@ -14,6 +14,8 @@
 #include "platform/CRMachineInfo.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -85,6 +87,13 @@ int CItemsWnd::CRDibOffscreen::StretchDIBits(HDC hdc, const CRect& dest, const C
 }
 
 void CItemsWnd::CreateOffscreen(const CSize& size) {
+    // The paint under way draws into the bitmap it began with: the new one
+    // is made once it ends.
+    if (m_painting) {
+        m_offscreenSizeAfterPaint = size;
+        m_offscreenWaitsForPaint = true;
+        return;
+    }
     if (!m_dibOffscreen) m_dibOffscreen = new CRDibOffscreen;
     if (!m_dibOffscreen->Create(size, 24)) {
         delete m_dibOffscreen;
@@ -114,17 +123,22 @@ void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algor
     m_renewalRectAlgorithm = algorithm;
 }
 
+void CItemsWnd::InvalidateWindowPart(const CRect& baseRect) {
+    CRect windowArea = baseRect;
+    windowArea.OffsetRect(GetBasePosition());
+    if (IsScaled()) windowArea = CalcScaleRect(windowArea, 3);
+    ::InvalidateRect(GetSafeHwnd(), &windowArea, FALSE);
+}
+
 void CItemsWnd::AddValidateRect(const CRect& area) {
     if (!GetSafeHwnd() || area.IsRectEmpty()) return;
+    if (m_scrollArea && m_scrollArea->Swallow(area)) return;
     // Only the bitmap can be painted: a part outside it would wait in the
     // list for a paint that never comes.
     CRect rect;
     if (m_dibOffscreen && !rect.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize()))) return;
     if (!m_dibOffscreen) rect = area;
-    CRect windowArea = rect;
-    windowArea.OffsetRect(GetBasePosition());
-    if (IsScaled()) windowArea = CalcScaleRect(windowArea, 3);
-    ::InvalidateRect(GetSafeHwnd(), &windowArea, FALSE);
+    InvalidateWindowPart(rect);
     if (m_renewalRectAlgorithm) {
         m_renewalRectAlgorithm->AddRenewalRect(m_renewalRects, rect, 5);
         return;
@@ -137,6 +151,68 @@ void CItemsWnd::AddValidateRect(const CRect& area) {
     m_renewalRects[0].UnionRect(CRect(m_renewalRects[0]), rect);
 }
 
+// ---- scrolling by copying ----------------------------------------------------------
+
+bool CItemsWnd::CanScrollArea(const CRect& area, const CSize& distance) const {
+    if (!GetSafeHwnd() || !m_dibOffscreen || m_itemsWndDraw || m_scrollArea || m_painting) return false;
+    if (area.IsRectEmpty() || std::abs(distance.cx) >= area.Width() || std::abs(distance.cy) >= area.Height())
+        return false;
+    CRect inside;
+    if (!inside.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize())) || inside != area) return false;
+    CRect meet;
+    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i)
+        if (meet.IntersectRect(m_renewalRects[i], area)) return false;  // pixels not drawn yet
+    for (INT_PTR i = 0; i < m_popupItems.GetSize(); ++i) {
+        const CItem* popup = m_popupItems[i];
+        if (popup->IsDrawn() && meet.IntersectRect(popup->GetRectBaseScale(), area)) return false;
+    }
+    return true;
+}
+
+void CItemsWnd::ShiftOffscreenPixels(const CRect& area, const CSize& distance) {
+    CRect dest = area;
+    dest.OffsetRect(distance);
+    if (!dest.IntersectRect(dest, area)) return;
+    const size_t bytes = static_cast<size_t>(dest.Width()) * 3;
+    // Rows in the order that reads each source row before it is overwritten.
+    const auto shiftRow = [&](int y) {
+        std::memmove(m_dibOffscreen->GetpPixel24(dest.left, y),
+                     m_dibOffscreen->GetpPixel24(dest.left - distance.cx, y - distance.cy), bytes);
+    };
+    if (distance.cy > 0) {
+        for (int y = dest.bottom - 1; y >= dest.top; --y) shiftRow(y);
+    } else {
+        for (int y = dest.top; y < dest.bottom; ++y) shiftRow(y);
+    }
+}
+
+CItemsWnd::CScrollAreaScope::CScrollAreaScope(CItemsWnd* wnd, const CRect& area, const CSize& distance)
+    : m_area(area), m_distance(distance) {
+    if (!wnd || !wnd->CanScrollArea(area, distance)) return;
+    m_wnd = wnd;
+    wnd->m_scrollArea = this;
+}
+
+bool CItemsWnd::CScrollAreaScope::Swallow(const CRect& invalidated) {
+    if (m_swallowed || invalidated != m_area) return false;
+    m_swallowed = true;
+    return true;
+}
+
+CItemsWnd::CScrollAreaScope::~CScrollAreaScope() {
+    if (!m_wnd) return;
+    m_wnd->m_scrollArea = nullptr;
+    if (!m_swallowed || !m_wnd->GetSafeHwnd() || !m_wnd->m_dibOffscreen) return;
+    m_wnd->ShiftOffscreenPixels(m_area, m_distance);
+    const CRect& a = m_area;
+    const CSize& d = m_distance;
+    if (d.cy > 0) m_wnd->AddValidateRect(CRect(a.left, a.top, a.right, a.top + d.cy));
+    if (d.cy < 0) m_wnd->AddValidateRect(CRect(a.left, a.bottom + d.cy, a.right, a.bottom));
+    if (d.cx > 0) m_wnd->AddValidateRect(CRect(a.left, a.top, a.left + d.cx, a.bottom));
+    if (d.cx < 0) m_wnd->AddValidateRect(CRect(a.right + d.cx, a.top, a.right, a.bottom));
+    m_wnd->InvalidateWindowPart(a);  // the shifted pixels reach the screen with the next paint
+}
+
 void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
     // Nothing is drawn outside the bitmap, whatever an item asked for.
     const CRect bounds(CPoint(0, 0), m_dibOffscreen->GetSize());
@@ -145,29 +221,35 @@ void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
         CRect clip;
         if (clip.IntersectRect(areas[i], bounds)) clips.Add(clip);
     }
+    CWndWatch watch(this);
     if (m_baseItem) {
         const WORD serial = m_baseItem->GetSerial();
         CItem* base = m_baseItem;
         const CRect baseRect(CPoint(0, 0), base->GetSize());
         for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
-            if (!IsCreatedCItem(base, serial)) return;
+            if (!watch.IsAlive() || !IsCreatedCItem(base, serial)) return;
             CRect clip;
             if (clip.IntersectRect(clips[i], baseRect)) base->OnBaseDraw(Badge(), baseRect, clip);
         }
     }
+    if (!watch.IsAlive()) return;
     // The list may change while popups draw; each entry is checked again.
     CItemPtrArray popups;
     popups.Copy(m_popupItems);
     for (INT_PTR p = 0; p < popups.GetSize(); ++p) {
+        if (!watch.IsAlive()) return;
         CItem* popup = popups.GetAt(p);
         if (m_popupItems.GetIndex(popup) < 0 || !popup->IsDrawn()) continue;
         if (popup == GetModalItem()) {
-            for (INT_PTR i = 0; i < clips.GetSize(); ++i)
+            for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
                 popup->OnDrawModalItemBegin(m_dibOffscreen, clips[i]);
+                if (!watch.IsAlive()) return;
+            }
             if (m_popupItems.GetIndex(popup) < 0) continue;
         }
         const CRect popupRect = popup->GetRectBaseScale();
         for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
+            if (!watch.IsAlive()) return;
             if (m_popupItems.GetIndex(popup) < 0 || !popup->IsDrawn()) break;
             CRect clip;
             if (clip.IntersectRect(popupRect, clips[i])) popup->OnBaseDraw(Badge(), popupRect, clip);
@@ -256,6 +338,7 @@ void CItemsWnd::OnPaint() {
         return;
     }
     m_painting = true;
+    CWndWatch watch(this);
     CArray<CRect, CRect> areas;
     if (m_baseItem) {
         if (m_renewalRectAlgorithm) m_renewalRectAlgorithm->PrepareRenewalRects(m_renewalRects, 5);
@@ -263,8 +346,22 @@ void CItemsWnd::OnPaint() {
         m_renewalRects.RemoveAll();
         DrawRenewalAreas(areas);
     }
+    if (!watch.IsAlive()) return;
     m_painting = false;
+    if (m_offscreenWaitsForPaint) {
+        ResizeOffscreenAfterPaint();
+        return;  // what this paint drew was for the old size
+    }
     if (m_dibOffscreen && GetSafeHwnd()) CopyToScreen(dc, areas);
+}
+
+void CItemsWnd::ResizeOffscreenAfterPaint() {
+    m_offscreenWaitsForPaint = false;
+    CreateOffscreen(m_offscreenSizeAfterPaint);
+    if (!m_baseItem || !GetSafeHwnd()) return;
+    m_renewalRects.RemoveAll();
+    m_baseItem->UpdateItem(false);
+    ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
 }
 
 BOOL CItemsWnd::OnEraseBkgnd(CDC*) {

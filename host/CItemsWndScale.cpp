@@ -10,6 +10,7 @@
 
 #include "platform/CRMachineInfo.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -17,6 +18,10 @@ namespace {
 
 bool IsUsableRate(double rate) {
     return std::isfinite(rate) && rate > 0.0;
+}
+
+double ClampRate(double rate) {
+    return std::clamp(rate, CItemsWnd::kMinScaleRate, CItemsWnd::kMaxScaleRate);
 }
 
 // trunc(value) as an int, held inside the int range.
@@ -69,11 +74,16 @@ bool CItemsWnd::SetScaleSetting(const CScaleSetting& setting) {
     if (setting.m_minimumSize.cx < 0 || setting.m_minimumSize.cy < 0) return false;
     if (!IsUsableRate(setting.m_scaleRateX) || !IsUsableRate(setting.m_scaleRateY)) return false;
     m_scaleSetting = setting;
+    m_scaleSetting.m_scaleRateX = ClampRate(setting.m_scaleRateX);
+    m_scaleSetting.m_scaleRateY = ClampRate(setting.m_scaleRateY);
+    RecomputeHalftone();
     return true;
 }
 
 bool CItemsWnd::SetScaleRate(double x, double y) {
     if (!IsUsableRate(x) || !IsUsableRate(y)) return false;
+    x = ClampRate(x);
+    y = ClampRate(y);
     const bool changed = x != m_scaleSetting.m_scaleRateX || y != m_scaleSetting.m_scaleRateY;
     m_scaleSetting.m_scaleRateX = x;
     m_scaleSetting.m_scaleRateY = y;
@@ -180,8 +190,9 @@ void CItemsWnd::OnSize(UINT nType, int cx, int cy) {
         ::PostMessageW(GetSafeHwnd(), WM_ITEMSWND_ONSIZE, 0, 0);
         return;
     }
+    CWndWatch watch(this);
     OnSizeProc();
-    if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+    if (watch.IsAlive() && GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
 }
 
 LRESULT CItemsWnd::OnOnSizePost(WPARAM, LPARAM) {
@@ -190,13 +201,15 @@ LRESULT CItemsWnd::OnOnSizePost(WPARAM, LPARAM) {
 }
 
 void CItemsWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    CWndWatch watch(this);
     if (!pScrollBar) OnVHScrollCommon(nSBCode, nPos, SB_HORZ, GetSafeClientRect().Width());
-    CWnd::OnHScroll(nSBCode, nPos, pScrollBar);
+    if (watch.IsAlive()) CWnd::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
 void CItemsWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    CWndWatch watch(this);
     if (!pScrollBar) OnVHScrollCommon(nSBCode, nPos, SB_VERT, GetSafeClientRect().Height());
-    CWnd::OnVScroll(nSBCode, nPos, pScrollBar);
+    if (watch.IsAlive()) CWnd::OnVScroll(nSBCode, nPos, pScrollBar);
 }
 
 void CItemsWnd::ProcSetRectBaseItem(const CSize& size, const CSize& minimumSize, CRect& rect) {

@@ -42,9 +42,12 @@ int From5Bits(int value) {
     return (value << 3) | (value >> 2);
 }
 
+// Both channels lie in 0..255 and the opacity in 0..1, so the mix does too:
+// rounding by truncation of mix + 0.5 is exact, and the blend tables' loops
+// compile to vector instructions instead of a floor call per entry.
 BYTE BlendChannel(int src, int dst, double opacity) {
     const double mixed = src * opacity + dst * (1.0 - opacity);
-    return static_cast<BYTE>(std::clamp(static_cast<int>(std::floor(mixed + 0.5)), 0, 255));
+    return static_cast<BYTE>(static_cast<int>(mixed + 0.5));
 }
 
 // Each byte through the table of its position in the pixel. The tables are

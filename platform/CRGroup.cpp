@@ -1,6 +1,7 @@
 #include "platform/CRGroup.h"
 
 #include <algorithm>
+#include <iterator>
 
 CRGroup::CElement::~CElement() {
     Unregist();
@@ -31,9 +32,11 @@ int CRGroup::CManager::RegistElement(CElement* element, int index) {
 }
 
 bool CRGroup::CManager::UnregistElement(CElement* element) {
-    const auto found = std::find(m_elements.begin(), m_elements.end(), element);
-    if (found == m_elements.end()) return false;
-    m_elements.erase(found);
+    // From the end: DeleteAllElement deletes the last element first, and each
+    // deletion unregisters it, so emptying a list stays linear.
+    const auto found = std::find(m_elements.rbegin(), m_elements.rend(), element);
+    if (found == m_elements.rend()) return false;
+    m_elements.erase(std::next(found).base());
     Detach(element);
     return true;
 }

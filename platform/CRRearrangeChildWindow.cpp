@@ -46,8 +46,9 @@ void CRRearrangeChildWindow::Place(const CSetting& setting, const CSize& contain
     ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<LPPOINT>(&window), 2);
     const CRect placed = CRRearrangeRect::Rearrange(CRect(window), container, setting.rule);
     if (placed == CRect(window)) return;
-    ::SetWindowPos(setting.child, NULL, placed.left, placed.top, placed.Width(), placed.Height(),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    // Edges that cross (margins wider than the container) give an empty window.
+    ::SetWindowPos(setting.child, NULL, placed.left, placed.top, std::max(0, placed.Width()),
+                   std::max(0, placed.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CRRearrangeChildWindow::OnSubProcAfterProcessed(UINT message, WPARAM wParam, LPARAM, LRESULT&) {

@@ -1,8 +1,12 @@
 #include "platform/CRString.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -128,4 +132,94 @@ bool CRString::Csv2StrArray(const CString& csv, CStringArray& fields) {
         ++pos;  // the comma; after a trailing one an empty field follows
     }
     return wellFormed;
+}
+
+// ---- number fields -----------------------------------------------------------------
+
+namespace {
+
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+// The field as ASCII, when every character fits the kind of number.
+bool NarrowField(std::wstring_view field, bool real, std::string& out) {
+    out.clear();
+    bool dot = false;
+    size_t digits = 0;
+    for (size_t i = 0; i < field.size(); ++i) {
+        const wchar_t c = field[i];
+        if (IsDigit(c)) {
+            ++digits;
+        } else if (!real && c == L'-' && i == 0) {
+        } else if (real && c == L'.' && !dot && digits > 0 && i + 1 < field.size()) {
+            dot = true;
+        } else {
+            return false;
+        }
+        out += char(c);
+    }
+    return digits > 0;
+}
+
+CRString::enumPARSE ParseInt(std::wstring_view field, int& value) {
+    std::string text;
+    if (!NarrowField(field, false, text)) return CRString::PARSE_NOT_A_NUMBER;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) return CRString::PARSE_OUT_OF_RANGE;
+    if (error != std::errc() || end != text.data() + text.size()) return CRString::PARSE_NOT_A_NUMBER;
+    return CRString::PARSE_OK;
+}
+
+CRString::enumPARSE ParseReal(std::wstring_view field, double& value) {
+    std::string text;
+    if (!NarrowField(field, true, text)) return CRString::PARSE_NOT_A_NUMBER;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range || (error == std::errc() && !std::isfinite(value)))
+        return CRString::PARSE_OUT_OF_RANGE;
+    if (error != std::errc() || end != text.data() + text.size()) return CRString::PARSE_NOT_A_NUMBER;
+    return value > 0.0 ? CRString::PARSE_OK : CRString::PARSE_NOT_POSITIVE;
+}
+
+}  // namespace
+
+CString CRString::FormatNumberFields(const int* ints, int intCount, const double* real) {
+    std::string text;
+    char buffer[400];
+    for (int i = 0; i < intCount; ++i) {
+        if (i > 0) text += ',';
+        text.append(buffer, std::to_chars(buffer, buffer + sizeof(buffer), ints[i]).ptr);
+    }
+    if (real) {
+        if (intCount > 0) text += ',';
+        const auto written = std::to_chars(buffer, buffer + sizeof(buffer), *real, std::chars_format::fixed, 6);
+        if (written.ec == std::errc()) text.append(buffer, written.ptr);
+    }
+    return CString(std::wstring(text.begin(), text.end()).c_str());
+}
+
+CRString::enumPARSE CRString::ParseNumberFields(const CString& text, int* ints, int intCount, double* real) {
+    const std::wstring_view line(text.GetString(), size_t(text.GetLength()));
+    const int fieldCount = intCount + (real ? 1 : 0);
+    // The results reach the caller only when the whole line is sound.
+    std::vector<int> values(size_t(std::max(intCount, 0)));
+    double realValue = 0.0;
+    int parsed = 0;
+    size_t begin = 0;
+    for (;;) {
+        const size_t comma = line.find(L',', begin);
+        const std::wstring_view field = line.substr(begin, comma == std::wstring_view::npos ? line.npos : comma - begin);
+        if (parsed == fieldCount) return PARSE_FIELD_COUNT;
+        const enumPARSE result =
+            parsed < intCount ? ParseInt(field, values[size_t(parsed)]) : ParseReal(field, realValue);
+        if (result != PARSE_OK) return result;
+        ++parsed;
+        if (comma == std::wstring_view::npos) break;
+        begin = comma + 1;
+    }
+    if (parsed != fieldCount) return PARSE_FIELD_COUNT;
+    std::copy(values.begin(), values.end(), ints);
+    if (real) *real = realValue;
+    return PARSE_OK;
 }

@@ -32,6 +32,16 @@
 //     line (-> `ab`);
 //   - a '"' inside an unquoted field (`a"b`): it is kept literally.
 // Both directions run in time linear in the length of the text.
+//
+// Number fields (FormatNumberFields, ParseNumberFields): a line of
+// comma-separated numbers, as message scripts carry their steps ("1,250",
+// "10,20,110,70,1.500000"): integers, then optionally one real number above 0
+// written with six decimals. Both directions ignore the process's locale.
+// Reading is strict: exactly the fields asked for; an integer is an optional
+// '-' and decimal digits within the range of int; the real number is decimal
+// digits with an optional '.' and more digits, finite and above 0 (no sign,
+// exponent, hexadecimal, inf or nan); no blanks, no '+', nothing after the
+// last field. A failure says which rule the line broke.
 #pragma once
 
 #include <afx.h>
@@ -52,4 +62,15 @@ public:
     static CString StrArray2Csv(const CStringArray& fields);
     // Empties `fields` and fills it from the line; see above.
     static bool Csv2StrArray(const CString& csv, CStringArray& fields);
+
+    enum enumPARSE {
+        PARSE_OK = 0,
+        PARSE_FIELD_COUNT,    // fewer or more fields than asked for
+        PARSE_NOT_A_NUMBER,   // a field that is empty or holds another character
+        PARSE_OUT_OF_RANGE,   // an integer beyond int, or a real number beyond double
+        PARSE_NOT_POSITIVE,   // a real number of 0
+    };
+    // `real` null: only integers.
+    static CString FormatNumberFields(const int* ints, int intCount, const double* real);
+    static enumPARSE ParseNumberFields(const CString& text, int* ints, int intCount, double* real);
 };

@@ -2,6 +2,8 @@
 
 #include "platform/PngFile.h"
 
+#include <afxole.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,8 @@ BOOL CGalleryApp::InitInstance() {
             m_failed = true;
         });
     }
+    // The scrolling page drags with OLE, which the thread must have started.
+    m_oleInitialized = SUCCEEDED(::OleInitialize(nullptr));
     m_gallery = std::make_unique<CGallery>();
     if (!m_gallery->Create(kWindowTopLeft)) return FALSE;
     m_pMainWnd = m_gallery->GetWindow();
@@ -88,6 +92,7 @@ int CGalleryApp::ExitInstance() {
     // The items and the window go before the harness resets the thread.
     m_gallery.reset();
     m_pMainWnd = nullptr;
+    if (m_oleInitialized) ::OleUninitialize();
     m_harness.reset();
     const int code = CWinApp::ExitInstance();
     return m_failed ? 1 : code;

@@ -38,4 +38,5 @@ private:
     std::unique_ptr<CGallery> m_gallery;
     CGalleryTour m_tour;
     bool m_failed = false;
+    bool m_oleInitialized = false;
 };

@@ -71,6 +71,37 @@ TEST_F(ItemsWndScaleTest, UnusableSizesAndRatesAreRefused) {
     EXPECT_FALSE(wnd.SetScaleRate(2.0, 0.5)) << "unchanged";
 }
 
+TEST_F(ItemsWndScaleTest, HostileRatesAreHeldInRangeAndPaintAndRouteSafely) {
+    const struct {
+        double rx, ry, expectedX, expectedY;
+    } cases[] = {
+        {1e9, 1e-9, CItemsWnd::kMaxScaleRate, CItemsWnd::kMinScaleRate},
+        {1e-300, 1e300, CItemsWnd::kMinScaleRate, CItemsWnd::kMaxScaleRate},
+        {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(), CItemsWnd::kMinScaleRate,
+         CItemsWnd::kMaxScaleRate},
+    };
+    m_wnd.ShowWindow(SW_SHOW);
+    m_wnd.SetFixedSize(CSize(400, 300));
+    m_wnd.SetScalable(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rx);
+        m_wnd.SetScaleRate(c.rx, c.ry);
+        EXPECT_DOUBLE_EQ(m_wnd.GetScaleRateX(), c.expectedX);
+        EXPECT_DOUBLE_EQ(m_wnd.GetScaleRateY(), c.expectedY);
+        CItemsWnd::CScaleSetting setting = m_wnd.GetScaleSetting();
+        setting.m_scaleRateX = c.ry;
+        setting.m_scaleRateY = c.rx;
+        ASSERT_TRUE(m_wnd.SetScaleSetting(setting));
+        EXPECT_DOUBLE_EQ(m_wnd.GetScaleRateX(), c.expectedY);
+        EXPECT_DOUBLE_EQ(m_wnd.GetScaleRateY(), c.expectedX);
+        // The sanitizer build reports any conversion that leaves the int range.
+        m_base.UpdateItem(false);
+        harness.PumpUntilIdle();
+        for (const POINT client : {POINT{0, 0}, POINT{399, 299}, POINT{2000000, -2000000}})
+            harness.MoveTo(winapi::harness::HeadlessHarness::ScreenPoint(m_wnd.GetSafeHwnd(), client.x, client.y));
+    }
+}
+
 TEST_F(ItemsWndScaleTest, ConversionsRoundAndStayInRange) {
     CItemsWnd wnd;
     const struct {

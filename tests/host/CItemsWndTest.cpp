@@ -255,8 +255,10 @@ TEST_F(ItemsWndTest, PostingThroughAnItemWithoutWindowDropsTheMessage) {
     CItemsMsg msg;
     detached.PostMessageW(msg, 0);
     CItemsWnd noHandle;
+    ASSERT_TRUE(noHandle.Create(nullptr, CRect(0, 0, 10, 10), WS_POPUP, 0));
     CItem base;
     ASSERT_TRUE(base.Create(&noHandle));
+    noHandle.DestroyWindow();
     base.PostMessageW(msg, 0);
     EXPECT_EQ(CItemsTestPeer::PendingMessageCount(noHandle), 0);
     base.Destroy();

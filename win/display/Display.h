@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace winapi::display {
@@ -91,6 +92,16 @@ public:
     virtual void MoveNativeWindow(HWND hwnd, const RECT& screenRect) = 0;
     // The caption text, for window managers and task lists (optional).
     virtual void SetNativeWindowTitle(HWND, const WCHAR* /*title*/) {}
+    // The user is told that input was refused (optional).
+    virtual void Beep() {}
+
+    // The clipboard shared with other programs (optional; without one the
+    // clipboard stays inside the process). OfferClipboardText: this process
+    // now holds the clipboard, with this text. ReadForeignClipboardText: the
+    // text another program holds it with; false when none does (this
+    // process holds it, or it is empty, or the back end shares none).
+    virtual void OfferClipboardText(const std::wstring& /*text*/) {}
+    virtual bool ReadForeignClipboardText(std::wstring& /*text*/) { return false; }
     // `damage` is in window coordinates (origin at the window's top-left).
     virtual void Present(HWND hwnd, const RECT& damage, const PictureView& picture) = 0;
 

@@ -2,6 +2,7 @@
 // configure/expose/close events, input, cursors, the pointer grab and the
 // wait. The program chooses the x11 back end for itself before anything
 // uses the display, and every test skips when Xvfb is not installed.
+#include "display/x11/X11Clipboard.h"
 #include "display/x11/X11Display.h"
 
 #include <HeadlessHarness.h>
@@ -985,6 +986,50 @@ TEST_F(X11DisplayTest, WaitEndsAtTheTimerDeadline) {
     KillTimer(nullptr, fallback);
     EXPECT_EQ(msg.hwnd, hwnd);
     EXPECT_EQ(msg.wParam, 1u);
+}
+
+// --- The clipboard ---
+
+void PutTextOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* bytes = static_cast<wchar_t*>(GlobalLock(block));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, bytes);
+    GlobalUnlock(block);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+}
+
+std::wstring TextOnClipboard() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(block));
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Another program on the same server: a clipboard connection of its own.
+TEST_F(X11DisplayTest, TheClipboardIsTheClipboardSelectionSharedWithOtherPrograms) {
+    winapi::display::X11Clipboard other(Server().Name().c_str());
+    ASSERT_TRUE(other.IsConnected());
+    const std::wstring ours = L"fr\u00e5n oss \u2713";
+    PutTextOnClipboard(ours);
+    std::wstring read;
+    ASSERT_TRUE(other.ReadForeign(read));
+    EXPECT_EQ(read, ours);
+
+    other.Offer(L"from them");
+    std::wstring seen;
+    for (int i = 0; i < 200 && seen != L"from them"; ++i) {
+        seen = TextOnClipboard();
+        if (seen != L"from them") std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(seen, L"from them");
+    EXPECT_FALSE(other.ReadForeign(read));  // it holds the clipboard itself now
 }
 
 }  // namespace

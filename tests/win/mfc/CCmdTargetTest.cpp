@@ -3,6 +3,8 @@
 #include <HeadlessHarnessGTest.h>
 #include <gtest/gtest.h>
 
+#include "win/api/menu_resources_test_ids.h"
+
 #include <string>
 #include <vector>
 
@@ -202,6 +204,20 @@ TEST_F(CMenuTest, BuildsAndQueriesMenus) {
     EXPECT_TRUE(popup.DeleteMenu(0, MF_BYPOSITION));
     EXPECT_EQ(3u, popup.GetMenuItemCount());
     sub.Detach();  // owned by popup now: destroyed with it
+}
+
+TEST_F(CMenuTest, LoadMenuAttachesTheResourceAndRefusesWhatIsMissing) {
+    EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_SAMPLE_MENU), RT_MENU), AfxGetResourceHandle());
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_SAMPLE_MENU));
+    EXPECT_EQ(menu.GetMenuItemCount(), 2u);
+    CMenu* file = menu.GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetMenuItemID(0), static_cast<UINT>(ID_FILE_OPEN));
+    EXPECT_FALSE(menu.LoadMenu(IDR_SINGLE_MENU));  // already holds a menu
+    CMenu missing;
+    EXPECT_FALSE(missing.LoadMenu(999));
+    EXPECT_EQ(missing.GetSafeHmenu(), nullptr);
 }
 
 TEST_F(CMenuTest, HandlesAttachDetachAndDestroy) {

@@ -69,6 +69,12 @@ const FormatCase kFormatCases[] = {
      sizeof(void*) == 8 ? L"0000000000ABCDEF" : L"00ABCDEF"},
     {"unknown conversion passes through", [] { return Fmt(L"%q%d", 3); }, L"%q3"},
     {"trailing percent", [] { return Fmt(L"50%"); }, L"50%"},
+    {"a field at the limit is made", [] { return Fmt(L"%16777216d", 1).substr(16777210); }, L"     1"},
+    {"a width past the int range fails", [] { return Fmt(L"a%4294967297db", 1); }, L""},
+    {"a huge width fails without building it", [] { return Fmt(L"%99999999999d", 1); }, L""},
+    {"a precision past the limit fails", [] { return Fmt(L"%.16777217f", 1.0); }, L""},
+    {"a star width of INT_MIN fails", [] { return Fmt(L"%*d", INT_MIN, 1); }, L""},
+    {"a star precision past the limit fails", [] { return Fmt(L"%.*s", INT_MAX, L"x"); }, L""},
 };
 
 class CStringFormatTest : public testing::TestWithParam<FormatCase> {};
@@ -76,6 +82,14 @@ class CStringFormatTest : public testing::TestWithParam<FormatCase> {};
 TEST_P(CStringFormatTest, FollowsWindowsRules) {
     const FormatCase& c = GetParam();
     EXPECT_EQ(std::wstring(c.expected), c.run()) << c.what;
+}
+
+TEST(CStringFormatFailureTest, AppendFormatLeavesTheStringAsItWas) {
+    CString s(L"kept");
+    s.AppendFormat(L"%99999999999d", 1);
+    EXPECT_CSTR(L"kept", s);
+    s.AppendFormat(L"+%d", 2);
+    EXPECT_CSTR(L"kept+2", s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CStringFormatTest, testing::ValuesIn(kFormatCases));

@@ -69,8 +69,6 @@ extern const IID IID_IDropTarget;
 
 // ---- clipboard formats and data transfer -------------------------------------------
 typedef WORD CLIPFORMAT;
-#define CF_TEXT 1
-#define CF_UNICODETEXT 13
 
 // Formats from 0xC000 on; the names share one table with registered window
 // messages, so a name gives the same number through either function.
@@ -103,20 +101,6 @@ typedef struct tagSTGMEDIUM {
 
 // Frees the medium's data (a global handle), or leaves it to pUnkForRelease.
 void WINAPI ReleaseStgMedium(LPSTGMEDIUM pMedium);
-
-// ---- movable global memory (winbase.h in the real API) -----------------------------
-#define GMEM_FIXED 0x0000
-#define GMEM_MOVEABLE 0x0002
-#define GMEM_ZEROINIT 0x0040
-#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
-#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
-
-HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
-LPVOID WINAPI GlobalLock(HGLOBAL hMem);
-BOOL WINAPI GlobalUnlock(HGLOBAL hMem);
-SIZE_T WINAPI GlobalSize(HGLOBAL hMem);
-// Null on success, the handle on failure.
-HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
 
 // ---- interfaces ----------------------------------------------------------------------
 struct IUnknown {

@@ -792,7 +792,7 @@ typedef struct tagCBT_CREATEWNDW {
 #define MF_RIGHTJUSTIFY 0x00004000
 #define MF_MOUSESELECT 0x00008000
 
-// TrackPopupMenu flags (the function itself comes with menu tracking).
+// TrackPopupMenu flags.
 #define TPM_LEFTBUTTON 0x0000
 #define TPM_RIGHTBUTTON 0x0002
 #define TPM_LEFTALIGN 0x0000
@@ -807,6 +807,22 @@ typedef struct tagCBT_CREATEWNDW {
 #define TPM_RETURNCMD 0x0100
 #define TPM_RECURSE 0x0001
 #define TPM_NOANIMATION 0x4000
+
+typedef struct tagTPMPARAMS {
+    UINT cbSize;
+    RECT rcExclude;
+} TPMPARAMS, *LPTPMPARAMS;
+
+// Menu templates (the binary form of a MENU resource, LoadMenuIndirectW).
+#define MF_END 0x00000080
+typedef struct {
+    WORD versionNumber;
+    WORD offset;
+} MENUITEMTEMPLATEHEADER, *PMENUITEMTEMPLATEHEADER;
+typedef void MENUTEMPLATEW, *LPMENUTEMPLATEW;
+
+#define RT_MENU MAKEINTRESOURCEW(4)
+#define WM_UNINITMENUPOPUP 0x0125
 
 // ---------------------------------------------------------------------------
 // System metrics and parameters
@@ -897,11 +913,24 @@ typedef struct tagCBT_CREATEWNDW {
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
 #define EM_SCROLLCARET 0x00B7
+#define EM_GETMODIFY 0x00B8
+#define EM_SETMODIFY 0x00B9
 #define EM_REPLACESEL 0x00C2
 #define EM_LIMITTEXT 0x00C5
 #define EM_SETLIMITTEXT EM_LIMITTEXT
+#define EM_CANUNDO 0x00C6
+#define EM_UNDO 0x00C7
+#define EM_EMPTYUNDOBUFFER 0x00CD
 #define EM_SETREADONLY 0x00CF
 #define EM_GETLIMITTEXT 0x00D5
+#define EM_POSFROMCHAR 0x00D6
+#define EM_CHARFROMPOS 0x00D7
+
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
+#define WM_PASTE 0x0302
+#define WM_CLEAR 0x0303
+#define WM_UNDO 0x0304
 
 #define EN_SETFOCUS 0x0100
 #define EN_KILLFOCUS 0x0200
@@ -928,7 +957,10 @@ typedef struct tagCBT_CREATEWNDW {
 #define CB_RESETCONTENT 0x014B
 #define CB_SETCURSEL 0x014E
 #define CB_SHOWDROPDOWN 0x014F
+#define CB_FINDSTRINGEXACT 0x0158
+#define CB_GETITEMHEIGHT 0x0154
 #define CB_GETDROPPEDSTATE 0x0157
+#define CB_GETCOMBOBOXINFO 0x0164
 
 #define CBN_SELCHANGE 1
 #define CBN_DBLCLK 2
@@ -940,6 +972,44 @@ typedef struct tagCBT_CREATEWNDW {
 #define CBN_CLOSEUP 8
 #define CBN_SELENDOK 9
 #define CBN_SELENDCANCEL 10
+
+#define STATE_SYSTEM_PRESSED 0x00000008
+
+typedef struct tagCOMBOBOXINFO {
+    DWORD cbSize;
+    RECT rcItem;
+    RECT rcButton;
+    DWORD stateButton;
+    HWND hwndCombo;
+    HWND hwndItem;
+    HWND hwndList;
+} COMBOBOXINFO, *PCOMBOBOXINFO, *LPCOMBOBOXINFO;
+
+BOOL WINAPI GetComboBoxInfo(HWND hwndCombo, PCOMBOBOXINFO pcbi);
+
+// ---------------------------------------------------------------------------
+// The clipboard. Data handed to
+// SetClipboardData is a GlobalAlloc block that the clipboard owns from then on.
+
+#define CF_TEXT 1
+#define CF_UNICODETEXT 13
+
+BOOL WINAPI OpenClipboard(HWND hWndNewOwner);
+BOOL WINAPI CloseClipboard();
+BOOL WINAPI EmptyClipboard();
+HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem);
+HANDLE WINAPI GetClipboardData(UINT uFormat);
+BOOL WINAPI IsClipboardFormatAvailable(UINT format);
+HWND WINAPI GetClipboardOwner();
+HWND WINAPI GetOpenClipboardWindow();
+
+#define MB_OK 0x00000000L
+#define MB_ICONHAND 0x00000010L
+#define MB_ICONQUESTION 0x00000020L
+#define MB_ICONEXCLAMATION 0x00000030L
+#define MB_ICONASTERISK 0x00000040L
+BOOL WINAPI MessageBeep(UINT uType);
+UINT WINAPI GetCaretBlinkTime();
 
 // ---------------------------------------------------------------------------
 // Functions: window classes
@@ -965,6 +1035,8 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 BOOL WINAPI DestroyWindow(HWND hWnd);
 BOOL WINAPI IsWindow(HWND hWnd);
 BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
+BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
 HWND WINAPI GetParent(HWND hWnd);
 HWND WINAPI SetParent(HWND hWndChild, HWND hWndNewParent);
 HWND WINAPI GetWindow(HWND hWnd, UINT uCmd);
@@ -972,6 +1044,8 @@ HWND WINAPI GetTopWindow(HWND hWnd);
 #define GetNextWindow(hWnd, wCmd) GetWindow(hWnd, wCmd)
 HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags);
 HWND WINAPI GetDesktopWindow();
+// The topmost top-level window of the class (any, when null) and the title (any, when null).
+HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName);
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
 int WINAPI GetDlgCtrlID(HWND hWnd);
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
@@ -1112,3 +1186,18 @@ DWORD WINAPI CheckMenuItem(HMENU hmenu, UINT uIDCheckItem, UINT uCheck);
 HMENU WINAPI GetMenu(HWND hWnd);
 BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu);
 HMENU WINAPI GetSystemMenu(HWND hWnd, BOOL bRevert);
+
+// Functions: menu tracking and menu resources
+
+// Shows the menu at (x, y) and runs its modal loop until an item is chosen
+// or the menu is dismissed (Escape, a click outside, EndMenu, WM_CANCELMODE
+// to the owner, a lost capture). nReserved and prcRect are ignored.
+BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
+// rcExclude of lptpm is not honoured.
+BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm);
+BOOL WINAPI EndMenu();
+// The screen rectangle of an item of a menu that is open now.
+BOOL WINAPI GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
+HMENU WINAPI LoadMenuIndirectW(const MENUTEMPLATEW* lpMenuTemplate);
+HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName);
+#define LoadMenu LoadMenuW

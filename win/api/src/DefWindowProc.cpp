@@ -330,6 +330,7 @@ LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocusInternal(hwnd);
             return 0;
         case WM_CANCELMODE:
+            EndMenu();  // the thread's open menu, as the system does
             if (GetCapture() == hwnd) ReleaseCapture();
             return 0;
         case WM_RBUTTONUP: {

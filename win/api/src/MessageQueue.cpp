@@ -493,6 +493,19 @@ BOOL WINAPI WaitMessage() {
     }
 }
 
+namespace {
+
+// With Ctrl held (and not Alt, which with Ctrl is AltGr) a letter key makes
+// its control character, as the system's keyboard layouts do: Ctrl+C is 0x03.
+WCHAR ControlCharacter(UINT vk, WCHAR ch) {
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return ch;
+    if (vk >= 'A' && vk <= 'Z') return static_cast<WCHAR>(vk - 'A' + 1);
+    if (vk == VK_BACK) return 0x7F;
+    return ch;
+}
+
+}  // namespace
+
 BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     ThreadState& thread = CurrentThread();
@@ -505,6 +518,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (ch == 0 && msg->wParam != VK_PACKET) {
         ch = CharacterOfKey(static_cast<UINT>(msg->wParam), GetKeyState(VK_SHIFT) < 0);
     }
+    ch = ControlCharacter(static_cast<UINT>(msg->wParam), ch);
     if (ch == 0) return FALSE;
     const UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     ThreadState* target = msg->hwnd ? OwnerOfHandle(msg->hwnd) : &thread;

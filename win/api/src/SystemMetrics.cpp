@@ -131,3 +131,12 @@ BOOL WINAPI SystemParametersInfoW(UINT action, UINT, PVOID param, UINT) {
             return FALSE;
     }
 }
+
+UINT WINAPI GetCaretBlinkTime() {
+    return 530;
+}
+
+BOOL WINAPI MessageBeep(UINT) {
+    winapi::display::GetDisplay().Beep();
+    return TRUE;
+}

@@ -1,5 +1,6 @@
 #include "display/x11/X11Display.h"
 
+#include "display/x11/X11Clipboard.h"
 #include "display/x11/X11Keys.h"
 #include "internal/Input.h"
 #include "text/WideUtf8.h"
@@ -611,7 +612,7 @@ struct X11Display::Impl {
 };
 
 X11Display::X11Display(const char* displayName) : m_impl(std::make_unique<Impl>()) {
-    m_impl->Connect(displayName);
+    if (m_impl->Connect(displayName)) m_clipboard = std::make_unique<X11Clipboard>(displayName);
 }
 
 X11Display::~X11Display() = default;
@@ -744,6 +745,21 @@ void X11Display::SetNativeWindowTitle(HWND hwnd, const WCHAR* title) {
                     static_cast<int>(utf8.size()));
     XStoreName(x.dpy, w->xid, utf8.c_str());
     XFlush(x.dpy);
+}
+
+void X11Display::Beep() {
+    Impl& x = *m_impl;
+    std::lock_guard lock(x.mutex);
+    XBell(x.dpy, 0);
+    XFlush(x.dpy);
+}
+
+void X11Display::OfferClipboardText(const std::wstring& text) {
+    if (m_clipboard) m_clipboard->Offer(text);
+}
+
+bool X11Display::ReadForeignClipboardText(std::wstring& text) {
+    return m_clipboard && m_clipboard->ReadForeign(text);
 }
 
 void X11Display::Present(HWND hwnd, const RECT& damage, const PictureView& picture) {

@@ -32,6 +32,8 @@
 
 namespace winapi::display {
 
+class X11Clipboard;
+
 class X11Display : public Display {
 public:
     // Counters of what reached the X server, for tests and benchmarks.
@@ -60,6 +62,10 @@ public:
     void ShowNativeWindow(HWND hwnd, bool show) override;
     void MoveNativeWindow(HWND hwnd, const RECT& screenRect) override;
     void SetNativeWindowTitle(HWND hwnd, const WCHAR* title) override;
+    void Beep() override;
+    // The CLIPBOARD selection (X11Clipboard).
+    void OfferClipboardText(const std::wstring& text) override;
+    bool ReadForeignClipboardText(std::wstring& text) override;
     void Present(HWND hwnd, const RECT& damage, const PictureView& picture) override;
     void SetCursor(HCURSOR cursor) override;
     void GrabPointer(HWND hwnd) override;
@@ -87,6 +93,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<X11Clipboard> m_clipboard;
 };
 
 }  // namespace winapi::display

@@ -65,3 +65,19 @@ void AFXAPI AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL) {
     for (CDynLinkLibrary* library : doomed) delete library;
     state.bInitialized = FALSE;
 }
+
+// The application's resources first, then each library's, oldest first; the
+// application's handle when none has the resource.
+HINSTANCE AFXAPI AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
+    HINSTANCE application = AfxGetResourceHandle();
+    if (::FindResourceW(application, lpszName, lpszType)) return application;
+    std::vector<HINSTANCE> handles;
+    {
+        LibraryList& list = LibraryList::Instance();
+        std::lock_guard<std::mutex> lock(list.mutex);
+        for (CDynLinkLibrary* library : list.libraries) handles.push_back(library->m_hResource);
+    }
+    for (HINSTANCE handle : handles)
+        if (handle && ::FindResourceW(handle, lpszName, lpszType)) return handle;
+    return application;
+}

@@ -16,12 +16,13 @@ BOOL CMenu::CreatePopupMenu() {
     return Attach(::CreatePopupMenu());
 }
 
-BOOL CMenu::LoadMenu(LPCTSTR) {
-    return FALSE;
+BOOL CMenu::LoadMenu(LPCTSTR lpszResourceName) {
+    if (m_hMenu) return FALSE;
+    return Attach(::LoadMenuW(AfxFindResourceHandle(lpszResourceName, RT_MENU), lpszResourceName));
 }
 
-BOOL CMenu::LoadMenu(UINT) {
-    return FALSE;
+BOOL CMenu::LoadMenu(UINT nIDResource) {
+    return LoadMenu(MAKEINTRESOURCE(nIDResource));
 }
 
 BOOL CMenu::DestroyMenu() {

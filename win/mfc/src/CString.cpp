@@ -384,7 +384,7 @@ void CString::Format(LPCWSTR lpszFormat, ...) {
 // aside and assigned at the end.
 void CString::FormatV(LPCWSTR lpszFormat, va_list args) {
     std::wstring result;
-    afximpl::AppendWindowsFormat(result, lpszFormat, args);
+    if (!afximpl::AppendWindowsFormat(result, lpszFormat, args)) result.clear();
     m_string = std::move(result);
 }
 
@@ -397,8 +397,7 @@ void CString::AppendFormat(LPCWSTR lpszFormat, ...) {
 
 void CString::AppendFormatV(LPCWSTR lpszFormat, va_list args) {
     std::wstring result;
-    afximpl::AppendWindowsFormat(result, lpszFormat, args);
-    m_string += result;
+    if (afximpl::AppendWindowsFormat(result, lpszFormat, args)) m_string += result;
 }
 
 BOOL CString::LoadString(UINT) {

@@ -147,7 +147,3 @@ HINSTANCE AFXAPI AfxGetInstanceHandle() {
 HINSTANCE AFXAPI AfxGetResourceHandle() {
     return ::GetModuleHandleW(nullptr);
 }
-
-HINSTANCE AFXAPI AfxFindResourceHandle(LPCTSTR, LPCTSTR) {
-    return ::GetModuleHandleW(nullptr);
-}

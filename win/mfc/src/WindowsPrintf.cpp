@@ -22,8 +22,8 @@ struct Directive {
     bool leftAlign = false;
     bool zeroPad = false;
     std::string numericFlags;  // the flags as they go to snprintf
-    int width = -1;
-    int precision = -1;
+    long long width = -1;  // wide enough for any run of digits, saturated
+    long long precision = -1;
     ArgSize size = ArgSize::Default;
     wchar_t conversion = 0;
 };
@@ -32,7 +32,8 @@ class Formatter {
 public:
     Formatter(std::wstring& out, va_list* args) : m_out(out), m_args(args) {}
 
-    void Run(const wchar_t* format) {
+    // False when a field is wider or more precise than kMaxFormatField.
+    bool Run(const wchar_t* format) {
         const wchar_t* p = format;
         while (*p) {
             if (*p != L'%') {
@@ -41,13 +42,16 @@ public:
             }
             const wchar_t* start = p++;
             Directive directive;
-            if (!ParseDirective(p, directive)) {
+            const bool known = ParseDirective(p, directive);
+            if (directive.width > kMaxFormatField || directive.precision > kMaxFormatField) return false;
+            if (!known) {
                 // Unknown conversion: copy it through as written.
                 m_out.append(start, p);
                 continue;
             }
             Emit(directive);
         }
+        return true;
     }
 
 private:
@@ -65,7 +69,7 @@ private:
         }
         if (*p == L'*') {
             ++p;
-            directive.width = va_arg(*m_args, int);
+            directive.width = va_arg(*m_args, int);  // INT_MIN negates in the wider type
             if (directive.width < 0) {
                 directive.leftAlign = true;
                 directive.numericFlags.push_back('-');
@@ -91,10 +95,14 @@ private:
         return IsConversion(directive.conversion);
     }
 
-    static int ReadNumber(const wchar_t*& p) {
+    // Every digit is read; the value stops growing once it is past any
+    // field that is allowed.
+    static long long ReadNumber(const wchar_t*& p) {
         if (*p < L'0' || *p > L'9') return -1;
-        int value = 0;
-        while (*p >= L'0' && *p <= L'9') value = value * 10 + (*p++ - L'0');
+        long long value = 0;
+        for (; *p >= L'0' && *p <= L'9'; ++p) {
+            if (value <= kMaxFormatField) value = value * 10 + (*p - L'0');
+        }
         return value;
     }
 
@@ -291,12 +299,13 @@ private:
 
 }  // namespace
 
-void AppendWindowsFormat(std::wstring& out, const wchar_t* format, va_list args) {
-    if (!format) return;
+bool AppendWindowsFormat(std::wstring& out, const wchar_t* format, va_list args) {
+    if (!format) return true;
     va_list copy;
     va_copy(copy, args);
-    Formatter(out, &copy).Run(format);
+    const bool formatted = Formatter(out, &copy).Run(format);
     va_end(copy);
+    return formatted;
 }
 
 }  // namespace afximpl

@@ -8,6 +8,13 @@
 
 namespace afximpl {
 
-void AppendWindowsFormat(std::wstring& out, const wchar_t* format, va_list args);
+// The widest field (width or precision) a format may ask for: no text needs
+// more, and a hostile format ("%99999999999d") would otherwise build a string
+// of gigabytes.
+constexpr long long kMaxFormatField = 1 << 24;
+
+// Appends the formatted text; false, with `out` holding only part of it, when
+// a field is past kMaxFormatField (the format fails).
+bool AppendWindowsFormat(std::wstring& out, const wchar_t* format, va_list args);
 
 }  // namespace afximpl

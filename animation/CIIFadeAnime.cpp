@@ -1,0 +1,174 @@
+#include "animation/CIIFadeAnime.h"
+
+#include "core/CItem.h"
+#include "platform/CRCommonAPI.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+int ClampDepth(int depth) {
+    return std::clamp(depth, 0, CItem::GetColorDepthMax());
+}
+
+// Sets the item's own depth as the fade sees it: the item hears the change
+// and, in a window, is repainted with its popups.
+void ApplyOwnDepth(CItem* item, int depth) {
+    if (item->GetColorDepthOwn() == depth) return;
+    item->SetColorDepth(depth, true);
+}
+
+}  // namespace
+
+CIIFadeAnime::CIIFadeAnime(CItem* item) : CItemsAttachModule(item) {}
+
+CIIFadeAnime::~CIIFadeAnime() {
+    // Silent: an item being deleted must not hear its end events.
+    *m_alive = false;
+    CItemsAnimationDriver<CIIFadeAnime>::Leave(this);
+}
+
+void CIIFadeAnime::Fade(bool in, int time, int depthTo, int depthFrom, double ease) {
+    CArray<int, int> depths;
+    depths.Add(depthFrom);
+    depths.Add(depthTo);
+    Fade(in, time, depths, ease);
+}
+
+void CIIFadeAnime::Fade(bool in, int time, const CArray<int, int>& depths, double ease) {
+    if (depths.GetSize() < 2) return;
+    const int steps = int(depths.GetSize() - 1);
+    // Rounded to whole milliseconds; what does not divide evenly is dropped.
+    const int stepTime = int(std::max(0.0, double(time) + 0.5)) / steps;
+    CSettings settings;
+    for (int i = 0; i < steps; ++i) settings.Add(CSetting(depths[i], depths[i + 1], ease, stepTime));
+    Fade(in, settings);
+}
+
+void CIIFadeAnime::Fade(bool in, const CSettings& settings) {
+    if (settings.GetSize() == 0) return;
+    CItem* const item = GetItem();
+    const std::shared_ptr<bool> alive = m_alive;
+    if (m_running) {
+        const unsigned before = m_fadesBegun;
+        Stop();  // the restore depth stays the first fade's
+        // An end handler that began a fade of its own has the last word.
+        if (!*alive || before != m_fadesBegun) return;
+    } else {
+        m_restoreDepth = item->GetColorDepthOwn();
+    }
+
+    m_fadeIn = in;
+    m_settings.RemoveAll();
+    LONGLONG total = 0;
+    for (INT_PTR i = 0; i < settings.GetSize(); ++i) {
+        CSetting step = settings[i];
+        step.nDepthFrom = ClampDepth(step.nDepthFrom);
+        step.nDepthTo = ClampDepth(step.nDepthTo);
+        step.nTime = std::max(step.nTime, 0);
+        total += step.nTime;
+        m_settings.Add(step);
+    }
+    m_totalTime = DWORD(std::min<LONGLONG>(total, INT_MAX));
+    m_stopwatch.Reset();
+    const unsigned fade = ++m_fadesBegun;
+
+    if (in)
+        item->OnFadeInBegin();
+    else
+        item->OnFadeOutBegin();
+    if (!*alive || fade != m_fadesBegun) return;  // deleted, or a fade begun by the handler
+    item->SetVisible(true);
+    if (!*alive || fade != m_fadesBegun) return;
+
+    m_running = true;
+    m_stopwatch.Start();
+    CItemsAnimationDriver<CIIFadeAnime>::Join(this, kTickPeriod);
+    const bool done = TimerProc();
+    if (!*alive || fade != m_fadesBegun || !done) return;
+    // Nothing left to animate (no time, or animation switched off): the end
+    // state now rather than a tick later.
+    OnDriverTick();
+}
+
+void CIIFadeAnime::Stop() {
+    if (!m_running) return;
+    Halt();
+    SendEnd(true);
+}
+
+void CIIFadeAnime::Finish() {
+    FinishCore(true);
+}
+
+void CIIFadeAnime::TraceFade() {
+    CItemsAnimationDriver<CIIFadeAnime>::StepAll();
+}
+
+bool CIIFadeAnime::GetVisibleResult(bool& visible) const {
+    if (!IsFadingOut()) return false;
+    visible = false;
+    return true;
+}
+
+void CIIFadeAnime::OnDriverTick() {
+    if (!m_running) return;
+    const std::shared_ptr<bool> alive = m_alive;
+    const unsigned fade = m_fadesBegun;
+    if (!TimerProc() || !*alive || fade != m_fadesBegun) return;
+    FinishCore(true);
+    // An end handler may have deleted the item, or begun a new fade on this
+    // very module: only a module whose fade is still the finished one goes.
+    if (!*alive || fade != m_fadesBegun || m_running) return;
+    delete this;
+}
+
+bool CIIFadeAnime::TimerProc() {
+    const DWORD elapsed = m_stopwatch.GetPassTime();
+    const bool done = elapsed >= m_totalTime;
+    const int depth = done ? m_settings[m_settings.GetSize() - 1].nDepthTo : DepthAt(elapsed);
+    const std::shared_ptr<bool> alive = m_alive;
+    ApplyOwnDepth(GetItem(), depth);
+    return *alive && done;
+}
+
+int CIIFadeAnime::DepthAt(DWORD elapsed) const {
+    LONGLONG before = 0;
+    for (INT_PTR i = 0; i < m_settings.GetSize(); ++i) {
+        const CSetting& step = m_settings[i];
+        if (before + step.nTime >= LONGLONG(elapsed))
+            return CRCommonAPI::GetMiddleNumEase(step.nDepthFrom, step.nDepthTo, step.nTime,
+                                                 LONGLONG(elapsed) - before, step.dEase);
+        before += step.nTime;
+    }
+    return m_settings[m_settings.GetSize() - 1].nDepthTo;
+}
+
+void CIIFadeAnime::FinishCore(bool notify) {
+    if (!m_running) return;
+    Halt();
+    CItem* const item = GetItem();
+    const std::shared_ptr<bool> alive = m_alive;
+    const unsigned fade = m_fadesBegun;
+    if (!m_fadeIn) {
+        item->SetVisible(false);
+        if (!*alive || fade != m_fadesBegun) return;
+    }
+    ApplyOwnDepth(item, m_restoreDepth);
+    if (!*alive || fade != m_fadesBegun) return;
+    if (notify) SendEnd(false);
+}
+
+void CIIFadeAnime::Halt() {
+    m_running = false;
+    m_stopwatch.Stop();
+    CItemsAnimationDriver<CIIFadeAnime>::Leave(this);
+}
+
+void CIIFadeAnime::SendEnd(bool stopped) {
+    if (m_fadeIn)
+        GetItem()->OnFadeInEnd(stopped);
+    else
+        GetItem()->OnFadeOutEnd(stopped);
+}

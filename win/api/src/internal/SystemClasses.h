@@ -1,0 +1,53 @@
+// The window classes every process finds registered: the system's own
+// controls. Each control source describes its class; the class table adds
+// them when it is first used.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace winapi::internal {
+
+WNDCLASSEXW EditClass();
+WNDCLASSEXW ComboBoxClass();
+WNDCLASSEXW ComboListClass();
+
+inline std::vector<WNDCLASSEXW> SystemClasses() {
+    return {EditClass(), ComboBoxClass(), ComboListClass()};
+}
+
+// The per-window state of a control. A window torn down without its
+// messages (the test harness's reset) never sees WM_NCDESTROY: its state is
+// freed when the next control of the kind is made.
+template <typename State>
+class ControlStates {
+public:
+    State* Make(HWND hwnd) {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_states.begin(); it != m_states.end();)
+            it = IsWindow(it->first) ? std::next(it) : m_states.erase(it);
+        auto& slot = m_states[hwnd];
+        slot = std::make_unique<State>();
+        return slot.get();
+    }
+    void Free(HWND hwnd) {
+        std::lock_guard lock(m_mutex);
+        m_states.erase(hwnd);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<HWND, std::unique_ptr<State>> m_states;
+};
+
+// The combo box's side of its edit child (ComboBox.cpp): keys the combo box
+// takes before the edit does, and the edit's focus changes with the window
+// that takes or gave the focus.
+bool ComboBoxTakesEditKey(HWND combo, UINT vk);
+void ComboBoxEditFocusChanged(HWND combo, bool gained, HWND other);
+
+}  // namespace winapi::internal
