@@ -204,10 +204,18 @@ public:
     bool Create(CItemsWnd* itemsWnd);
     // Creates this item as a child of the parent (CreateChildItems with this item).
     bool Create(CItem* parent);
+    // The deepest an item may lie below its base item (which lies at 0).
+    // Drawing, hit testing, destruction and the recursive searches and
+    // notifications descend the tree on the stack, a few hundred bytes a
+    // level; CreateChildItems and SetParentItem refuse deeper places, so no
+    // accepted tree can overflow the stack of an interface thread.
+    static constexpr int kMaxDepth = 4096;
+    int GetDepth() const { return m_depth; }
+
     // Creates the items as children of this item, in one block at the top of
-    // their z-order level. Entries that are null, repeated, already created, or
-    // this item or one of its ancestors are skipped; the result is true when
-    // every entry was created.
+    // their z-order level. Entries that are null, repeated, already created,
+    // this item or one of its ancestors, or past kMaxDepth are skipped; the
+    // result is true when every entry was created.
     bool CreateChildItems(const CItemPtrArray& children);
     // OnDestroy to the modules and the item, then the children are destroyed
     // and the item leaves its window. Modules, rectangle, name and properties
@@ -215,8 +223,8 @@ public:
     // destruction return at once.
     void Destroy();
     // Moves this created child under another item of the same window; refuses
-    // a parent that is not created, in another window, or this item or one of
-    // its descendants.
+    // a parent that is not created, in another window, this item or one of
+    // its descendants, or one that would put the subtree past kMaxDepth.
     bool SetParentItem(CItem* parent);
 
     bool IsCreated() const { return m_itemsWnd != nullptr; }
@@ -440,6 +448,14 @@ public:
     void SetLButtonDownMouseCapture(bool capture) { SetFlag(FLAG_LBUTTON_CAPTURE, capture); }
     bool IsButtonDownMouseCapture() const { return HasFlag(FLAG_LBUTTON_CAPTURE); }
 
+    // A popup menu at a point relative to this item (null: at the cursor),
+    // shown by the host window (CItemsWnd::ShowPopupMenu); (UINT)-1 without
+    // a window or when the menu cannot be loaded or found.
+    UINT ShowPopupMenu(UINT nIDResource, UINT nSubMenu, CPoint* pt = nullptr, CCmdTarget* pTarget = nullptr,
+                       bool bUpdate = false, UINT nFlags = TPM_RIGHTBUTTON, HWND hOwner = nullptr);
+    // ptOffset relative to this item, unless left at the cursor's value.
+    UINT ShowPopupMenu(const CPopupMenuInfo& info);
+
     // ---- drawing (CItemDrawing.cpp) ---------------------------------------
     void UpdateItem(bool immediate);
     // Invalidates an area in this item's coordinates, clipped by the ancestors.
@@ -474,7 +490,9 @@ public:
 
     // ---- messages (CItemMessages.cpp) --------------------------------------
     // nDelay -1: OnNotifyMessage now; 0: as soon as the window's thread reads
-    // its messages; more: after that many milliseconds.
+    // its messages; more: after that many milliseconds. Any thread may post
+    // (0 or more) while the window's thread creates or destroys the item; a
+    // message for an item that is gone is dropped.
     void PostMessageW(const CItemsMsg& msg, int nDelay);
     // OnNotifyMessage now.
     void SendMessageW(const CItemsMsg& msg);
@@ -728,11 +746,17 @@ private:
     void RemoveChild(CItem* child);
     void NotifyCreateEnd();
     void TearDown();
+    // The levels below this item in its subtree (0 for a leaf).
+    int GetSubtreeHeight() const;
+    void SetSubtreeDepth(int depth);
     // The window is being deleted: the item becomes uncreated at once, with
     // no parent and no children (its window's registry holds them all).
     void LeaveDeletedWindow();
     void RefreshPopupChildFlag();
     void RefreshPopupChildFlagOfAncestors();
+    // The only writes of m_itemsWnd, and its read on a posting thread.
+    void SetItemsWnd(CItemsWnd* itemsWnd);
+    CItemsWnd* GetItemsWndForPost();
 
     // Property helpers (CItemProperties.cpp).
     bool Update_PropertiesVisibleInherit(bool parentDrawn);
@@ -823,6 +847,7 @@ private:
 
     WORD m_serial;
     short m_colorDepth = -1;
+    unsigned short m_depth = 0;  // below the base item, at most kMaxDepth
     CItemsWnd* m_itemsWnd = nullptr;
     CItem* m_parent = nullptr;
     CRect m_rect{0, 0, 0, 0};

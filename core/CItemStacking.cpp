@@ -6,6 +6,7 @@
 #include "core/CItemsLocalModules.h"
 #include "host/CItemsWnd.h"
 
+#include <unordered_set>
 #include <vector>
 
 CItem::enumZORDERLEVEL CItem::GetZOrderLevel() const {
@@ -28,7 +29,9 @@ void CItem::SetZOrderLevel(enumZORDERLEVEL level, bool top) {
     }
     if (oldLevel != ZORDERLEVEL_POPUP) return;
     m_itemsWnd->RemovePopupItem(Badge(), this);
-    m_parent->RefreshPopupChildFlagOfAncestors();
+    // A parent being destroyed clears its own flag, and its destruction
+    // sets its ancestors right once.
+    if (m_parent->IsCreatedExceptDestroy()) m_parent->RefreshPopupChildFlagOfAncestors();
 }
 
 void CItem::SetPopup(bool popup) {
@@ -42,7 +45,18 @@ void CItem::RefreshPopupChildFlag() {
 }
 
 void CItem::RefreshPopupChildFlagOfAncestors() {
-    for (CItem* item = this; item; item = item->m_parent) item->RefreshPopupChildFlag();
+    if (!m_itemsWnd) return;
+    // The items above some popup, found in one pass over the popups: a walk
+    // up stops where an earlier one passed.
+    std::unordered_set<const CItem*> abovePopups;
+    const CItemPtrArray& popups = m_itemsWnd->GetPopupItems();
+    for (INT_PTR i = 0; i < popups.GetSize(); ++i) {
+        for (const CItem* item = popups.GetAt(i)->m_parent; item && abovePopups.insert(item).second;
+             item = item->m_parent) {
+        }
+    }
+    for (CItem* item = this; item; item = item->m_parent)
+        item->SetFlag(FLAG_HAS_POPUP_CHILD, abovePopups.count(item) > 0);
 }
 
 void CItem::SetZOrder(int delta) {

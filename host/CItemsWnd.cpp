@@ -184,6 +184,7 @@ CItemsWnd::~CItemsWnd() {
         spares->clear();
     }
     delete m_deliveredMessage.exchange(nullptr);
+    DestroyToolTipManager();  // a window whose creation failed never saw OnDestroy
     delete m_dibOffscreen;
     m_dibOffscreen = nullptr;
     delete m_renewalRectAlgorithm;
@@ -213,6 +214,7 @@ void CItemsWnd::DetachItemsAndHooks() {
 bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
     if (GetSafeHwnd()) return false;
     if (hParent ? !::IsWindow(hParent) : (dwStyle & WS_CHILD) != 0) return false;
+    CreateToolTipManager();
     // The class is registered once per process and its name kept.
     static const CString className =
         AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
@@ -234,11 +236,13 @@ BOOL CItemsWnd::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 BOOL CItemsWnd::PreTranslateMessage(MSG* pMsg) {
+    RelayToolTipMessage(pMsg);
     return CWnd::PreTranslateMessage(pMsg);
 }
 
 int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    CreateToolTipControls();
     // The generic timer: delayed item messages are due at its ticks.
     SetTimer(kGenericTimerId, 50, nullptr);
     SetRenewalRectAlgorithm(new CItemsRenewalRectSettingOptimizer);
@@ -247,6 +251,7 @@ int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CItemsWnd::OnDestroy() {
     RevokeDropTarget();
+    DestroyToolTipManager();
     CWnd::OnDestroy();
 }
 
@@ -275,8 +280,11 @@ void CItemsWnd::ChangeItemName(CItem* item, const CString& newName, const CStrin
 
 void CItemsWnd::ReleaseCItem(CItem* item) {
     DropPendingMessagesOf(item);
-    const int popup = m_popupItems.GetIndex(item);
-    if (popup >= 0) m_popupItems.RemoveAt(popup);
+    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
+        if (m_popupItems.GetAt(i) != item) continue;
+        m_popupItems.RemoveAt(i);
+        break;
+    }
     // An item destroyed while it runs its modal loop must not stay the modal
     // item that mouse routing and painting look at.
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
@@ -332,8 +340,13 @@ CItem* CItemsWnd::GetModalItem() const {
 // ---- the seam with items -----------------------------------------------------------
 
 void CItemsWnd::RemovePopupItem(CItemBadge, CItem* popup) {
-    const int index = m_popupItems.GetIndex(popup);
-    if (index >= 0) m_popupItems.RemoveAt(index);
+    // From the end: the innermost popups of a chain, which a destruction
+    // takes first, are the last entries.
+    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
+        if (m_popupItems.GetAt(i) != popup) continue;
+        m_popupItems.RemoveAt(i);
+        return;
+    }
 }
 
 void CItemsWnd::MovePopupItem(CItemBadge, CItem* popup, int delta) {

@@ -98,6 +98,18 @@ CPoint CItemsWnd::ClientToBase(const CPoint& clientPoint) const {
     return point - GetBasePosition();
 }
 
+CPoint CItemsWnd::BaseToClient(const CPoint& basePoint) const {
+    const CPoint point = basePoint + GetBasePosition();
+    if (!m_scaleSetting.m_scalable || m_scaleSetting.m_scaleRateX <= 0 || m_scaleSetting.m_scaleRateY <= 0)
+        return point;
+    return CPoint(static_cast<int>(std::floor(point.x * m_scaleSetting.m_scaleRateX + 0.5)),
+                  static_cast<int>(std::floor(point.y * m_scaleSetting.m_scaleRateY + 0.5)));
+}
+
+CRect CItemsWnd::BaseToClient(const CRect& baseRect) const {
+    return CRect(BaseToClient(baseRect.TopLeft()), BaseToClient(baseRect.BottomRight()));
+}
+
 // ---- mouse state, in and out -------------------------------------------------------
 
 void CItemsWnd::SetMouseState(UINT flags, const CPoint& clientPoint) {
@@ -249,7 +261,10 @@ void CItemsWnd::OnMouseMove(UINT nFlags, CPoint point) {
     HandleMouseButton(
         nFlags, point, false, false,
         [&](CItem& target, CPoint at) { target.OnBaseMouseMove(Badge(), nFlags, at, m_capturedItem); },
-        [&] { if (GetSafeHwnd()) RefreshMouseCursor(); });
+        [&] {
+            UpdateToolTip();
+            if (GetSafeHwnd()) RefreshMouseCursor();
+        });
     if (watch.IsAlive()) CWnd::OnMouseMove(nFlags, point);
 }
 
