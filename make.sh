@@ -13,8 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ clang ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libpng-dev zlib1g-dev fonts-dejavu-core
-          libx11-dev libxext-dev xvfb libclang-rt-14-dev)
+          libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libstb-dev
+          fonts-dejavu-core fonts-wqy-microhei libx11-dev libxext-dev xvfb libclang-rt-14-dev)
 JOBS=${JOBS:-$(nproc)}
 
 install_packages() {
@@ -76,7 +76,8 @@ cmd=${1:-test}
 case "$cmd" in
     gallery)
         install_packages
-        configure_and_build build -DCMAKE_BUILD_TYPE=Release
+        # The gallery and the libraries it is built on; not the tests or benchmarks.
+        BUILD_TARGETS=gallery configure_and_build build -DCMAKE_BUILD_TYPE=Release
         shift
         exec build/examples/gallery/gallery "$@"
         ;;
