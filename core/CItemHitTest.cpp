@@ -80,7 +80,7 @@ void CItem::NoteChildRectChanged(const CItem* child) const {
     }
     if (table.m_rects[found].top != child->m_rect.top) table.m_byTopValid = false;
     table.m_rects[found] = child->m_rect;
-    table.m_tallest = std::max(table.m_tallest, child->m_rect.Height());
+    table.m_tallest = std::max<LONG>(table.m_tallest, child->m_rect.Height());
     table.m_lastMoved = found;
 }
 
@@ -93,7 +93,7 @@ const std::vector<unsigned>& CItem::GetChildrenByTop() const {
     table.m_tallest = 0;
     for (size_t i = 0; i < count; ++i) {
         table.m_byTop[i] = static_cast<unsigned>(i);
-        table.m_tallest = std::max(table.m_tallest, table.m_rects[i].Height());
+        table.m_tallest = std::max<LONG>(table.m_tallest, table.m_rects[i].Height());
     }
     std::stable_sort(table.m_byTop.begin(), table.m_byTop.end(),
                      [&](unsigned a, unsigned b) { return table.m_rects[a].top < table.m_rects[b].top; });
