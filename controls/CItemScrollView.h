@@ -39,7 +39,7 @@ class CItemScrollView : public CItem {
 public:
     using VHMODE = CItemScrollBar::VHMODE;
 
-    enum enumSCROLLBARMODE {
+    enum enumSCROLLBARMODE : int {
         SCROLLBARMODE_HIDE = 0,
         SCROLLBARMODE_SHOW = 1,
         SCROLLBARMODE_AUTO = 2,  // shown when the map does not fit
@@ -64,7 +64,7 @@ public:
 
     class CProperty {
     public:
-        enum enumMAPDRAG {
+        enum enumMAPDRAG : int {
             MAPDRAG_NONE = 0,
             MAPDRAG_EXTENTSELECT = 1,
             MAPDRAG_MAPSCROLL = 2,

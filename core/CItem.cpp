@@ -84,6 +84,10 @@ void CItem::CLifeWatch::OnHookModuleReleased(const CItem* item, const CItemHookM
     }
 }
 
+DWORD ItemsUiThreadOf(const CItem* item) {
+    return item ? ItemsUiThreadOf(item->GetItemsWnd()) : 0;
+}
+
 bool CItem::IsLiveChild(const CChildRef& child) const {
     return m_itemsWnd && m_itemsWnd->IsCreatedCItem(child.item, child.serial) && child.item->m_parent == this;
 }
@@ -121,11 +125,14 @@ bool CItem::GetDefaultDefaultDrawEnable() {
 // ---- lifecycle -------------------------------------------------------------------
 
 bool CItem::Create(CItemsWnd* itemsWnd) {
-    if (!itemsWnd || IsCreated()) return false;
+    ITEMS_CHECK_UI_THREAD_OF(itemsWnd);
     // A window whose native window was never made (or is gone) would paint
     // and route nothing.
-    if (!itemsWnd->GetSafeHwnd()) return false;
-    if (itemsWnd->GetpCItemBase()) return false;
+    if (!itemsWnd || !itemsWnd->GetSafeHwnd() || itemsWnd->GetpCItemBase() || IsCreated()) {
+        ITEMS_REFUSE("no window, a window without its native window or with a base item already, or an item "
+                     "created already");
+        return false;
+    }
     SetItemsWnd(itemsWnd);
     itemsWnd->SetBaseItem(Badge(), this);
     TakeAttachModule<CIIFont>();  // the base item is the root of font inheritance
@@ -144,6 +151,7 @@ bool CItem::Create(CItemsWnd* itemsWnd) {
 }
 
 bool CItem::Create(CItem* parent) {
+    ITEMS_CHECK_UI_THREAD_OF(parent);
     if (!parent) return false;
     CItemPtrArray self;
     self.Add(this);
@@ -158,7 +166,11 @@ bool CItem::IsAcceptableNewChild(const CItem* child) const {
 }
 
 bool CItem::CreateChildItems(const CItemPtrArray& children) {
-    if (!m_itemsWnd || !m_itemsWnd->GetpCItemBase()) return false;
+    ITEMS_CHECK_UI_THREAD();
+    if (!m_itemsWnd || !m_itemsWnd->GetpCItemBase()) {
+        ITEMS_REFUSE("children are created under a created item only");
+        return false;
+    }
     CItemPtrArray accepted;
     for (INT_PTR i = 0; i < children.GetSize(); ++i) {
         CItem* child = children.GetAt(i);
@@ -173,6 +185,7 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
         accepted.Add(child);
     }
     const bool all = accepted.GetSize() == children.GetSize();
+    if (!all) ITEMS_REFUSE("an entry was null, repeated, created already, this item or an ancestor, or too deep");
     if (accepted.GetSize() == 0) return all;
     InsertChildTable(accepted, true);
     m_itemsWnd->RegistItems(Badge(), accepted);
@@ -261,10 +274,15 @@ void CItem::TearDown() {
 }
 
 bool CItem::SetParentItem(CItem* parent) {
-    if (!parent || !m_parent || parent == m_parent) return false;
-    if (!IsCreatedExceptDestroy() || !parent->IsCreatedExceptDestroy()) return false;
-    if (parent->m_itemsWnd != m_itemsWnd || IsChildCItem(parent, true)) return false;
-    if (parent->m_depth + 1 + GetSubtreeHeight() > kMaxDepth) return false;
+    if (!parent || !m_parent || parent == m_parent || !IsCreatedExceptDestroy() ||
+        !parent->IsCreatedExceptDestroy() || parent->m_itemsWnd != m_itemsWnd || IsChildCItem(parent, true)) {
+        ITEMS_REFUSE("the new parent must be another created item of the same window, outside this subtree");
+        return false;
+    }
+    if (parent->m_depth + 1 + GetSubtreeHeight() > kMaxDepth) {
+        ITEMS_REFUSE("the move would make the tree deeper than the deepest it may be");
+        return false;
+    }
 
     CItem* oldParent = m_parent;
     UpdateItemAllPopupChildItem();

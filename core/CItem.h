@@ -39,11 +39,14 @@
 #include "core/CItemsFontColor.h"
 #include "core/CItemsFontInfo.h"
 #include "core/CItemsPendingChange.h"
+#include "platform/CRAssert.h"
+#include "platform/CRTrace.h"
 
 #include <afxtempl.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -456,6 +459,14 @@ public:
     void SetLButtonDownMouseCapture(bool capture) { SetFlag(FLAG_LBUTTON_CAPTURE, capture); }
     bool IsButtonDownMouseCapture() const { return HasFlag(FLAG_LBUTTON_CAPTURE); }
 
+    // A popup menu at a point relative to this item (null: at the cursor),
+    // shown by the host window (CItemsWnd::ShowPopupMenu); (UINT)-1 without
+    // a window or when the menu cannot be loaded or found.
+    UINT ShowPopupMenu(UINT nIDResource, UINT nSubMenu, CPoint* pt = nullptr, CCmdTarget* pTarget = nullptr,
+                       bool bUpdate = false, UINT nFlags = TPM_RIGHTBUTTON, HWND hOwner = nullptr);
+    // ptOffset relative to this item, unless left at the cursor's value.
+    UINT ShowPopupMenu(const CPopupMenuInfo& info);
+
     // ---- drawing (CItemDrawing.cpp) ---------------------------------------
     void UpdateItem(bool immediate);
     // Invalidates an area in this item's coordinates, clipped by the ancestors.
@@ -558,6 +569,12 @@ public:
     // paint (an OnDraw): a run there would keep the paint from ending.
     int DoModalItem();
     void EndModalItem(int result);
+
+    // ---- diagnostics (CItemDiagnostics.cpp) -----------------------------------
+    // The subtree, one line per item, children indented under their parent
+    // (the lowest first): class name, name, serial, rectangle, the flags that
+    // differ from a plain visible item, and the modules.
+    std::string GetTreeDump() const;
 
     // ---- the seam with the host window ---------------------------------------
     // The handlers the window routes input, drawing and drags to (base
@@ -817,6 +834,8 @@ private:
     bool DrawChildren(const CRect& itemRect, const CRect& clip);
     bool GetVisiblePart(CRect& rect) const;
 
+    std::string GetTreeDumpLine() const;
+
     // The children's rectangles for FindChildAtPoint and for drawing, lowest
     // child first; rebuilt after a child is added, removed, restacked or
     // moved. While m_valid, m_children is the children array as it is.
@@ -860,6 +879,15 @@ private:
     DWORD m_flags;
     mutable std::unique_ptr<CChildHitTable> m_childHitTable;
 };
+
+// The thread of the item's window, for ITEMS_CHECK_UI_THREAD; 0 while the
+// item is in no window.
+DWORD ItemsUiThreadOf(const CItem* item);
+// How the trace names an item: class, name and serial ("CItemButton "ok" #12").
+std::string ItemsTraceName(const CItem* item);
+std::string ItemsRectText(const CRect& rect);
+// Prints the item's tree dump to stderr; for a debugger (call ItemsDumpTree(item)).
+void ItemsDumpTree(const CItem* item);
 
 template <class Visit>
 CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {

@@ -43,6 +43,7 @@ bool SameRect(const CRect& a, const CRect& b) {
 }  // namespace
 
 void CItem::SetRect(const CRect& requested) {
+    ITEMS_CHECK_UI_THREAD();
     CRect rect = ClampRect(requested);
     CSize minimum, maximum;
     GetMinMaxSize(minimum, maximum);

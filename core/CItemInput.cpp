@@ -7,6 +7,7 @@
 #include "host/CItemsWnd.h"
 #include "host/CMouseState.h"
 
+#include <climits>
 #include <vector>
 
 template <class Body>
@@ -169,4 +170,21 @@ CMouseState CItem::GetNowCMouseState() const {
 
 CPoint CItem::GetLastLButtonDownPoint() const {
     return GetNowCMouseState().m_lastLButtonDownPoint - GetRectBaseScale().TopLeft();
+}
+
+// ---- popup menus ----------------------------------------------------------------
+
+UINT CItem::ShowPopupMenu(UINT nIDResource, UINT nSubMenu, CPoint* pt, CCmdTarget* pTarget, bool bUpdate,
+                          UINT nFlags, HWND hOwner) {
+    if (!m_itemsWnd) return static_cast<UINT>(-1);
+    CPoint base;
+    if (pt) base = *pt + GetPositionBaseScale();
+    return m_itemsWnd->ShowPopupMenu(nIDResource, nSubMenu, pt ? &base : nullptr, pTarget, bUpdate, nFlags, hOwner);
+}
+
+UINT CItem::ShowPopupMenu(const CPopupMenuInfo& info) {
+    if (!m_itemsWnd) return static_cast<UINT>(-1);
+    CPopupMenuInfo request = info;
+    if (request.ptOffset.x != INT_MIN && request.ptOffset.y != INT_MIN) request.ptOffset += GetPositionBaseScale();
+    return m_itemsWnd->ShowPopupMenuCore(Badge(), request);
 }

@@ -112,11 +112,16 @@ bool EndsModalRun(const MSG& msg, HWND itemsWnd) {
 }  // namespace
 
 int CItem::DoModalItem() {
-    if (FindAttachModule<CItemsLocalModules::CIIModal>()) return -1;
-    if (!m_itemsWnd || !m_itemsWnd->GetSafeHwnd()) return -1;
+    if (FindAttachModule<CItemsLocalModules::CIIModal>() || !m_itemsWnd || !m_itemsWnd->GetSafeHwnd()) {
+        ITEMS_REFUSE("the item runs modal already, or is not created in a window that has its native window");
+        return -1;
+    }
     // The paint would return before validating (a paint is under way), so
     // WM_PAINT would come back at once for ever.
-    if (m_itemsWnd->IsPainting()) return -1;
+    if (m_itemsWnd->IsPainting()) {
+        ITEMS_REFUSE("a modal run cannot begin inside a paint");
+        return -1;
+    }
     auto* modal = new CItemsLocalModules::CIIModal(this);
     CItemsWnd* wnd = m_itemsWnd;
     const HWND hwnd = wnd->GetSafeHwnd();

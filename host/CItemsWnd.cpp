@@ -184,6 +184,7 @@ CItemsWnd::~CItemsWnd() {
         spares->clear();
     }
     delete m_deliveredMessage.exchange(nullptr);
+    DestroyToolTipManager();  // a window whose creation failed never saw OnDestroy
     delete m_dibOffscreen;
     m_dibOffscreen = nullptr;
     delete m_renewalRectAlgorithm;
@@ -211,9 +212,17 @@ void CItemsWnd::DetachItemsAndHooks() {
 }
 
 bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
+    ITEMS_CHECK_UI_THREAD();
     if (GetSafeHwnd()) return false;
-    if (hParent && !::IsWindow(hParent)) return false;
-    if (!hParent && (dwStyle & WS_CHILD)) return false;
+    if (hParent && !::IsWindow(hParent)) {
+        ITEMS_REFUSE("the parent is no window (any more)");
+        return false;
+    }
+    if (!hParent && (dwStyle & WS_CHILD)) {
+        ITEMS_REFUSE("a child window needs a parent");
+        return false;
+    }
+    CreateToolTipManager();
     // The class is registered once per process and its name kept.
     static const CString className =
         AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
@@ -235,11 +244,13 @@ BOOL CItemsWnd::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 BOOL CItemsWnd::PreTranslateMessage(MSG* pMsg) {
+    RelayToolTipMessage(pMsg);
     return CWnd::PreTranslateMessage(pMsg);
 }
 
 int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    CreateToolTipControls();
     // The generic timer: delayed item messages are due at its ticks.
     SetTimer(kGenericTimerId, 50, nullptr);
     SetRenewalRectAlgorithm(new CItemsRenewalRectSettingOptimizer);
@@ -248,6 +259,7 @@ int CItemsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CItemsWnd::OnDestroy() {
     RevokeDropTarget();
+    DestroyToolTipManager();
     CWnd::OnDestroy();
 }
 
@@ -370,13 +382,19 @@ void CItemsWnd::MovePopupItem(CItemBadge, CItem* popup, int delta) {
 void CItemsWnd::PopModalItem(CItemBadge, CItem* item) {
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
         if (m_modalItems.GetAt(i) != item) continue;
+        ITEMS_ASSERT(i == m_modalItems.GetSize() - 1,
+                     "a modal run ended while a modal run begun inside it was still on the stack: modal runs "
+                     "end innermost first");
         m_modalItems.RemoveAt(i);
         return;
     }
 }
 
 bool CItemsWnd::BeginItemDrag(CItemBadge, CItem* item) {
-    if (m_draggingItem) return false;
+    if (m_draggingItem) {
+        ITEMS_REFUSE("another item of the window is dragging: one drag per window");
+        return false;
+    }
     m_draggingItem = item;
     return true;
 }

@@ -40,6 +40,7 @@
 #include "messaging/CItemsMsg.h"
 #include "platform/CRDib.h"
 
+#include <afxcmn.h>
 #include <afxmt.h>
 #include <afxtempl.h>
 
@@ -331,6 +332,10 @@ public:
         ProcSetRectBaseItem(size, minimumSize, rect);
     }
     void CreateOffscreen(CItemBadge, const CSize& size) { CreateOffscreen(size); }
+    // An item's menu, its point already in base coordinates.
+    UINT ShowPopupMenuCore(CItemBadge, const CItemInterface::CPopupMenuInfo& info) {
+        return ShowPopupMenuCore(info);
+    }
     void AddValidateRect(CItemBadge, const CRect& rect) { AddValidateRect(rect); }
 
     // ---- mouse routing and focus (CItemsWndMouse.cpp, CItemsWndKeyboard.cpp)
@@ -340,6 +345,10 @@ public:
     // The one conversion from client to base coordinates: divided by the
     // scale rates of a scalable window, then less the base position.
     CPoint ClientToBase(const CPoint& clientPoint) const;
+    // Its inverse, base to client coordinates: the base position added, then
+    // multiplied by the scale rates of a scalable window.
+    CPoint BaseToClient(const CPoint& basePoint) const;
+    CRect BaseToClient(const CRect& baseRect) const;
     void SetFocusRightOnLButtonDown(bool focusRight) { m_focusRightOnLButtonDown = focusRight; }
     bool IsFocusRightOnLButtonDownValid() const { return m_focusRightOnLButtonDown; }
 
@@ -381,6 +390,25 @@ public:
     CPoint CalcScalePoint(const CPoint& point) const;
     // Scaling is on and does something: scalable with a usable fixed size.
     bool IsScaled() const;
+
+    // ---- popup menus, tool tips and help (CItemsWndMenus.cpp) ----------------
+    // The chosen command, 0 when none was chosen, (UINT)-1 when the menu
+    // cannot be loaded or found (a sub-menu index out of range included).
+    // Points are in base coordinates; null opens the menu at the cursor.
+    // With a command target the command is routed to it; without one, and
+    // without TPM_NONOTIFY or TPM_RETURNCMD in nFlags, WM_COMMAND is posted
+    // to the owner (this window's safe owner when hOwner is null).
+    UINT ShowPopupMenu(UINT nIDResource, UINT nSubMenu, CPoint* pt = nullptr, CCmdTarget* pTarget = nullptr,
+                       bool bUpdate = false, UINT nFlags = TPM_RIGHTBUTTON, HWND hOwner = nullptr);
+    UINT ShowPopupMenu(CMenu* pMenu, CPoint* pt = nullptr, CCmdTarget* pTarget = nullptr, bool bUpdate = false,
+                       UINT nFlags = TPM_RIGHTBUTTON, HWND hOwner = nullptr);
+    // Posted (bPost): queued, shown from a posted message once the caller's
+    // handler has returned; 0 at once.
+    UINT ShowPopupMenu(const CItemInterface::CPopupMenuInfo& info, bool bPost);
+    // Both null when the window has no tool-tip manager.
+    void GetToolTipCtrl(CToolTipCtrl*& normal, CToolTipCtrl*& balloon) const;
+    // Listeners of WM_HELP, called in the order added; not owned, never removed.
+    void AddHelpNotifyInterface(CItemHelpNotifyInterface* listener);
 
     // ---- item messages (CItemsWndMessages.cpp) -------------------------------
     // Posts the delayed messages that are due; the generic timer calls it.
@@ -483,6 +511,19 @@ private:
     INT_PTR PendingMessageCount() const;
     bool PostNotify(WORD queueId, DWORD sequence);
 
+    // Popup menus and tool tips (CItemsWndMenus.cpp).
+    UINT ShowPopupMenuCore(const CItemInterface::CPopupMenuInfo& info);
+    // Where a menu at ptOffset (base coordinates) opens, in screen coordinates.
+    CPoint PopupMenuScreenPoint(const CPoint& ptOffset) const;
+    // Registers the tip the item under the mouse asks for (after WM_MOUSEMOVE).
+    void UpdateToolTip();
+    // The manager is made by Create, its controls by OnCreate; OnDestroy ends both.
+    void CreateToolTipManager();
+    void CreateToolTipControls();
+    void DestroyToolTipManager();
+    // Mouse messages from WM_MOUSEMOVE to 0x20D go to both controls.
+    void RelayToolTipMessage(MSG* msg);
+
     // Painting and sizing (CItemsWndPaint.cpp, CItemsWndScale.cpp).
     void RecomputeHalftone();
     void DrawRenewalAreas(const CArray<CRect, CRect>& areas);
@@ -509,6 +550,15 @@ private:
     void InvalidateWindowPart(const CRect& baseRect);
     bool CanScrollArea(const CRect& area, const CSize& distance) const;
     void ShiftOffscreenPixels(const CRect& area, const CSize& distance);
+    void CheckRenewalRects() const;
+
+    // Trace (CItemsWndTrace.cpp): called only when the category is on.
+    void TracePaintAreas(const CArray<CRect, CRect>& areas) const;
+    void TraceHitTest(const CPoint& basePoint, const CItem* hit) const;
+    // The target of the mouse message being handled, or null: none takes it.
+    void TraceRouted(const CItem* target) const;
+    // Enters an area into the renewal list (kept short by the algorithm).
+    void AddRenewalRect(const CRect& rect);
 
     // Mouse routing (CItemsWndMouse.cpp).
     void SetCaptureItem(CItem* item);
@@ -602,6 +652,10 @@ private:
     CItemsRenewalRectSettingInterface* m_renewalRectAlgorithm = nullptr;
     bool m_postProcMousePending = false;
     CArray<CItemInterface::CPopupMenuInfo, CItemInterface::CPopupMenuInfo> m_queuedPopupMenus;
+    // A queued menu is open: requests its loop delivers wait, and are posted
+    // again once it closes (one menu at a time, in posting order).
+    bool m_showingQueuedMenu = false;
+    int m_deferredMenuRequests = 0;
     CDeferDraw* m_activeDeferDraw = nullptr;
     CScrollAreaScope* m_scrollArea = nullptr;
     CScaleSetting m_scaleSetting;
@@ -657,6 +711,11 @@ private:
     // of one that died is told apart from it.
     unsigned m_registration = 0;
 };
+
+// The window's thread, for ITEMS_CHECK_UI_THREAD.
+inline DWORD ItemsUiThreadOf(const CItemsWnd* wnd) {
+    return wnd ? wnd->GetThreadID() : 0;
+}
 
 template <class Fn>
 bool CItemsWnd::ForEachEventHook(Fn&& fn) {

@@ -94,6 +94,18 @@ CPoint CItemsWnd::ClientToBase(const CPoint& clientPoint) const {
     return point - GetBasePosition();
 }
 
+CPoint CItemsWnd::BaseToClient(const CPoint& basePoint) const {
+    const CPoint point = basePoint + GetBasePosition();
+    if (!m_scaleSetting.m_scalable || m_scaleSetting.m_scaleRateX <= 0 || m_scaleSetting.m_scaleRateY <= 0)
+        return point;
+    return CPoint(static_cast<int>(std::floor(point.x * m_scaleSetting.m_scaleRateX + 0.5)),
+                  static_cast<int>(std::floor(point.y * m_scaleSetting.m_scaleRateY + 0.5)));
+}
+
+CRect CItemsWnd::BaseToClient(const CRect& baseRect) const {
+    return CRect(BaseToClient(baseRect.TopLeft()), BaseToClient(baseRect.BottomRight()));
+}
+
 // ---- mouse state, in and out -------------------------------------------------------
 
 void CItemsWnd::SetMouseState(UINT flags, const CPoint& clientPoint) {
@@ -106,6 +118,7 @@ void CItemsWnd::SetMouseState(UINT flags, const CPoint& clientPoint) {
 bool CItemsWnd::ProcMouseMove(bool touch, bool leftDown) {
     if (leftDown) m_mouseState.m_lastLButtonDownPoint = m_mouseState.m_point;
     CItem* const now = CalcOnMouseItem();
+    if (ITEMS_TRACE_ON(ROUTING) && m_mouseState.m_valid) TraceHitTest(m_mouseState.m_point, now);
     CItem* const previous = m_onMouseItem;
     CItem* const previousTouch = m_touchItem;
     // Serials taken before anything is called: each call below may destroy
@@ -158,7 +171,9 @@ template <class Handler>
 void CItemsWnd::RouteToMouseTarget(Handler&& handler) {
     CItem* target = nullptr;
     WORD serial = 0;
-    if (!GetMouseTarget(target, serial) || !IsCreatedCItem(target, serial)) return;
+    const bool found = GetMouseTarget(target, serial) && IsCreatedCItem(target, serial);
+    if (ITEMS_TRACE_ON(ROUTING)) TraceRouted(found ? target : nullptr);
+    if (!found) return;
     handler(*target, m_mouseState.m_point - target->GetPositionBaseScale());
 }
 
@@ -245,7 +260,10 @@ void CItemsWnd::OnMouseMove(UINT nFlags, CPoint point) {
     HandleMouseButton(
         nFlags, point, false, false,
         [&](CItem& target, CPoint at) { target.OnBaseMouseMove(Badge(), nFlags, at, m_capturedItem); },
-        [&] { if (GetSafeHwnd()) RefreshMouseCursor(); });
+        [&] {
+            UpdateToolTip();
+            if (GetSafeHwnd()) RefreshMouseCursor();
+        });
     if (watch.IsAlive()) CWnd::OnMouseMove(nFlags, point);
 }
 

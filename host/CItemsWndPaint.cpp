@@ -72,7 +72,30 @@ private:
     int m_step = 1, m_margin = 0;
 };
 
+// The list of renewal rectangles holds at most this many.
+constexpr int kMaxRenewalRects = 5;
+
+bool AnyOverlap(const CArray<CRect, CRect>& rects) {
+    for (INT_PTR i = 0; i < rects.GetSize(); ++i) {
+        for (INT_PTR j = i + 1; j < rects.GetSize(); ++j) {
+            CRect overlap;
+            if (overlap.IntersectRect(rects[i], rects[j])) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+// Each area is drawn once per paint, and the list stays short: whatever the
+// algorithm, what it leaves keeps both.
+void CItemsWnd::CheckRenewalRects() const {
+    ITEMS_ASSERT(m_renewalRects.GetSize() <= kMaxRenewalRects,
+                 "the renewal-rectangle algorithm kept more rectangles than it was allowed");
+    ITEMS_ASSERT(!AnyOverlap(m_renewalRects),
+                 "the renewal-rectangle algorithm left overlapping rectangles: their common part would be "
+                 "drawn twice");
+}
 
 CItemsWnd::CRDibOffscreen::CRDibOffscreen() : m_useHalftone(CRMachineInfo::GetDisplayBitsPixel() <= 16) {}
 
@@ -148,9 +171,18 @@ void CItemsWnd::AddValidateRect(const CRect& area) {
     CRect rect;
     if (m_dibOffscreen && !rect.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize()))) return;
     if (!m_dibOffscreen) rect = area;
-    InvalidateWindowPart(rect);
+    AddRenewalRect(rect);
+    // The window is told of an area only when no paint is pending: a
+    // pending paint invalidates the renewal rectangles, which cover every
+    // area added meanwhile, as it begins (OnPaint). A burst of areas (a
+    // thousand animated items) so costs the window's update region one.
+    if (!::GetUpdateRect(GetSafeHwnd(), nullptr, FALSE)) InvalidateWindowPart(rect);
+}
+
+void CItemsWnd::AddRenewalRect(const CRect& rect) {
     if (m_renewalRectAlgorithm) {
-        m_renewalRectAlgorithm->AddRenewalRect(m_renewalRects, rect, 5);
+        m_renewalRectAlgorithm->AddRenewalRect(m_renewalRects, rect, kMaxRenewalRects);
+        CheckRenewalRects();
         return;
     }
     // Without an algorithm the list holds one rectangle: the union of all areas.
@@ -339,8 +371,11 @@ void CItemsWnd::OnPaint() {
     // next one: beginning to paint here would validate areas that the
     // outer paint has not drawn.
     if (m_painting) return;
-    // Otherwise painting always begins and ends, so the update region is
-    // validated even when there is nothing to draw with.
+    // The areas added while this paint was pending are in the renewal
+    // rectangles only (AddValidateRect): the update region takes them now.
+    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i) InvalidateWindowPart(m_renewalRects[i]);
+    // Painting always begins and ends, so the update region is validated
+    // even when there is nothing to draw with.
     CPaintDC dc(this);
     if (!m_dibOffscreen) return;
     if (m_activeDeferDraw) {
@@ -351,9 +386,12 @@ void CItemsWnd::OnPaint() {
     CWndWatch watch(this);
     CArray<CRect, CRect> areas;
     if (m_baseItem) {
-        if (m_renewalRectAlgorithm) m_renewalRectAlgorithm->PrepareRenewalRects(m_renewalRects, 5);
+        if (m_renewalRectAlgorithm)
+            m_renewalRectAlgorithm->PrepareRenewalRects(m_renewalRects, kMaxRenewalRects);
+        CheckRenewalRects();
         areas.Copy(m_renewalRects);
         m_renewalRects.RemoveAll();
+        if (ITEMS_TRACE_ON(PAINT)) TracePaintAreas(areas);
         DrawRenewalAreas(areas);
     }
     if (!watch.IsAlive()) return;

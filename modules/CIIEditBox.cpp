@@ -254,8 +254,9 @@ void CIIEditBox::ShowEditBox() {
     CWatch watch(this);
     item->OnEditBoxGetStringCandidate(candidates);
     if (!watch.IsAlive() || m_control) return;
-    // The window's pixels: the item's rectangle as the scaled window shows it.
-    const CRect rect = item->GetRectWindowScale();
+    // In the window's pixels: the item's rectangle in window coordinates,
+    // times the window's scale rates, where the scaled picture shows it.
+    const CRect rect = wnd->CalcScaleRect(item->GetRectWindowScale(), 0);
     const int tag = ++m_nextTag;
     CControl* control = candidates.GetSize() > 0
                             ? static_cast<CControl*>(new CIIEditBoxComboBox(this, text, tag, candidates))

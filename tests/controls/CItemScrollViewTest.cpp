@@ -3,10 +3,10 @@
 // extent selection over a few hundred items (with automatic scrolling on the
 // virtual clock), a handler that ends the drag inside its own callback, the
 // map-scroll drag, drag-over scrolling near the client's edges and
-// destroy/re-create.
+// destroy/re-create; scrolling by copying pixels against a full repaint.
 #include "controls/CItemScrollView.h"
-#include "support/ItemTestSupport.h"
 #include "platform/CRDibTools.h"
+#include "support/ItemTestSupport.h"
 
 #include <memory>
 #include <string>

@@ -147,6 +147,17 @@ TEST_F(EditBoxTest, AClickOpensAnEditOverTheItemWithItsTextSelectedAndTheFocus) 
     EXPECT_EQ(EditEvents().size(), 2u);
 }
 
+TEST_F(EditBoxTest, InAScaledWindowTheControlLiesOverTheScaledItem) {
+    m_wnd.SetScalable(true);
+    m_wnd.SetScaleRate(2.0, 2.0);
+    m_module->ShowEditBox();
+    ASSERT_TRUE(m_module->IsShowEditBox());
+    CRect placed;
+    ::GetWindowRect(Control(), &placed);
+    ::MapWindowPoints(HWND_DESKTOP, m_wnd.GetSafeHwnd(), reinterpret_cast<LPPOINT>(&placed), 2);
+    EXPECT_EQ(placed, CRect(40, 40, 280, 88));  // the item at (20, 20, 140, 44), twice as large
+}
+
 TEST_F(EditBoxTest, EnterStoresTheTextAndGivesTheFocusBack) {
     Open();
     harness.Type(L"world");

@@ -128,8 +128,16 @@ public:
     using IdlePolicy = std::function<void(Waiter& waiter, DWORD timeoutMs)>;
     void SetIdlePolicy(IdlePolicy policy);
 
+    // Where every back end hands its raw events (pointer, keys, size, close):
+    // the window manager installs itself once, when the layer is loaded, so
+    // that the back ends need know nothing of it. Any thread.
+    using EventSink = void (*)(const DisplayEvent& event);
+    static void SetEventSink(EventSink sink);
+
 protected:
     IdlePolicy GetIdlePolicy() const;
+    // Passes the event to the sink; dropped while none is installed.
+    static void DeliverEvent(const DisplayEvent& event);
 
 private:
     mutable std::mutex m_idlePolicyMutex;

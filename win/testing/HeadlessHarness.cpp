@@ -5,6 +5,7 @@
 #include "display/HeadlessDisplay.h"
 #include "internal/Clock.h"
 #include "internal/Input.h"
+#include "internal/SystemParameters.h"
 #include "internal/WindowManager.h"
 
 #include <algorithm>
@@ -85,6 +86,11 @@ void HeadlessHarness::AttachPlatform() {
     }
 }
 
+bool HeadlessHarness::SetHighContrast(bool on) {
+    wm::SetHighContrastMode(on);
+    return true;
+}
+
 void HeadlessHarness::DetachPlatform() {
     if (IsGuarded()) display::GetDisplay().SetIdlePolicy(nullptr);
     wm::SetClockSource(nullptr);
@@ -99,6 +105,7 @@ bool HeadlessHarness::IsGuarded() const {
 void HeadlessHarness::Reset() {
     wm::ResetThreadState(wm::CurrentThread());
     wm::ResetGlobalInputState();
+    wm::SetHighContrastMode(false);
     HeadlessGdiSettings::Reset();
     m_clock->Set(m_options.startTick);
     m_script->clear();

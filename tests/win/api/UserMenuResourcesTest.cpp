@@ -1,5 +1,5 @@
 // Menus loaded from the module's MENU resources and from templates in memory.
-#include "menu_resources_test_ids.h"
+#include "UserMenuResourceIds.h"
 #include "support/UserTestSupport.h"
 
 #include <string>

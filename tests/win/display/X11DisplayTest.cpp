@@ -6,6 +6,7 @@
 #include "display/x11/X11Display.h"
 
 #include <HeadlessHarness.h>
+#include "support/ClipboardTestSupport.h"
 #include <gtest/gtest.h>
 
 // Xlib's macros (None, Bool, Status) come after every C++ header that uses those names.
@@ -827,6 +828,32 @@ TEST_F(X11DisplayTest, CapturedWindowHearsThePointerFarOutside) {
     ReleaseCapture();
 }
 
+// The drop-down list holds the capture, so the server reports a press
+// anywhere on the screen to it, and it closes, as the system's does.
+TEST_F(X11DisplayTest, APressOutsideAnOpenDropDownClosesIt) {
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 400, 300});
+    HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 150, 200,
+                                 hwnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    for (const wchar_t* s : {L"one", L"two", L"three"})
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    Settle(hwnd);
+    SetForegroundWindow(hwnd);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    ASSERT_TRUE(Pump([&] { return XidOf(info.hwndList) != 0; }));
+    const Window xid = XidOf(info.hwndList);
+    XEvent ev{};
+    ev.xbutton = XButtonEvent{ButtonPress, 0,           True, m_probe, xid,  DefaultRootWindow(m_probe),
+                              None,        CurrentTime, 0,    0,       1000, 900,
+                              0,           Button1,     True};
+    SendToWindow(xid, ev, ButtonPressMask);
+    EXPECT_TRUE(Pump([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE; }));
+    EXPECT_FALSE(IsWindowVisible(info.hwndList));
+}
+
 // --- The wait ---
 
 TEST_F(X11DisplayTest, WaitWakesForAPostFromAnotherThread) {
@@ -910,34 +937,12 @@ TEST_F(X11DisplayTest, WaitEndsAtTheTimerDeadline) {
 
 // --- The clipboard ---
 
-void PutTextOnClipboard(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    auto* bytes = static_cast<wchar_t*>(GlobalLock(block));
-    std::copy(text.c_str(), text.c_str() + text.size() + 1, bytes);
-    GlobalUnlock(block);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
-}
-
-std::wstring TextOnClipboard() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
-        text = static_cast<const wchar_t*>(GlobalLock(block));
-        GlobalUnlock(block);
-    }
-    CloseClipboard();
-    return text;
-}
-
 // Another program on the same server: a clipboard connection of its own.
 TEST_F(X11DisplayTest, TheClipboardIsTheClipboardSelectionSharedWithOtherPrograms) {
     winapi::display::X11Clipboard other(Server().Name().c_str());
     ASSERT_TRUE(other.IsConnected());
     const std::wstring ours = L"fr\u00e5n oss \u2713";
-    PutTextOnClipboard(ours);
+    ASSERT_TRUE(cliptest::PutTextOnClipboard(ours));
     std::wstring read;
     ASSERT_TRUE(other.ReadForeign(read));
     EXPECT_EQ(read, ours);
@@ -945,7 +950,7 @@ TEST_F(X11DisplayTest, TheClipboardIsTheClipboardSelectionSharedWithOtherProgram
     other.Offer(L"from them");
     std::wstring seen;
     for (int i = 0; i < 200 && seen != L"from them"; ++i) {
-        seen = TextOnClipboard();
+        seen = cliptest::TextOnClipboard();
         if (seen != L"from them") std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(seen, L"from them");

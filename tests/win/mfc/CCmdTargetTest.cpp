@@ -3,7 +3,7 @@
 #include <HeadlessHarnessGTest.h>
 #include <gtest/gtest.h>
 
-#include "win/api/menu_resources_test_ids.h"
+#include "win/api/UserMenuResourceIds.h"
 
 #include <string>
 #include <vector>

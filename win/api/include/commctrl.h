@@ -17,7 +17,8 @@ typedef struct tagINITCOMMONCONTROLSEX {
 #define ICC_WIN95_CLASSES 0x000000FF
 #define ICC_STANDARD_CLASSES 0x00004000
 
-// Registers the common control classes that exist; always succeeds.
+// Registers the common control classes that exist (the tool-tip class with
+// any of the bar, tab, tree or list classes); refuses a wrong dwSize.
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
 
 // The same as TrackMouseEvent.
@@ -68,6 +69,7 @@ BOOL WINAPI _TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 #define TTM_HITTESTW (WM_USER + 55)
 #define TTM_GETTEXTW (WM_USER + 56)
 #define TTM_UPDATETIPTEXTW (WM_USER + 57)
+#define TTM_ENUMTOOLSW (WM_USER + 58)
 #define TTM_ADDTOOL TTM_ADDTOOLW
 #define TTM_DELTOOL TTM_DELTOOLW
 #define TTM_NEWTOOLRECT TTM_NEWTOOLRECTW

@@ -17,6 +17,8 @@
 // point of a message (msg.pt) is looked up in the levels, deepest first.
 #include <windows.h>
 
+#include "internal/LayerControls.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <memory>
@@ -240,24 +242,9 @@ LRESULT CALLBACK MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-bool RegisterMenuClass() {
-    WNDCLASSW wc{};
-    if (GetClassInfoW(nullptr, kMenuClass, &wc)) return true;
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = MenuWindowProc;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kMenuClass;
-    return RegisterClassW(&wc) != 0;
-}
 
 // ---------------------------------------------------------------------------
 // Levels
-
-RECT ScreenRect() {
-    return RECT{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
 
 // A start that would run past the screen's end flips to the other side of
 // the point, and what still does not fit is pushed inside.
@@ -279,7 +266,7 @@ POINT AlignedOrigin(UINT flags, POINT at, SIZE size) {
     } else if (flags & TPM_BOTTOMALIGN) {
         origin.y -= size.cy;
     }
-    const RECT screen = ScreenRect();
+    const RECT screen = winapi::internal::VirtualScreenRect();
     origin.x = KeepOnScreen(origin.x, size.cx, at.x - size.cx, screen.left, screen.right);
     origin.y = KeepOnScreen(origin.y, size.cy, at.y - size.cy, screen.top, screen.bottom);
     return origin;
@@ -356,7 +343,7 @@ void OpenSubMenu(Tracking& t, bool selectFirst) {
     if (!level) return;
     RECT parentRect;
     GetWindowRect(parent.window, &parentRect);
-    const RECT screen = ScreenRect();
+    const RECT screen = winapi::internal::VirtualScreenRect();
     const int right = parentRect.right - kBorder;
     const int left = parentRect.left + kBorder - level->size.cx;
     const POINT origin{KeepOnScreen(right, level->size.cx, left, screen.left, screen.right),
@@ -605,7 +592,7 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
         SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
         return FALSE;
     }
-    if (!RegisterMenuClass()) return FALSE;
+    if (!winapi::internal::RegisterLayerClass(kMenuClass, MenuWindowProc)) return FALSE;
 
     Tracking t;
     t.owner = hwnd;

@@ -1,10 +1,15 @@
 // Fixed system metrics and parameters: the values of a 96 DPI desktop with
 // the classic sizes, and the screen of the display back end.
 #include "display/Display.h"
+#include "internal/SystemParameters.h"
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace {
+
+std::atomic<bool> g_highContrast{false};
 
 int FixedMetric(int index) {
     switch (index) {
@@ -102,12 +107,16 @@ int WINAPI GetSystemMetrics(int index) {
     }
 }
 
+void winapi::internal::SetHighContrastMode(bool on) {
+    g_highContrast.store(on);
+}
+
 BOOL WINAPI SystemParametersInfoW(UINT action, UINT, PVOID param, UINT) {
     if (!param) return FALSE;
     switch (action) {
         case SPI_GETHIGHCONTRAST: {
             auto* hc = static_cast<HIGHCONTRASTW*>(param);
-            hc->dwFlags = HCF_AVAILABLE;  // available, not on
+            hc->dwFlags = HCF_AVAILABLE | (g_highContrast.load() ? HCF_HIGHCONTRASTON : 0);
             hc->lpszDefaultScheme = nullptr;
             return TRUE;
         }

@@ -766,8 +766,9 @@ BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
 }
 
 // Every descendant, parent before children and each level in z-order, as
-// the tree stood when the enumeration began; windows destroyed by the
-// callback meanwhile are skipped.
+// the tree stood when the enumeration began (without a parent: the
+// top-level windows, as EnumWindows); windows destroyed by the callback
+// meanwhile are skipped.
 BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
     if (!proc) return FALSE;
     std::vector<HWND> descendants;
@@ -778,7 +779,13 @@ BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
-        for (HWND child : w->children) CollectPreOrder(child, descendants);
+        for (HWND child : w->children) {
+            if (parent) {
+                CollectPreOrder(child, descendants);
+            } else {
+                descendants.push_back(child);
+            }
+        }
     }
     for (HWND child : descendants) {
         if (!IsLiveHandle(child)) continue;

@@ -2,7 +2,6 @@
 
 #include "display/x11/X11Clipboard.h"
 #include "display/x11/X11Keys.h"
-#include "internal/Input.h"
 #include "text/WideUtf8.h"
 
 #include <X11/XKBlib.h>
@@ -761,7 +760,7 @@ void X11Display::DispatchPending() {
         }
         x.FinishBatch(batch);
     }
-    for (const DisplayEvent& e : batch.events) internal::DeliverDisplayEvent(e);
+    for (const DisplayEvent& e : batch.events) DeliverEvent(e);
 }
 
 void X11Display::Sync() {

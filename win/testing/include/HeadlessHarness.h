@@ -146,6 +146,10 @@ public:
     static bool NativeWindowShown(HWND hwnd);
     static int PresentCount(HWND hwnd);
 
+    // What SystemParametersInfoW(SPI_GETHIGHCONTRAST) reports (off after a
+    // reset); false where the harness cannot set it (on the system).
+    bool SetHighContrast(bool on);
+
     // Raw injection without pumping (several events in one go).
     enum class RawKind { Move, Press, Release, Wheel, KeyDown, KeyUp };
     void Inject(RawKind kind, POINT screen, UINT buttonOrVk = 0, int wheelDelta = 0, WCHAR ch = 0);

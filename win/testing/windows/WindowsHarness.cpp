@@ -378,6 +378,11 @@ void HeadlessHarness::Script(Scripted event) {
     if (idle) StartScriptTimer(delayMs, [script = m_script] { RunDueEvents(*script); });
 }
 
+// The system's setting belongs to the user's session: a test leaves it alone.
+bool HeadlessHarness::SetHighContrast(bool) {
+    return false;
+}
+
 void HeadlessHarness::GuardWait(void*, DWORD timeoutMs) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs, QS_ALLINPUT);
 }

@@ -1,4 +1,4 @@
-// The ids of menu_resources_test.rc.
+// The ids of UserMenuResources.rc.
 #pragma once
 
 #define IDR_SAMPLE_MENU 3000
