@@ -209,6 +209,7 @@ void CItemsWnd::DetachItemsAndHooks() {
     m_baseItem = nullptr;
     for (INT_PTR i = 0; i < m_eventHooks.GetSize(); ++i) m_eventHooks.GetAt(i)->m_itemsWnd = nullptr;
     m_eventHooks.RemoveAll();
+    if (m_activeDeferDraw) m_activeDeferDraw->m_wnd = nullptr;  // its scope may end after the window
 }
 
 bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
