@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for building, testing and running the framework.
 #   ./make.sh gallery   build and start the gallery (a window with a display, headless without)
-#   ./make.sh test      build (normal build with g++, sanitizer build with clang) and run every test,
+#   ./make.sh test      build (normal build with g++, sanitizer builds with clang) and run every test
+#                       (the cross-thread programs once more under ThreadSanitizer),
 #                       then the Windows step
 #   ./make.sh windows   cross compile for Windows and run its tests and the gallery under Wine
 #   ./make.sh build     the normal build only (build/)
@@ -12,8 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ clang ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libpng-dev zlib1g-dev fonts-dejavu-core
-          libx11-dev libxext-dev xvfb libclang-rt-14-dev)
+          libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libstb-dev
+          fonts-dejavu-core fonts-wqy-microhei libx11-dev libxext-dev xvfb libclang-rt-14-dev)
 JOBS=${JOBS:-$(nproc)}
 
 install_packages() {
@@ -31,10 +32,11 @@ install_packages() {
         { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
 }
 
-configure_and_build() {  # <dir> [cmake args...]
+configure_and_build() {  # <dir> [cmake args...]; BUILD_TARGETS limits what is built
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$JOBS"
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j "$JOBS" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
 }
 
 # The Windows step runs where mingw-w64 is installed or can be (as root).
@@ -57,11 +59,25 @@ run_tests() {  # <dir>
     (cd "$1" && ctest --output-on-failure -j "$JOBS" --timeout 300)
 }
 
+# The programs whose tests post, wait and share state across threads, again
+# under ThreadSanitizer; only they are built, and they run one after another.
+THREAD_SANITIZER_TESTS=(test_messaging test_host test_core)
+run_thread_sanitizer_tests() {
+    BUILD_TARGETS="${THREAD_SANITIZER_TESTS[*]}" configure_and_build_with_clang build-tsan \
+        -DCMAKE_BUILD_TYPE=Debug -DITEMS_SANITIZE_THREAD=ON -DITEMS_BUILD_BENCH=OFF
+    local program
+    for program in "${THREAD_SANITIZER_TESTS[@]}"; do
+        ITEMS_DISPLAY=headless TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+            "build-tsan/tests/$program" --gtest_brief=1
+    done
+}
+
 cmd=${1:-test}
 case "$cmd" in
     gallery)
         install_packages
-        configure_and_build build -DCMAKE_BUILD_TYPE=Release
+        # The gallery and the libraries it is built on; not the tests or benchmarks.
+        BUILD_TARGETS=gallery configure_and_build build -DCMAKE_BUILD_TYPE=Release
         shift
         exec build/examples/gallery/gallery "$@"
         ;;
@@ -74,8 +90,13 @@ case "$cmd" in
         configure_and_build build -DCMAKE_BUILD_TYPE=Release
         run_tests build
         configure_and_build_with_clang build-asan -DCMAKE_BUILD_TYPE=Debug -DITEMS_SANITIZE=ON -DITEMS_BUILD_BENCH=OFF
-        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-            LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_tests build-asan
+        # The sanitizers' red zones make each frame of an unoptimised build
+        # several times larger: the deepest tree allowed, drawn recursively,
+        # needs more than the usual 8 MB of stack there.
+        (ulimit -s 65536 2>/dev/null || true
+         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+             LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_tests build-asan)
+        run_thread_sanitizer_tests
         fuzz/run.sh "${FUZZ_SECONDS:-30}"
         if windows_step_possible; then
             win/windows-build.sh build-windows

@@ -12,13 +12,6 @@ int ClampDepth(int depth) {
     return std::clamp(depth, 0, CItem::GetColorDepthMax());
 }
 
-// Sets the item's own depth as the fade sees it: the item hears the change
-// and, in a window, is repainted with its popups.
-void ApplyOwnDepth(CItem* item, int depth) {
-    if (item->GetColorDepthOwn() == depth) return;
-    item->SetColorDepth(depth, true);
-}
-
 }  // namespace
 
 CIIFadeAnime::CIIFadeAnime(CItem* item) : CItemsAttachModule(item) {}
@@ -129,7 +122,7 @@ bool CIIFadeAnime::TimerProc() {
     const bool done = elapsed >= m_totalTime;
     const int depth = done ? m_settings[m_settings.GetSize() - 1].nDepthTo : DepthAt(elapsed);
     const std::shared_ptr<bool> alive = m_alive;
-    ApplyOwnDepth(GetItem(), depth);
+    ApplyOwnDepth(depth);
     return *alive && done;
 }
 
@@ -155,9 +148,22 @@ void CIIFadeAnime::FinishCore(bool notify) {
         item->SetVisible(false);
         if (!*alive || fade != m_fadesBegun) return;
     }
-    ApplyOwnDepth(item, m_restoreDepth);
+    ApplyOwnDepth(m_restoreDepth);
     if (!*alive || fade != m_fadesBegun) return;
     if (notify) SendEnd(false);
+}
+
+void CIIFadeAnime::ApplyOwnDepth(int depth) {
+    CItem* const item = GetItem();
+    if (item->GetColorDepthOwn() == depth) return;
+    const std::shared_ptr<bool> alive = m_alive;
+    item->SetColorDepth(depth, false);
+    // The module lives as long as the item: its own flag tells whether the
+    // handler deleted the item, without a lookup in the window's registry.
+    if (!*alive || !item->IsCreated()) return;
+    // Inheriting descendants are repainted with the item; popups lie outside it.
+    item->UpdateItemAllPopupChildItem();
+    item->UpdateItem(false);
 }
 
 void CIIFadeAnime::Halt() {

@@ -78,6 +78,8 @@ private:
     bool TimerProc();
     int DepthAt(DWORD elapsed) const;
     void FinishCore(bool notify);
+    // The item's own depth, heard by the item and repainted in its window.
+    void ApplyOwnDepth(int depth);
     void Halt();
     void SendEnd(bool stopped);
 

@@ -15,18 +15,15 @@ void CIIFadeScript::Fade(CItem* item, const CFade& step) {
 void CIIFadeScript::Fade(CItem* item, const CFades& steps) {
     CIIFadeScript* script = CreateModule(item);
     if (!script) return;
-    script->Destroy();  // a running script is replaced, not queued behind
+    std::vector<CItemsMsg> messages;
     for (INT_PTR i = 0; i < steps.GetSize(); ++i) {
-        CItemsMsg msg;
+        CItemsMsg& msg = messages.emplace_back();
         msg.nMsgID = MSGID_FADESCRIPT;
         msg.nParam1 = steps[i].nDelay;
         msg.strParam1 = FormatStep(steps[i].nKind, steps[i].nTime);
-        script->AddMsg(steps[i].nDelay, msg, APPEND);
     }
-    if (item->IsAnimationEnable()) {
-        script->Run();
-        return;
-    }
+    if (script->Play(messages)) return;
+    // Animation is off: the last step decides at once; the module stays.
     bool visible = false;
     const bool decided = script->GetVisibleResult(visible);
     script->Clear();

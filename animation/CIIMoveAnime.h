@@ -30,7 +30,7 @@ class CIIMoveAnime : public CItemsAttachModule,
                      public CItemsAnimationDriver<CIIMoveAnime>::CEntry {
     ITEMS_ATTACH_MODULE_STATICS(CIIMoveAnime)
 public:
-    enum enumMOVESTATE {
+    enum enumMOVESTATE : int {
         MOVESTATE_IDLE = 0,
         MOVESTATE_MOVING = 1,
         MOVESTATE_FINISHED = 2,

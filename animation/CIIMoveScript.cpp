@@ -15,19 +15,16 @@ void CIIMoveScript::Move(CItem* item, const CMove& step) {
 void CIIMoveScript::Move(CItem* item, const CMoves& steps) {
     CIIMoveScript* script = CreateModule(item);
     if (!script) return;
-    script->Destroy();  // a running script is replaced, not queued behind
+    std::vector<CItemsMsg> messages;
     for (INT_PTR i = 0; i < steps.GetSize(); ++i) {
-        CItemsMsg msg;
+        CItemsMsg& msg = messages.emplace_back();
         msg.nMsgID = MSGID_MOVESCRIPT;
         msg.nParam1 = steps[i].nDelay;
         msg.nParam2 = steps[i].nTime;
         msg.strParam1 = FormatStep(steps[i].rc, double(steps[i].fEase));
-        script->AddMsg(steps[i].nDelay, msg, APPEND);
     }
-    if (item->IsAnimationEnable()) {
-        script->Run();
-        return;
-    }
+    if (script->Play(messages)) return;
+    // Animation is off: the item goes to the last step at once; the module stays.
     CRect rect;
     const bool decided = script->GetRectResult(rect);
     script->Clear();

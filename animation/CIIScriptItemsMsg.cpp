@@ -46,6 +46,14 @@ void CIIScriptItemsMsg::Run() {
     TimerProc();
 }
 
+bool CIIScriptItemsMsg::Play(const std::vector<CItemsMsg>& messages) {
+    Destroy();  // a running script is replaced, not queued behind
+    for (const CItemsMsg& msg : messages) AddMsg(msg.nParam1, msg, APPEND);
+    if (!GetItem()->IsAnimationEnable()) return false;
+    Run();
+    return true;
+}
+
 void CIIScriptItemsMsg::Destroy() {
     ++m_generation;
     Clear();

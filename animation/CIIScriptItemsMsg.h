@@ -23,6 +23,7 @@
 #include "platform/CRTimer.h"
 
 #include <memory>
+#include <vector>
 
 class CIIScriptItemsMsg : public CItemHookModule, public CRTimer, public CItemsPendingChange {
     ITEMS_HOOK_MODULE_STATICS(CIIScriptItemsMsg)
@@ -72,6 +73,11 @@ public:
     void OnNotifyMessage(const CItemsMsg& msg) override;
 
 protected:
+    // Replaces the entries with the messages, each due nParam1 ms after the
+    // one before, and runs them; with animation switched off for the item,
+    // runs nothing and answers false: the entries stay so that the caller can
+    // read the end state from them (and Clear them).
+    bool Play(const std::vector<CItemsMsg>& messages);
     // One delivery pass.
     void TimerProc();
     // Stops the timer and deletes every entry.
@@ -86,6 +92,8 @@ protected:
     }
 
 private:
+    // The item's timer event stays visible beside the clock's tick.
+    using CItemHookModule::OnTimer;
     void OnTimer() override { TimerProc(); }
     void Finish();
 

@@ -58,6 +58,8 @@ public:
     enumSTATE GetState() const { return enumSTATE(m_state); }
 
 private:
+    // The item's timer event stays visible beside the clock's tick.
+    using CItemHookModule::OnTimer;
     void OnTimer() override;
     // Sets the colour for the elapsed time; true once the animation has run out.
     bool TimerProc();

@@ -11,12 +11,16 @@
 // of 1280 by 800 whose base item holds 100 rows of 1280 by 8, each holding
 // 100 leaves of 12 by 8 side by side, each leaf painting its rectangle with
 // a fill colour and a 1-pixel frame.
+#include "animation/CIIFadeAnime.h"
+#include "animation/CIIMoveAnime.h"
+#include "controls/CItemScrollView.h"
 #include "core/CItem.h"
 #include "host/CItemsWnd.h"
 #include "messaging/CItemsMsg.h"
 #include "platform/CPictraTools.h"
 #include "platform/CRDibTools.h"
 
+#include <HeadlessHarness.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -43,6 +47,20 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs `frame` `warmUps` times untimed, then `timed` times timed: the
+// median duration of one timed run, in milliseconds.
+double MedianFrameMs(int warmUps, int timed, const std::function<void()>& frame) {
+    for (int i = 0; i < warmUps; ++i) frame();
+    std::vector<double> durations;
+    durations.reserve(static_cast<size_t>(timed));
+    for (int i = 0; i < timed; ++i) {
+        const auto start = Clock::now();
+        frame();
+        durations.push_back(Milliseconds(Clock::now() - start));
+    }
+    return Median(std::move(durations));
 }
 
 size_t HeapInUse() {
@@ -183,17 +201,13 @@ CResult ScenarioHitTest() {
     std::vector<CPoint> points;
     points.reserve(kPoints);
     for (int i = 0; i < kPoints; ++i) points.emplace_back(x(random), y(random));
-    std::vector<double> perLookup;
     size_t found = 0;  // read afterwards, so that the lookups are not optimised away
-    for (int run = 0; run <= kRuns; ++run) {
-        const auto start = Clock::now();
+    const double runMs = MedianFrameMs(1, kRuns, [&] {
         for (const CPoint& point : points) found += grid.Window().CalcOnMouseItem(point) != nullptr;
-        const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-        if (run > 0) perLookup.push_back(ns / kPoints);  // the first run warms up
-    }
+    });
     if (found == 0) std::fprintf(stderr, "hit_test: no item found\n");
     CResult result;
-    result.metrics = {{"ns_per_lookup", Median(perLookup)}};
+    result.metrics = {{"ns_per_lookup", runMs * 1e6 / kPoints}};
     return result;
 }
 
@@ -216,15 +230,8 @@ CResult ScenarioFullPaint() {
     CGrid grid;
     grid.Build();
     PumpPending();
-    for (int i = 0; i < 5; ++i) PaintAll(grid);  // warm-up
-    std::vector<double> frames;
-    for (int i = 0; i < kFrames; ++i) {
-        const auto start = Clock::now();
-        PaintAll(grid);
-        frames.push_back(Milliseconds(Clock::now() - start));
-    }
     CResult result;
-    result.metrics = {{"frame_ms", Median(frames)}};
+    result.metrics = {{"frame_ms", MedianFrameMs(5, kFrames, [&] { PaintAll(grid); })}};
     return result;
 }
 
@@ -235,19 +242,16 @@ CResult ScenarioDirtyPaint() {
     PumpPending();
     PaintAll(grid);
     std::mt19937 random(17);
-    std::vector<double> frames;
-    for (int i = 0; i < kFrames + 20; ++i) {
-        const auto start = Clock::now();
+    const double frameMs = MedianFrameMs(20, kFrames, [&] {
         for (int n = 0; n < 5; ++n) {
             CGridLeaf& leaf = grid.Leaf(static_cast<int>(random() % CGrid::kRows),
                                         static_cast<int>(random() % CGrid::kColumns));
             leaf.SetFill(RGB(random() % 256, random() % 256, random() % 256));
         }
         ::UpdateWindow(grid.Window().GetSafeHwnd());
-        if (i >= 20) frames.push_back(Milliseconds(Clock::now() - start) * 1000.0);
-    }
+    });
     CResult result;
-    result.metrics = {{"frame_us", Median(frames)}};
+    result.metrics = {{"frame_us", frameMs * 1000.0}};
     return result;
 }
 
@@ -352,15 +356,235 @@ CResult ScenarioText() {
             grid.Leaf(r, c).SetLabel(label);
         }
     PumpPending();
-    for (int i = 0; i < 3; ++i) PaintAll(grid);  // warm-up: the font and its glyphs
-    std::vector<double> frames;
-    for (int i = 0; i < kFrames; ++i) {
-        const auto start = Clock::now();
+    CResult result;  // the warm-up loads the font and its glyphs
+    result.metrics = {{"frame_ms", MedianFrameMs(3, kFrames, [&] { PaintAll(grid); })}};
+    return result;
+}
+
+// 1,000 leaves (every tenth) fade out over 10 s and 1,000 others (every tenth,
+// offset by five) move 40 pixels right over 10 s with ease 2.0, all started
+// together; each tick the virtual clock advances 50 ms and every animation is
+// stepped. tick_us: the tick alone, ticks following each other with nothing
+// painted in between; frame_us: the tick and the repaint it causes. Each
+// phase plays 110 ticks from the start and times ticks 11 to 110.
+CResult ScenarioAnimate() {
+    constexpr int kTicks = 110, kWarmTicks = 10, kLeaves = CGrid::kRows * CGrid::kColumns;
+    winapi::harness::HeadlessHarness harness;  // the virtual clock; outlives the grid
+    CGrid grid;
+    grid.Build();
+    PumpPending();
+    PaintAll(grid);
+    auto leaf = [&](int n) -> CGridLeaf& { return grid.Leaf(n / CGrid::kColumns, n % CGrid::kColumns); };
+    auto start = [&] {
+        for (int n = 0; n < kLeaves; n += 10) leaf(n).FadeOut(10000, false);
+        for (int n = 5; n < kLeaves; n += 10) {
+            CRect target = leaf(n).GetRect();
+            target.OffsetRect(40, 0);
+            leaf(n).Move(10000, target, 2.0);
+        }
+    };
+    auto reset = [&] {
+        for (int n = 0; n < kLeaves; n += 10) {
+            leaf(n).FadeStop();
+            leaf(n).SetColorDepth(-1, false);
+        }
+        for (int n = 5; n < kLeaves; n += 10) {
+            leaf(n).MoveStop();
+            const int column = n % CGrid::kColumns;
+            leaf(n).SetRect(CRect(column * CGrid::kLeafWidth, 0, (column + 1) * CGrid::kLeafWidth, CGrid::kRowHeight));
+        }
+        harness.Advance(100);  // the stopped modules go
         PaintAll(grid);
-        frames.push_back(Milliseconds(Clock::now() - start));
-    }
+    };
+    auto tick = [&] {
+        harness.SetNow(harness.Now() + 50);
+        CIIFadeAnime::TraceFade();
+        CIIMoveAnime::TraceMove();
+    };
+    auto play = [&](bool paint) {
+        start();
+        std::vector<double> times;
+        for (int t = 1; t <= kTicks; ++t) {
+            const auto begin = Clock::now();
+            tick();
+            if (paint) ::UpdateWindow(grid.Window().GetSafeHwnd());
+            const double us = Milliseconds(Clock::now() - begin) * 1000.0;
+            if (t > kWarmTicks) times.push_back(us);
+        }
+        reset();
+        return times;
+    };
+    play(true);  // warm-up: module allocations, the clock window, the surfaces
+    const std::vector<double> ticks = play(false);
+    const std::vector<double> frames = play(true);
     CResult result;
-    result.metrics = {{"frame_ms", Median(frames)}};
+    result.metrics = {{"tick_us", Median(ticks)}, {"frame_us", Median(frames)}};
+    return result;
+}
+
+// ---- scroll view ------------------------------------------------------------------------
+
+// The band of the rubber-band selection: a light tint and a frame over the
+// leaves it spans.
+class CBandItem : public CItem {
+public:
+    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
+        CRDibTools::DrawBoxFill(dib, itemRect, RGB(0, 90, 255), 0.2f, clip);
+        CItem::OnDraw(dib, itemRect, clip);
+    }
+};
+
+// A view whose band collects the leaves it touches, as an application's
+// selection would: through the map's rows and, in the rows it meets, their
+// leaves, both found by rectangle.
+class CBandView : public CItemScrollView {
+public:
+    CItem* NewExtentSelect() override { return new CBandItem; }
+    void OnScrollViewExtentSelectChanged() override {
+        CItemScrollView::OnScrollViewExtentSelectChanged();
+        CRect band;
+        if (!GetExtentSelectRect(band)) return;
+        CItemPtrArray rows, leaves;
+        GetMap()->GetChildItemsInRect(band, rows);
+        m_bandLeaves = 0;
+        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+            CItem* row = rows[i];
+            if (row == GetExtentSelect()) continue;
+            CRect inRow = band;
+            inRow.OffsetRect(-row->GetRect().TopLeft());
+            row->GetChildItemsInRect(inRow, leaves);
+            m_bandLeaves += static_cast<int>(leaves.GetSize());
+        }
+    }
+    int m_bandLeaves = 0;
+};
+
+// A host window whose scroll view shows a viewport of 800 x 600 (both bars
+// always on) over rows of 100 leaves of 12 x 8.
+class CScrollViewFixture {
+public:
+    static constexpr int kColumns = 100, kLeafWidth = 12, kLeafHeight = 8, kBar = 18;
+
+    explicit CScrollViewFixture(int rows) {
+        m_wnd.Create(nullptr, CRect(0, 0, 800 + kBar, 600 + kBar), WS_POPUP | WS_VISIBLE, 0);
+        m_base.SetDefaultDrawEnable(false);
+        m_base.Create(&m_wnd);
+        m_base.SetRect(CRect(0, 0, 800 + kBar, 600 + kBar));
+        m_view.Create(&m_base);
+        CItemScrollView::CLayout layout;
+        layout.bar[CItemScrollBar::VHMODE_V].mode = CItemScrollView::SCROLLBARMODE_SHOW;
+        layout.bar[CItemScrollBar::VHMODE_H].mode = CItemScrollView::SCROLLBARMODE_SHOW;
+        m_view.SetLayout(layout);
+        m_view.SetRect(CRect(0, 0, 800 + kBar, 600 + kBar));
+        m_view.GetClientCItem()->SetDefaultDrawEnable(false);
+        m_view.GetMap()->SetDefaultDrawEnable(false);
+        m_view.SetMapSize(CSize(kColumns * kLeafWidth, rows * kLeafHeight));
+        // A notch is 3 steps of 20 pixels, as the peer's scroll area has it.
+        m_view.SetMouseWheelMoveVal(CItemScrollBar::VHMODE_V, 60);
+        CItemPtrArray rowBlock;
+        for (int r = 0; r < rows; ++r) {
+            m_rows.push_back(std::make_unique<CItem>());
+            m_rows.back()->SetDefaultDrawEnable(false);
+            // The leaves only show: a press on them reaches the map and starts the band.
+            m_rows.back()->SetAcceptMouse(CItem::ACCEPTMOUSE_REJECT);
+            rowBlock.Add(m_rows.back().get());
+        }
+        m_view.GetMap()->CreateChildItems(rowBlock);
+        m_leaves.reserve(static_cast<size_t>(rows) * kColumns);
+        for (int r = 0; r < rows; ++r) {
+            m_rows[r]->SetRect(CRect(0, r * kLeafHeight, kColumns * kLeafWidth, (r + 1) * kLeafHeight));
+            CItemPtrArray leaves;
+            for (int c = 0; c < kColumns; ++c) {
+                m_leaves.push_back(std::make_unique<CGridLeaf>(RGB(40 + c, 80 + r % 100, 160)));
+                leaves.Add(m_leaves.back().get());
+            }
+            m_rows[r]->CreateChildItems(leaves);
+            for (int c = 0; c < kColumns; ++c)
+                leaves[c]->SetRect(CRect(c * kLeafWidth, 0, (c + 1) * kLeafWidth, kLeafHeight));
+        }
+        m_view.SetFocus();
+        PumpPending();
+        ::UpdateWindow(m_wnd.GetSafeHwnd());
+    }
+    CScrollViewFixture(const CScrollViewFixture&) = delete;
+    CScrollViewFixture& operator=(const CScrollViewFixture&) = delete;
+    ~CScrollViewFixture() {
+        m_base.Destroy();
+        m_leaves.clear();
+        m_rows.clear();
+        m_wnd.DestroyWindow();
+    }
+
+    HWND Hwnd() { return m_wnd.GetSafeHwnd(); }
+    CBandView& View() { return m_view; }
+
+    // One notch down and the repaint; at the end, back to the top.
+    void WheelFrame() {
+        if (m_view.GetViewofMap().bottom >= m_view.GetMapSize().cy) {
+            m_view.SetViewPosition(CPoint(0, 0), 0);
+            ::UpdateWindow(Hwnd());
+        }
+        POINT screen{400, 300};
+        ::ClientToScreen(Hwnd(), &screen);
+        ::SendMessageW(Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                       MAKELPARAM(screen.x, screen.y));
+        ::UpdateWindow(Hwnd());
+    }
+
+private:
+    CItemsWnd m_wnd;
+    CItem m_base;
+    CBandView m_view;
+    std::vector<std::unique_ptr<CItem>> m_rows;
+    std::vector<std::unique_ptr<CGridLeaf>> m_leaves;
+};
+
+struct CScrollViewFigures {
+    double wheelFrameUs;
+    double rubberBandMoveUs;
+    int bandLeaves;
+};
+
+CScrollViewFigures MeasureScrollView(int rows) {
+    constexpr int kWarmUp = 20, kRuns = 1000;
+    winapi::harness::HeadlessHarness harness;  // before the window: it resets the thread's windows when it goes
+    CScrollViewFixture fixture(rows);
+    std::vector<double> wheel, band;
+    for (int i = 0; i < kWarmUp + kRuns; ++i) {
+        const auto start = Clock::now();
+        fixture.WheelFrame();
+        if (i >= kWarmUp) wheel.push_back(Milliseconds(Clock::now() - start) * 1000.0);
+    }
+    fixture.View().SetViewPosition(CPoint(0, 0), 0);
+    CItemScrollView::CProperty property;
+    property.SetMapDragKind(CItemScrollView::CProperty::MAPDRAG_EXTENTSELECT);
+    fixture.View().SetProperty(property);
+    ::UpdateWindow(fixture.Hwnd());
+    // Bands of 25 x 40 and 40 x 25 leaves from a press at (102, 60). The
+    // press and the moves are input, as a user's are (the window checks the
+    // button's state); each is handled and painted before the next.
+    const auto at = [&](int x, int y) { return winapi::harness::HeadlessHarness::ScreenPoint(fixture.Hwnd(), x, y); };
+    harness.Press(winapi::harness::HeadlessHarness::Button::Left, at(102, 60));
+    const POINT corners[] = {at(390, 372), at(570, 252)};
+    for (int i = 0; i < kWarmUp + kRuns; ++i) {
+        const auto start = Clock::now();
+        harness.MoveTo(corners[i % 2]);
+        if (i >= kWarmUp) band.push_back(Milliseconds(Clock::now() - start) * 1000.0);
+    }
+    const int bandLeaves = fixture.View().m_bandLeaves;
+    harness.Release(winapi::harness::HeadlessHarness::Button::Left, corners[1]);
+    return {Median(wheel), Median(band), bandLeaves};
+}
+
+CResult ScenarioScrollView() {
+    const CScrollViewFigures large = MeasureScrollView(1000);
+    const CScrollViewFigures small = MeasureScrollView(100);
+    CResult result;
+    result.metrics = {{"wheel_frame_us", large.wheelFrameUs},
+                      {"rubber_band_move_us", large.rubberBandMoveUs},
+                      {"band_leaves", large.bandLeaves},
+                      {"wheel_frame_us_10k", small.wheelFrameUs},
+                      {"rubber_band_move_us_10k", small.rubberBandMoveUs}};
     return result;
 }
 
@@ -374,6 +598,8 @@ const std::vector<std::pair<std::string, std::function<CResult()>>>& Scenarios()
         {"hit_test", ScenarioHitTest},
         {"messages", ScenarioMessages},
         {"text", ScenarioText},
+        {"animate", ScenarioAnimate},
+        {"scroll_view", ScenarioScrollView},
     };
     return scenarios;
 }

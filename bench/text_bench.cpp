@@ -75,6 +75,35 @@ void DrawLabels(benchmark::State& state, UINT format) {
     state.SetItemsProcessed(state.iterations() * kLabels);
 }
 
+// One long text laid out (DT_CALCRECT) in each format that used to measure
+// a line again for every character, word or prefix: lengths ten apart must
+// take ten times as long.
+enum LongTextKind { kEndEllipsis, kPrefixEveryLine, kWordBreak };
+
+std::wstring LongText(LongTextKind kind, size_t length) {
+    std::wstring text;
+    text.reserve(length + 8);
+    while (text.size() < length) text += kind == kPrefixEveryLine ? L"&ab\r\n" : L"word ";
+    return text;
+}
+
+void BM_DrawTextLongLayout(benchmark::State& state) {
+    const auto kind = static_cast<LongTextKind>(state.range(0));
+    const std::wstring text = LongText(kind, static_cast<size_t>(state.range(1)));
+    const UINT formats[] = {DT_SINGLELINE | DT_END_ELLIPSIS, 0, DT_WORDBREAK};
+    BenchCanvas canvas(200, 100);
+    SelectObject(canvas.Dc(), GetStockObject(DEFAULT_GUI_FONT));
+    for (auto _ : state) {
+        RECT rect{0, 0, 200, 100};
+        benchmark::DoNotOptimize(
+            DrawTextW(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &rect, formats[kind] | DT_CALCRECT));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_DrawTextLongLayout)
+    ->ArgsProduct({{kEndEllipsis, kPrefixEveryLine, kWordBreak}, {10000, 100000}})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_DrawTextShortLabels(benchmark::State& state) {
     DrawLabels(state, DT_SINGLELINE | DT_LEFT | DT_VCENTER);
 }

@@ -24,7 +24,7 @@
 class CItemScrollBar : public CItem, public CItemsItemNotify {
     ITEMS_ITEM_CLASS_NAMES(CItemScrollBar, CItem)
 public:
-    enum VHMODE {
+    enum VHMODE : int {  // any int is a value: an unknown mode is answered, not undefined
         VHMODE_V = CItemSlider::VHMODE_V,
         VHMODE_H = CItemSlider::VHMODE_H,
     };

@@ -7,6 +7,7 @@
 #include "platform/CRRect.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -374,10 +375,47 @@ void CItemScrollView::ProcMapItemSetRect() {
         if (map.cx < client.cx) at.x = (client.cx - map.cx) / 2;
         if (map.cy < client.cy) at.y = (client.cy - map.cy) / 2;
     }
+    const CRect placed(at, map);
     m_placingMap = true;
     const CItemRegistryWatch watch(this);
-    m_map->SetRect(CRect(at, map));
+    {
+        // A move of a map that covers the client both before and after
+        // copies the pixels it already has and draws only the strip it uncovers.
+        CRect area;
+        const bool byCopy = IsScrollByCopyPossible(placed, area);
+        CItemsWnd::CScrollAreaScope scroll(byCopy ? GetItemsWnd() : nullptr, area,
+                                           placed.TopLeft() - m_map->GetRect().TopLeft());
+        m_map->SetRect(placed);
+    }
     if (watch.IsAlive()) m_placingMap = false;
+}
+
+bool CItemScrollView::IsScrollByCopyPossible(const CRect& placed, CRect& area) const {
+    if (!m_scrollByCopy || !GetItemsWnd()) return false;
+    const CRect& now = m_map->GetRect();
+    if (now.Size() != placed.Size() || now.TopLeft() == placed.TopLeft()) return false;
+    // The client must show nothing but the map: no background of its own
+    // around it, no other child, and a class that draws nothing over it.
+    const CRect client(CPoint(0, 0), m_client->GetSize());
+    CRect covered;
+    if (!covered.IntersectRect(now, client) || covered != client) return false;
+    if (!covered.IntersectRect(placed, client) || covered != client) return false;
+    if (m_client->GetChildItems().GetSize() != 1 || typeid(*m_client) != typeid(CItem)) return false;
+    if (!m_map->IsDrawn() || m_map->IsAlwaysTransparent() || m_client->IsAlwaysTransparent()) return false;
+    if (!m_client->GetValidateRect(area)) return false;
+    // Nothing above the client may reach into the area.
+    for (const CItem* item = m_client; const CItem* parent = item->GetParentItem(); item = parent) {
+        const CItemPtrArray& siblings = parent->GetChildItems();
+        const CPoint origin = parent->GetPositionBaseScale();
+        for (INT_PTR i = siblings.GetIndex(item) + 1; i > 0 && i < siblings.GetSize(); ++i) {
+            const CItem* above = siblings[i];
+            if (!above->IsDrawn()) continue;
+            CRect rect = above->GetRect();
+            rect.OffsetRect(origin);
+            if (covered.IntersectRect(rect, area)) return false;
+        }
+    }
+    return true;
 }
 
 void CItemScrollView::ScrollBy(const CSize& distance) {

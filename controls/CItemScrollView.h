@@ -39,7 +39,7 @@ class CItemScrollView : public CItem {
 public:
     using VHMODE = CItemScrollBar::VHMODE;
 
-    enum enumSCROLLBARMODE {
+    enum enumSCROLLBARMODE : int {
         SCROLLBARMODE_HIDE = 0,
         SCROLLBARMODE_SHOW = 1,
         SCROLLBARMODE_AUTO = 2,  // shown when the map does not fit
@@ -64,7 +64,7 @@ public:
 
     class CProperty {
     public:
-        enum enumMAPDRAG {
+        enum enumMAPDRAG : int {
             MAPDRAG_NONE = 0,
             MAPDRAG_EXTENTSELECT = 1,
             MAPDRAG_MAPSCROLL = 2,
@@ -218,6 +218,12 @@ public:
     CItem* GetExtentSelect() const;
     bool GetExtentSelectRect(CRect& rect) const;
     bool IsOperating() const;
+    // Scrolling moves the pixels already drawn and draws only the uncovered
+    // strip when the client shows nothing but a map that covers it and
+    // nothing lies over the client (on by default). Turn it off when an
+    // ancestor of the view draws over the client after its children.
+    void SetScrollByCopy(bool byCopy) { m_scrollByCopy = byCopy; }
+    bool IsScrollByCopy() const { return m_scrollByCopy; }
 
     // The map's parent's parent.
     static CItemScrollView* GetScrollViewByMap(const CItem* map);
@@ -253,6 +259,9 @@ private:
 
     void RefreshItems();
     void ProcMapItemSetRect();
+    // Whether the map's move to `placed` can copy pixels; the client's
+    // visible part (base coordinates) goes to `area`.
+    bool IsScrollByCopyPossible(const CRect& placed, CRect& area) const;
     void PlaceBar(CItemScrollBar* bar, const CRect& rect, int mapExtent, int clientExtent);
     // Scrolls both bars by the distance at once.
     void ScrollBy(const CSize& distance);
@@ -273,4 +282,5 @@ private:
     // releases the capture) lives until that callback returns.
     std::shared_ptr<CMapDragBase> m_mapDrag;
     bool m_placingMap = false;  // the map's rectangle change is the view's own
+    bool m_scrollByCopy = true;
 };

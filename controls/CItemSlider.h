@@ -31,7 +31,7 @@
 class CItemSlider : public CItem {
     ITEMS_ITEM_CLASS_NAMES(CItemSlider, CItem)
 public:
-    enum VHMODE {
+    enum VHMODE : int {  // any int is a value: an unknown mode is answered, not undefined
         VHMODE_V = 0,  // the position runs along y, top = minimum
         VHMODE_H = 1,  // the position runs along x, left = minimum
     };

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -82,6 +84,10 @@ void CItem::CLifeWatch::OnHookModuleReleased(const CItem* item, const CItemHookM
     }
 }
 
+DWORD ItemsUiThreadOf(const CItem* item) {
+    return item ? ItemsUiThreadOf(item->GetItemsWnd()) : 0;
+}
+
 bool CItem::IsLiveChild(const CChildRef& child) const {
     return m_itemsWnd && m_itemsWnd->IsCreatedCItem(child.item, child.serial) && child.item->m_parent == this;
 }
@@ -119,13 +125,26 @@ bool CItem::GetDefaultDefaultDrawEnable() {
 // ---- lifecycle -------------------------------------------------------------------
 
 bool CItem::Create(CItemsWnd* itemsWnd) {
+    ITEMS_CHECK_UI_THREAD_OF(itemsWnd);
+    if (!itemsWnd || IsCreated()) {
+        ITEMS_REFUSE("no window, or an item created already");
+        return false;
+    }
     // A window whose native window was never made (or is gone) would paint
     // and route nothing.
-    if (!itemsWnd || !itemsWnd->GetSafeHwnd() || itemsWnd->GetpCItemBase() || IsCreated()) return false;
-    m_itemsWnd = itemsWnd;
+    if (!itemsWnd->GetSafeHwnd()) {
+        ITEMS_REFUSE("the window's native window was never created, or is gone");
+        return false;
+    }
+    if (itemsWnd->GetpCItemBase()) {
+        ITEMS_REFUSE("the window has a base item already");
+        return false;
+    }
+    SetItemsWnd(itemsWnd);
     itemsWnd->SetBaseItem(Badge(), this);
     TakeAttachModule<CIIFont>();  // the base item is the root of font inheritance
     SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT, true);
+    m_depth = 0;
     m_rect.SetRectEmpty();
     CItemPtrArray self;
     self.Add(this);
@@ -139,6 +158,7 @@ bool CItem::Create(CItemsWnd* itemsWnd) {
 }
 
 bool CItem::Create(CItem* parent) {
+    ITEMS_CHECK_UI_THREAD_OF(parent);
     if (!parent) return false;
     CItemPtrArray self;
     self.Add(this);
@@ -149,17 +169,22 @@ bool CItem::IsAcceptableNewChild(const CItem* child) const {
     // A created entry (a duplicate becomes one as soon as its first occurrence
     // is taken) would get a second parent; this item and its ancestors are
     // created, so a cycle is refused by the same test.
-    return child && !child->IsCreated() && child != this;
+    return child && !child->IsCreated() && child != this && m_depth < kMaxDepth;
 }
 
 bool CItem::CreateChildItems(const CItemPtrArray& children) {
-    if (!m_itemsWnd || !m_itemsWnd->GetpCItemBase()) return false;
+    ITEMS_CHECK_UI_THREAD();
+    if (!m_itemsWnd || !m_itemsWnd->GetpCItemBase()) {
+        ITEMS_REFUSE("children are created under a created item only");
+        return false;
+    }
     CItemPtrArray accepted;
     for (INT_PTR i = 0; i < children.GetSize(); ++i) {
         CItem* child = children.GetAt(i);
         if (!IsAcceptableNewChild(child)) continue;
         child->m_parent = this;
-        child->m_itemsWnd = m_itemsWnd;
+        child->SetItemsWnd(m_itemsWnd);
+        child->m_depth = static_cast<unsigned short>(m_depth + 1);
         child->SetFlag(FLAG_DRAWN, child->IsVisible() && IsDrawn());
         child->SetFlag(FLAG_ENABLED_INHERIT, child->IsEnabled() && IsEnabledInherit());
         child->m_rect.SetRectEmpty();
@@ -167,6 +192,7 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
         accepted.Add(child);
     }
     const bool all = accepted.GetSize() == children.GetSize();
+    if (!all) ITEMS_REFUSE("an entry was null, repeated, created already, this item or an ancestor, or too deep");
     if (accepted.GetSize() == 0) return all;
     InsertChildTable(accepted, true);
     m_itemsWnd->RegistItems(Badge(), accepted);
@@ -201,8 +227,9 @@ void CItem::Destroy() {
 }
 
 void CItem::LeaveDeletedWindow() {
-    m_itemsWnd = nullptr;
+    SetItemsWnd(nullptr);
     m_parent = nullptr;
+    m_depth = 0;
     m_children.RemoveAll();
     InvalidateChildHitTable();  // a walk over it may be under way
     SetFlag(FLAG_CREATED_EXCEPT_DESTROY | FLAG_DRAWN | FLAG_ENABLED_INHERIT | FLAG_HAS_POPUP_CHILD |
@@ -226,7 +253,12 @@ void CItem::TearDown() {
         child->Destroy();
         if (watch.IsDeleted() || !IsCreated()) return;
     }
-    UpdateItemRect(GetRectMyScale(), false);
+    // A parent that is being destroyed and has a surface repaints an area
+    // that holds this item's (a non-popup is clipped by it): the whole
+    // subtree is invalidated once, not once a level.
+    const bool coveredByParent =
+        m_parent && !m_parent->IsCreatedExceptDestroy() && !m_parent->IsAlwaysTransparent() && !IsPopup();
+    if (!coveredByParent) UpdateItemRect(GetRectMyScale(), false);
     SetZOrderLevel(ZORDERLEVEL_NORMAL, true);  // a popup leaves the window's popup list
     CItemsWnd* itemsWnd = m_itemsWnd;
     if (itemsWnd->GetCapturedItem() == this) {
@@ -234,25 +266,37 @@ void CItem::TearDown() {
         if (watch.IsDeleted() || !IsCreated()) return;
     }
     itemsWnd->ReleaseCItem(Badge(), this);
-    m_itemsWnd = nullptr;
+    SetItemsWnd(nullptr);
     if (m_parent) m_parent->RemoveChild(this);
+    // The popups below went without telling the ancestors (see
+    // SetZOrderLevel); the root of the destruction does, once.
+    if (m_parent && HasFlag(FLAG_HAS_POPUP_CHILD) && m_parent->IsCreatedExceptDestroy())
+        m_parent->RefreshPopupChildFlagOfAncestors();
     SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT | FLAG_HAS_POPUP_CHILD | FLAG_BEEN_UNDER_MOUSE, false);
     // An item that lost its parent before it could leave its level (see the
     // children loop above) is normal again too: it is in no popup list now.
     m_flags = (m_flags & ~FLAG_ZORDER_MASK) | (DWORD{ZORDERLEVEL_NORMAL} << FLAG_ZORDER_SHIFT);
     m_parent = nullptr;
+    m_depth = 0;
 }
 
 bool CItem::SetParentItem(CItem* parent) {
-    if (!parent || !m_parent || parent == m_parent) return false;
-    if (!IsCreatedExceptDestroy() || !parent->IsCreatedExceptDestroy()) return false;
-    if (parent->m_itemsWnd != m_itemsWnd || IsChildCItem(parent, true)) return false;
+    if (!parent || !m_parent || parent == m_parent || !IsCreatedExceptDestroy() ||
+        !parent->IsCreatedExceptDestroy() || parent->m_itemsWnd != m_itemsWnd || IsChildCItem(parent, true)) {
+        ITEMS_REFUSE("the new parent must be another created item of the same window, outside this subtree");
+        return false;
+    }
+    if (parent->m_depth + 1 + GetSubtreeHeight() > kMaxDepth) {
+        ITEMS_REFUSE("the move would make the tree deeper than the deepest it may be");
+        return false;
+    }
 
     CItem* oldParent = m_parent;
     UpdateItemAllPopupChildItem();
     UpdateItem(false);
     oldParent->RemoveChild(this);
     m_parent = parent;
+    SetSubtreeDepth(parent->m_depth + 1);
     parent->InsertChildTable(this, true);
     if (IsPopup() || HasFlag(FLAG_HAS_POPUP_CHILD)) {
         oldParent->RefreshPopupChildFlagOfAncestors();
@@ -266,6 +310,31 @@ bool CItem::SetParentItem(CItem* parent) {
     UpdateItem(false);
     UpdateItemAllPopupChildItem();
     return true;
+}
+
+// Both walk the subtree with a stack of their own: a subtree may be as deep
+// as the limit allows.
+int CItem::GetSubtreeHeight() const {
+    int height = 0;
+    std::vector<const CItem*> pending{this};
+    while (!pending.empty()) {
+        const CItem* item = pending.back();
+        pending.pop_back();
+        height = std::max(height, item->m_depth - m_depth);
+        for (INT_PTR i = 0; i < item->m_children.GetSize(); ++i) pending.push_back(item->m_children.GetAt(i));
+    }
+    return height;
+}
+
+void CItem::SetSubtreeDepth(int depth) {
+    const int shift = depth - m_depth;
+    std::vector<CItem*> pending{this};
+    while (!pending.empty()) {
+        CItem* item = pending.back();
+        pending.pop_back();
+        item->m_depth = static_cast<unsigned short>(item->m_depth + shift);
+        for (INT_PTR i = 0; i < item->m_children.GetSize(); ++i) pending.push_back(item->m_children.GetAt(i));
+    }
 }
 
 void CItem::InsertChildTable(const CItemPtrArray& block, bool top) {
@@ -312,6 +381,18 @@ CItem* CItem::GetBaseItem() const {
 }
 
 // ---- names and search ------------------------------------------------------------
+
+// Posting threads read the window pointer while the interface thread creates
+// and destroys the item: it is written and read for posting atomically (a
+// post that finds the item gone drops the message; one that races with its
+// teardown is dropped at delivery, by the serial).
+void CItem::SetItemsWnd(CItemsWnd* itemsWnd) {
+    std::atomic_ref<CItemsWnd*>(m_itemsWnd).store(itemsWnd, std::memory_order_release);
+}
+
+CItemsWnd* CItem::GetItemsWndForPost() {
+    return std::atomic_ref<CItemsWnd*>(m_itemsWnd).load(std::memory_order_acquire);
+}
 
 void CItem::SetName(const CString& name) {
     if (name == m_name) return;
@@ -382,12 +463,35 @@ bool CItem::IsChildCItem(const CItem* item, bool orSelf) const {
     return false;
 }
 
+namespace {
+
+// Whether the item is `root` or lies below it; each item on the way up is
+// decided once and remembered, so that all the popups of a chain of nested
+// popups are placed in the chain's length, not its square.
+bool IsAtOrBelow(const CItem* item, std::unordered_map<const CItem*, bool>& decided) {
+    std::vector<const CItem*> path;
+    bool below = false;
+    for (; item; item = item->GetParentItem()) {
+        const auto known = decided.find(item);
+        if (known != decided.end()) {
+            below = known->second;
+            break;
+        }
+        path.push_back(item);
+    }
+    for (const CItem* walked : path) decided.emplace(walked, below);
+    return below;
+}
+
+}  // namespace
+
 void CItem::GetAllPopupChildCItem(CItemPtrArray& found) const {
     found.RemoveAll();
     if (!m_itemsWnd) return;
     const CItemPtrArray& popups = m_itemsWnd->GetPopupItems();
+    std::unordered_map<const CItem*, bool> decided{{this, true}};
     for (INT_PTR i = popups.GetSize() - 1; i >= 0; --i) {
-        if (IsChildCItem(popups.GetAt(i), false)) found.Add(popups.GetAt(i));
+        if (IsAtOrBelow(popups.GetAt(i)->m_parent, decided)) found.Add(popups.GetAt(i));
     }
 }
 

@@ -39,11 +39,14 @@
 #include "core/CItemsFontColor.h"
 #include "core/CItemsFontInfo.h"
 #include "core/CItemsPendingChange.h"
+#include "platform/CRAssert.h"
+#include "platform/CRTrace.h"
 
 #include <afxtempl.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -204,10 +207,18 @@ public:
     bool Create(CItemsWnd* itemsWnd);
     // Creates this item as a child of the parent (CreateChildItems with this item).
     bool Create(CItem* parent);
+    // The deepest an item may lie below its base item (which lies at 0).
+    // Drawing, hit testing, destruction and the recursive searches and
+    // notifications descend the tree on the stack, a few hundred bytes a
+    // level; CreateChildItems and SetParentItem refuse deeper places, so no
+    // accepted tree can overflow the stack of an interface thread.
+    static constexpr int kMaxDepth = 4096;
+    int GetDepth() const { return m_depth; }
+
     // Creates the items as children of this item, in one block at the top of
-    // their z-order level. Entries that are null, repeated, already created, or
-    // this item or one of its ancestors are skipped; the result is true when
-    // every entry was created.
+    // their z-order level. Entries that are null, repeated, already created,
+    // this item or one of its ancestors, or past kMaxDepth are skipped; the
+    // result is true when every entry was created.
     bool CreateChildItems(const CItemPtrArray& children);
     // OnDestroy to the modules and the item, then the children are destroyed
     // and the item leaves its window. Modules, rectangle, name and properties
@@ -215,8 +226,8 @@ public:
     // destruction return at once.
     void Destroy();
     // Moves this created child under another item of the same window; refuses
-    // a parent that is not created, in another window, or this item or one of
-    // its descendants.
+    // a parent that is not created, in another window, this item or one of
+    // its descendants, or one that would put the subtree past kMaxDepth.
     bool SetParentItem(CItem* parent);
 
     bool IsCreated() const { return m_itemsWnd != nullptr; }
@@ -282,6 +293,14 @@ public:
     }
 
     // ---- geometry (CItemGeometry.cpp) -------------------------------------
+    // Item coordinates lie within +-kMaxCoordinate (about 134 million, the
+    // range the system's own graphics keep to): SetRect clamps to it, so a
+    // width or height is always an int. Positions summed up a tree (base,
+    // window and screen coordinates) are added in 64 bits and held within
+    // +-kMaxOffset, so a rectangle moved by one stays inside the int range.
+    static constexpr int kMaxCoordinate = (1 << 27) - 1;
+    static constexpr int kMaxOffset = 1 << 30;
+
     // In the parent's coordinates.
     const CRect& GetRect() const { return m_rect; }
     CSize GetSize() const { return m_rect.Size(); }
@@ -482,7 +501,9 @@ public:
 
     // ---- messages (CItemMessages.cpp) --------------------------------------
     // nDelay -1: OnNotifyMessage now; 0: as soon as the window's thread reads
-    // its messages; more: after that many milliseconds.
+    // its messages; more: after that many milliseconds. Any thread may post
+    // (0 or more) while the window's thread creates or destroys the item; a
+    // message for an item that is gone is dropped.
     void PostMessageW(const CItemsMsg& msg, int nDelay);
     // OnNotifyMessage now.
     void SendMessageW(const CItemsMsg& msg);
@@ -548,6 +569,12 @@ public:
     // paint (an OnDraw): a run there would keep the paint from ending.
     int DoModalItem();
     void EndModalItem(int result);
+
+    // ---- diagnostics (CItemDiagnostics.cpp) -----------------------------------
+    // The subtree, one line per item, children indented under their parent
+    // (the lowest first): class name, name, serial, rectangle, the flags that
+    // differ from a plain visible item, and the modules.
+    std::string GetTreeDump() const;
 
     // ---- the seam with the host window ---------------------------------------
     // The handlers the window routes input, drawing and drags to (base
@@ -736,11 +763,17 @@ private:
     void RemoveChild(CItem* child);
     void NotifyCreateEnd();
     void TearDown();
+    // The levels below this item in its subtree (0 for a leaf).
+    int GetSubtreeHeight() const;
+    void SetSubtreeDepth(int depth);
     // The window is being deleted: the item becomes uncreated at once, with
     // no parent and no children (its window's registry holds them all).
     void LeaveDeletedWindow();
     void RefreshPopupChildFlag();
     void RefreshPopupChildFlagOfAncestors();
+    // The only writes of m_itemsWnd, and its read on a posting thread.
+    void SetItemsWnd(CItemsWnd* itemsWnd);
+    CItemsWnd* GetItemsWndForPost();
 
     // Property helpers (CItemProperties.cpp).
     bool Update_PropertiesVisibleInherit(bool parentDrawn);
@@ -801,6 +834,8 @@ private:
     bool DrawChildren(const CRect& itemRect, const CRect& clip);
     bool GetVisiblePart(CRect& rect) const;
 
+    std::string GetTreeDumpLine() const;
+
     // The children's rectangles for FindChildAtPoint and for drawing, lowest
     // child first; rebuilt after a child is added, removed, restacked or
     // moved. While m_valid, m_children is the children array as it is.
@@ -815,7 +850,7 @@ private:
         // rectangle, for GetChildItemsInRect: made on first use, kept while
         // moves leave every top where it was.
         std::vector<unsigned> m_byTop;
-        LONG m_tallest = 0;
+        int m_tallest = 0;
         bool m_byTopValid = false;
         size_t m_lastMoved = 0;  // where the last moved child was found
     };
@@ -831,6 +866,7 @@ private:
 
     WORD m_serial;
     short m_colorDepth = -1;
+    unsigned short m_depth = 0;  // below the base item, at most kMaxDepth
     CItemsWnd* m_itemsWnd = nullptr;
     CItem* m_parent = nullptr;
     CRect m_rect{0, 0, 0, 0};
@@ -843,6 +879,15 @@ private:
     DWORD m_flags;
     mutable std::unique_ptr<CChildHitTable> m_childHitTable;
 };
+
+// The thread of the item's window, for ITEMS_CHECK_UI_THREAD; 0 while the
+// item is in no window.
+DWORD ItemsUiThreadOf(const CItem* item);
+// How the trace names an item: class, name and serial ("CItemButton "ok" #12").
+std::string ItemsTraceName(const CItem* item);
+std::string ItemsRectText(const CRect& rect);
+// Prints the item's tree dump to stderr; for a debugger (call ItemsDumpTree(item)).
+void ItemsDumpTree(const CItem* item);
 
 template <class Visit>
 CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {

@@ -5,6 +5,8 @@
 
 #include "host/CItemsWnd.h"
 
+#include <algorithm>
+
 bool CItem::GetVisiblePart(CRect& rect) const {
     // A non-popup item is clipped by itself and each ancestor up to the
     // nearest popup or the base item; a popup only by its own rectangle.
@@ -36,8 +38,15 @@ void CItem::UpdateItem(bool immediate) {
     UpdateItemRect(GetRectMyScale(), immediate);
 }
 
-void CItem::UpdateItemRect(const CRect& rect, bool immediate) const {
+void CItem::UpdateItemRect(const CRect& requested, bool immediate) const {
     if (!IsDrawn() || !IsCreated()) return;
+    // Any area the caller names is held in the item coordinate range, so
+    // that moving it up the tree stays inside the int range.
+    auto clamp = [](int value) { return std::clamp(value, -kMaxCoordinate, kMaxCoordinate); };
+    const CRect rect(clamp(requested.left), clamp(requested.top), clamp(requested.right), clamp(requested.bottom));
+    // With the whole bitmap waiting for a paint no area adds anything: a
+    // tree built before its first paint walks no ancestors for each item.
+    if (!immediate && m_itemsWnd->IsWholeBitmapPending()) return;
     bool handedOver = false;
     if (IsAlwaysTransparent()) {
         // No surface of its own: only what its non-popup children cover.
@@ -84,6 +93,9 @@ void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
     // only its children, so anything it drew itself would stay behind as a
     // ghost when it moves or hides.
     const bool ownSurface = !IsAlwaysTransparent();
+    ITEMS_TRACE(PAINT, "  draws %s at %s, clipped to %s%s", ItemsTraceName(this).c_str(),
+                ItemsRectText(itemRect).c_str(), ItemsRectText(clip).c_str(),
+                ownSurface ? "" : " (children only)");
     CLifeWatch watch(this, CLifeWatch::kRegistered);
     if (ownSurface) OnDraw(dib, itemRect, clip);
     if (!watch.IsAlive()) return;

@@ -7,9 +7,33 @@
 #include "core/CItemsPendingChange.h"
 #include "host/CItemsWnd.h"
 
+#include <algorithm>
+
 using CIISizeLimit = CItemsLocalModules::CIISizeLimit;
 
 namespace {
+
+int ClampCoordinate(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, -CItem::kMaxCoordinate, CItem::kMaxCoordinate));
+}
+
+CRect ClampRect(const CRect& rect) {
+    return CRect(ClampCoordinate(rect.left), ClampCoordinate(rect.top), ClampCoordinate(rect.right),
+                 ClampCoordinate(rect.bottom));
+}
+
+// The sum of the positions of the item and its ancestors below the base item.
+template <class PositionOf>
+CPoint SumPositions(const CItem* item, PositionOf&& positionOf) {
+    long long x = 0, y = 0;
+    for (; item->GetParentItem(); item = item->GetParentItem()) {
+        const CPoint position = positionOf(item);
+        x += position.x;
+        y += position.y;
+    }
+    return CPoint(static_cast<int>(std::clamp<long long>(x, -CItem::kMaxOffset, CItem::kMaxOffset)),
+                  static_cast<int>(std::clamp<long long>(y, -CItem::kMaxOffset, CItem::kMaxOffset)));
+}
 
 // Exact equality: two empty rectangles at different places differ.
 bool SameRect(const CRect& a, const CRect& b) {
@@ -19,14 +43,15 @@ bool SameRect(const CRect& a, const CRect& b) {
 }  // namespace
 
 void CItem::SetRect(const CRect& requested) {
-    CRect rect = requested;
+    ITEMS_CHECK_UI_THREAD();
+    CRect rect = ClampRect(requested);
     CSize minimum, maximum;
     GetMinMaxSize(minimum, maximum);
     // The maximum is applied last, so it wins when the limits contradict.
-    if (rect.Width() < minimum.cx) rect.right = rect.left + minimum.cx;
-    if (rect.Height() < minimum.cy) rect.bottom = rect.top + minimum.cy;
-    if (rect.Width() > maximum.cx) rect.right = rect.left + maximum.cx;
-    if (rect.Height() > maximum.cy) rect.bottom = rect.top + maximum.cy;
+    if (rect.Width() < minimum.cx) rect.right = ClampCoordinate(static_cast<long long>(rect.left) + minimum.cx);
+    if (rect.Height() < minimum.cy) rect.bottom = ClampCoordinate(static_cast<long long>(rect.top) + minimum.cy);
+    if (rect.Width() > maximum.cx) rect.right = ClampCoordinate(static_cast<long long>(rect.left) + maximum.cx);
+    if (rect.Height() > maximum.cy) rect.bottom = ClampCoordinate(static_cast<long long>(rect.top) + maximum.cy);
 
     TellPendingChanges([](CItemsPendingChange* change) {
         change->OnSetRectFromOutside();
@@ -92,9 +117,7 @@ void CItem::SetPosition(const CPoint& point) {
 
 CPoint CItem::GetPositionBaseScale() const {
     // The base item sits at (0, 0) in base coordinates, whatever its rectangle says.
-    CPoint position(0, 0);
-    for (const CItem* item = this; item->m_parent; item = item->m_parent) position += item->m_rect.TopLeft();
-    return position;
+    return SumPositions(this, [](const CItem* item) { return item->GetRect().TopLeft(); });
 }
 
 CRect CItem::GetRectBaseScale() const {
@@ -127,10 +150,7 @@ CRect CItem::GetRectResult() const {
 }
 
 CPoint CItem::GetPositionResultBaseScale() const {
-    CPoint position(0, 0);
-    for (const CItem* item = this; item->m_parent; item = item->m_parent)
-        position += item->GetRectResult().TopLeft();
-    return position;
+    return SumPositions(this, [](const CItem* item) { return item->GetRectResult().TopLeft(); });
 }
 
 CRect CItem::GetRectResultBaseScale() const {

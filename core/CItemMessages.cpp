@@ -25,7 +25,7 @@ void CItem::PostMessageW(const CItemsMsg& msg, int nDelay) {
         OnNotifyMessage(msg);
         return;
     }
-    if (m_itemsWnd) m_itemsWnd->PostItemsMsg(Badge(), this, msg, nDelay);
+    if (CItemsWnd* itemsWnd = GetItemsWndForPost()) itemsWnd->PostItemsMsg(Badge(), this, msg, nDelay);
 }
 
 void CItem::SendMessageW(const CItemsMsg& msg) {
@@ -50,10 +50,11 @@ void CItem::DeleteItemsMsgQueByMsgID(int msgId) {
 }
 
 void CItem::PostUpdateItem() {
-    if (!m_itemsWnd) return;
+    CItemsWnd* itemsWnd = GetItemsWndForPost();
+    if (!itemsWnd) return;
     CItemsMsg msg;
     msg.nMsgID = GetMsgID_UpdateItem();
-    m_itemsWnd->PostItemsMsg(Badge(), this, msg, 0);
+    itemsWnd->PostItemsMsg(Badge(), this, msg, 0);
 }
 
 int CItem::AddTimer(UINT elapse) {

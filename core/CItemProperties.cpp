@@ -13,6 +13,7 @@
 // ---- visibility and enabling --------------------------------------------------
 
 void CItem::SetVisible(bool visible) {
+    ITEMS_CHECK_UI_THREAD();
     if (IsVisible() == visible) return;
     if (!visible) {
         // Invalidated while still drawn, so that the area is repainted empty.
@@ -175,7 +176,7 @@ void CItem::SetColorDepth(int depth, bool update) {
     m_colorDepth = static_cast<short>(depth);
     CLifeWatch watch(this);
     OnColorDepthChanged(depth);
-    if (!watch.IsAlive() || !IsCreated() || !update) return;
+    if (!update || !watch.IsAlive() || !IsCreated()) return;
     // Inheriting descendants are repainted with the item; popups lie outside it.
     UpdateItemAllPopupChildItem();
     UpdateItem(false);

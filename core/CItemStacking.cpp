@@ -6,6 +6,7 @@
 #include "core/CItemsLocalModules.h"
 #include "host/CItemsWnd.h"
 
+#include <unordered_set>
 #include <vector>
 
 CItem::enumZORDERLEVEL CItem::GetZOrderLevel() const {
@@ -21,14 +22,20 @@ void CItem::SetZOrderLevel(enumZORDERLEVEL level, bool top) {
     m_parent->InsertChildTable(this, top);
     if (level == ZORDERLEVEL_POPUP) {
         m_itemsWnd->AddPopupItem(Badge(), this);
-        for (CItem* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent)
+        // An ancestor with the flag has it on all its own ancestors too.
+        for (CItem* ancestor = m_parent; ancestor && !ancestor->HasFlag(FLAG_HAS_POPUP_CHILD);
+             ancestor = ancestor->m_parent)
             ancestor->SetFlag(FLAG_HAS_POPUP_CHILD, true);
         UpdateItem(false);
         return;
     }
     if (oldLevel != ZORDERLEVEL_POPUP) return;
     m_itemsWnd->RemovePopupItem(Badge(), this);
-    m_parent->RefreshPopupChildFlagOfAncestors();
+    // Popups below this item are below its ancestors too: their flags stay.
+    // A parent being destroyed clears its own flag, and its destruction
+    // sets its ancestors right once.
+    if (!HasFlag(FLAG_HAS_POPUP_CHILD) && m_parent->IsCreatedExceptDestroy())
+        m_parent->RefreshPopupChildFlagOfAncestors();
 }
 
 void CItem::SetPopup(bool popup) {
@@ -42,7 +49,18 @@ void CItem::RefreshPopupChildFlag() {
 }
 
 void CItem::RefreshPopupChildFlagOfAncestors() {
-    for (CItem* item = this; item; item = item->m_parent) item->RefreshPopupChildFlag();
+    if (!m_itemsWnd) return;
+    // The items above some popup, found in one pass over the popups: a walk
+    // up stops where an earlier one passed.
+    std::unordered_set<const CItem*> abovePopups;
+    const CItemPtrArray& popups = m_itemsWnd->GetPopupItems();
+    for (INT_PTR i = 0; i < popups.GetSize(); ++i) {
+        for (const CItem* item = popups.GetAt(i)->m_parent; item && abovePopups.insert(item).second;
+             item = item->m_parent) {
+        }
+    }
+    for (CItem* item = this; item; item = item->m_parent)
+        item->SetFlag(FLAG_HAS_POPUP_CHILD, abovePopups.count(item) > 0);
 }
 
 void CItem::SetZOrder(int delta) {
@@ -94,11 +112,16 @@ bool EndsModalRun(const MSG& msg, HWND itemsWnd) {
 }  // namespace
 
 int CItem::DoModalItem() {
-    if (FindAttachModule<CItemsLocalModules::CIIModal>()) return -1;
-    if (!m_itemsWnd || !m_itemsWnd->GetSafeHwnd()) return -1;
+    if (FindAttachModule<CItemsLocalModules::CIIModal>() || !m_itemsWnd || !m_itemsWnd->GetSafeHwnd()) {
+        ITEMS_REFUSE("the item runs modal already, or is not created in a window that has its native window");
+        return -1;
+    }
     // The paint would return before validating (a paint is under way), so
     // WM_PAINT would come back at once for ever.
-    if (m_itemsWnd->IsPainting()) return -1;
+    if (m_itemsWnd->IsPainting()) {
+        ITEMS_REFUSE("a modal run cannot begin inside a paint");
+        return -1;
+    }
     auto* modal = new CItemsLocalModules::CIIModal(this);
     CItemsWnd* wnd = m_itemsWnd;
     const HWND hwnd = wnd->GetSafeHwnd();

@@ -12,6 +12,16 @@ int64_t AreaOf(const CRect& rect) {
 
 void CItemsRenewalRectSettingOptimizer::AddRenewalRect(CArray<CRect, CRect>& rects, const CRect& rc,
                                                        int nMaxCount) {
+    // An area inside a rectangle already listed adds nothing to paint.
+    CRect area = rc;
+    area.NormalizeRect();
+    for (INT_PTR i = 0; i < rects.GetSize(); ++i) {
+        CRect listed = rects[i];
+        listed.NormalizeRect();
+        if (area.left >= listed.left && area.top >= listed.top && area.right <= listed.right &&
+            area.bottom <= listed.bottom && !area.IsRectEmpty())
+            return;
+    }
     rects.Add(rc);
     MergeLast(rects);
     // One merge can leave the list above the limit only when the limit was

@@ -212,8 +212,16 @@ void CItemsWnd::DetachItemsAndHooks() {
 }
 
 bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
+    ITEMS_CHECK_UI_THREAD();
     if (GetSafeHwnd()) return false;
-    if (hParent ? !::IsWindow(hParent) : (dwStyle & WS_CHILD) != 0) return false;
+    if (hParent && !::IsWindow(hParent)) {
+        ITEMS_REFUSE("the parent window does not exist");
+        return false;
+    }
+    if (!hParent && (dwStyle & WS_CHILD)) {
+        ITEMS_REFUSE("a child window needs a parent");
+        return false;
+    }
     CreateToolTipManager();
     // The class is registered once per process and its name kept.
     static const CString className =
@@ -280,8 +288,7 @@ void CItemsWnd::ChangeItemName(CItem* item, const CString& newName, const CStrin
 
 void CItemsWnd::ReleaseCItem(CItem* item) {
     DropPendingMessagesOf(item);
-    const int popup = m_popupItems.GetIndex(item);
-    if (popup >= 0) m_popupItems.RemoveAt(popup);
+    RemovePopupItem(item);
     // An item destroyed while it runs its modal loop must not stay the modal
     // item that mouse routing and painting look at.
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
@@ -337,8 +344,17 @@ CItem* CItemsWnd::GetModalItem() const {
 // ---- the seam with items -----------------------------------------------------------
 
 void CItemsWnd::RemovePopupItem(CItemBadge, CItem* popup) {
-    const int index = m_popupItems.GetIndex(popup);
-    if (index >= 0) m_popupItems.RemoveAt(index);
+    RemovePopupItem(popup);
+}
+
+// From the end: the innermost popups of a chain, which a destruction takes
+// first, are the last entries.
+void CItemsWnd::RemovePopupItem(CItem* popup) {
+    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
+        if (m_popupItems.GetAt(i) != popup) continue;
+        m_popupItems.RemoveAt(i);
+        return;
+    }
 }
 
 void CItemsWnd::MovePopupItem(CItemBadge, CItem* popup, int delta) {
@@ -366,13 +382,19 @@ void CItemsWnd::MovePopupItem(CItemBadge, CItem* popup, int delta) {
 void CItemsWnd::PopModalItem(CItemBadge, CItem* item) {
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
         if (m_modalItems.GetAt(i) != item) continue;
+        ITEMS_ASSERT(i == m_modalItems.GetSize() - 1,
+                     "a modal run ended while a modal run begun inside it was still on the stack: modal runs "
+                     "end innermost first");
         m_modalItems.RemoveAt(i);
         return;
     }
 }
 
 bool CItemsWnd::BeginItemDrag(CItemBadge, CItem* item) {
-    if (m_draggingItem) return false;
+    if (m_draggingItem) {
+        ITEMS_REFUSE("another item of the window is dragging: one drag per window");
+        return false;
+    }
     m_draggingItem = item;
     return true;
 }

@@ -177,6 +177,34 @@ public:
         bool m_paintRequested = false;
     };
 
+    // Scrolls by copying: while it lives, the part of the tree drawn in an
+    // area (base coordinates) moves there by a distance as one piece and
+    // covers the area (a scroll view's map in its client). The invalidation
+    // of the whole area that the move makes is dropped; when the scope ends
+    // the bitmap's pixels there are shifted and only the uncovered strips
+    // are drawn again. Every other invalidation counts as usual. The scope
+    // does nothing when the window cannot copy: a hook takes over the copy
+    // to the screen, the area leaves the bitmap, meets a popup or an area
+    // still waiting to be drawn, the distance is as large as the area, or
+    // another scope is open.
+    class CScrollAreaScope {
+    public:
+        CScrollAreaScope(CItemsWnd* wnd, const CRect& area, const CSize& distance);
+        CScrollAreaScope(const CScrollAreaScope&) = delete;
+        CScrollAreaScope& operator=(const CScrollAreaScope&) = delete;
+        ~CScrollAreaScope();
+        bool IsActive() const { return m_wnd != nullptr; }
+
+    private:
+        friend class CItemsWnd;
+        bool Swallow(const CRect& invalidated);
+
+        CItemsWnd* m_wnd = nullptr;  // null while inactive
+        CRect m_area;
+        CSize m_distance;
+        bool m_swallowed = false;
+    };
+
     class COleDropTargetCustom;  // the window's OLE drop target
     class CToolTipManager;       // the window's two tool-tip controls
     class CItemEventHook;        // a watcher of touch changes and key presses (below)
@@ -243,6 +271,9 @@ public:
     // Null when the bitmap could not be made.
     CRDib* GetDibOffscreen() const;
     const CArray<CRect, CRect>& GetRenewalRects() const { return m_renewalRects; }
+    // A renewal rectangle covers the whole bitmap: the next paint redraws
+    // everything, whatever else is invalidated before it.
+    bool IsWholeBitmapPending() const;
     // The window takes ownership; null keeps the current algorithm.
     void SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algorithm);
     // The captured item, or the item under the mouse; null when that item is
@@ -450,6 +481,7 @@ private:
     // The seam's work (above).
     void RegistItems(const CItemPtrArray& items);
     void ReleaseCItem(CItem* item);
+    void RemovePopupItem(CItem* popup);
     void ChangeItemName(CItem* item, const CString& newName, const CString& oldName);
     void DropPendingMessagesOf(const CItem* item);
 
@@ -515,6 +547,18 @@ private:
     void CreateOffscreen(const CSize& size);
     void ResizeOffscreenAfterPaint();
     void AddValidateRect(const CRect& rect);
+    void InvalidateWindowPart(const CRect& baseRect);
+    bool CanScrollArea(const CRect& area, const CSize& distance) const;
+    void ShiftOffscreenPixels(const CRect& area, const CSize& distance);
+    void CheckRenewalRects() const;
+
+    // Trace (CItemsWndTrace.cpp): called only when the category is on.
+    void TracePaintAreas(const CArray<CRect, CRect>& areas) const;
+    void TraceHitTest(const CPoint& basePoint, const CItem* hit) const;
+    // The target of the mouse message being handled, or null: none takes it.
+    void TraceRouted(const CItem* target) const;
+    // Enters an area into the renewal list (kept short by the algorithm).
+    void AddRenewalRect(const CRect& rect);
 
     // Mouse routing (CItemsWndMouse.cpp).
     void SetCaptureItem(CItem* item);
@@ -613,6 +657,7 @@ private:
     bool m_showingQueuedMenu = false;
     int m_deferredMenuRequests = 0;
     CDeferDraw* m_activeDeferDraw = nullptr;
+    CScrollAreaScope* m_scrollArea = nullptr;
     CScaleSetting m_scaleSetting;
     bool m_painting = false;
     bool m_offscreenWaitsForPaint = false;
@@ -666,6 +711,11 @@ private:
     // of one that died is told apart from it.
     unsigned m_registration = 0;
 };
+
+// The window's thread, for ITEMS_CHECK_UI_THREAD.
+inline DWORD ItemsUiThreadOf(const CItemsWnd* wnd) {
+    return wnd ? wnd->GetThreadID() : 0;
+}
 
 template <class Fn>
 bool CItemsWnd::ForEachEventHook(Fn&& fn) {

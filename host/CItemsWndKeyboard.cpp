@@ -37,6 +37,8 @@ CItem* CItemsWnd::SetFocusItem(CItem* item) {
     // the native window regains it.
     m_focusItemSave = item ? nullptr : previous;
     const WORD serial = item ? item->GetSerial() : 0;
+    ITEMS_TRACE(FOCUS, "focus moves from %s to %s", ItemsTraceName(previous).c_str(),
+                ItemsTraceName(item).c_str());
     CWndWatch watch(this);
     if (previous) previous->OnKillFocus();
     if (!watch.IsAlive()) return nullptr;
@@ -146,9 +148,15 @@ void CItemsWnd::SetDefaultTabStop() {
 
 bool CItemsWnd::RouteKeyToFocusItem(UINT nChar, UINT nRepCnt, UINT nFlags) {
     CItem* focus = m_focusItem;
-    if (!focus) return false;
+    if (!focus) {
+        ITEMS_TRACE(FOCUS, "key 0x%02X dropped: no item has the focus", nChar);
+        return false;
+    }
+    const std::string focusName = ITEMS_TRACE_ON(FOCUS) ? ItemsTraceName(focus) : std::string();
     CWndWatch watch(this);
     const bool processed = focus->NotifyKeyDown(Badge(), nChar, nRepCnt, nFlags);
+    ITEMS_TRACE(FOCUS, "key 0x%02X to %s: %s", nChar, focusName.c_str(),
+                processed ? "used" : "used neither by it nor by its parents");
     // The effect of the key is painted before the next message.
     if (processed && watch.IsAlive() && GetSafeHwnd()) ::SendMessageW(GetSafeHwnd(), WM_PAINT, 0, 0);
     return processed;

@@ -137,6 +137,9 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
     pending->m_postTick = nDelay > 0 ? ::GetTickCount() : 0;
     const WORD queueId = pending->m_queueId;
     const DWORD sequence = pending->m_sequence;
+    // Posters may be on any thread: the target is named by its serial only.
+    ITEMS_TRACE(MESSAGES, "posted message %d to item #%u as entry %u, delay %d", msg.nMsgID,
+                pending->m_targetSerial, queueId, nDelay);
     m_handOver.HandOver(pending);
     if (nDelay > 0) return;  // the generic timer posts it when due
     if (nDelay == 0) {
@@ -215,6 +218,8 @@ void CItemsWnd::DropPendingMessagesOf(const CItem* item) {
     AdoptHandedOverLocked();
     const auto receiver = m_pendingByReceiver.find(item);
     if (receiver == m_pendingByReceiver.end()) return;
+    ITEMS_TRACE(MESSAGES, "dropped the pending messages of %s: it leaves the window",
+                ItemsTraceName(item).c_str());
     // One pass over the delayed list for all of the item's messages: an
     // item with many delayed messages goes at the cost of the list, not of
     // the list for each message.
@@ -250,10 +255,14 @@ LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam) {
         msg = TakePendingLocked(pending);
         // A target that is gone takes its message with it.
         if (!IsCreatedCItem(msg->m_target, msg->m_targetSerial)) {
+            ITEMS_TRACE(MESSAGES, "dropped message %d of entry %u: its item #%u is gone", msg->nMsgID,
+                        msg->m_queueId, msg->m_targetSerial);
             RecycleMessageLocked(msg.release());
             return 0;
         }
     }
+    ITEMS_TRACE(MESSAGES, "delivers message %d of entry %u to %s", msg->nMsgID, msg->m_queueId,
+                ItemsTraceName(msg->m_target).c_str());
     CWndWatch watch(this);
     msg->m_target->OnNotifyMessage(*msg);
     if (!watch.IsAlive()) return 0;  // the message goes with the handler's window

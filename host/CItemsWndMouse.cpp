@@ -90,11 +90,7 @@ CItem* CItemsWnd::CalcOnMouseItem() const {
 }
 
 CPoint CItemsWnd::ClientToBase(const CPoint& clientPoint) const {
-    CPoint point = clientPoint;
-    if (m_scaleSetting.m_scalable && m_scaleSetting.m_scaleRateX > 0 && m_scaleSetting.m_scaleRateY > 0) {
-        point.x = static_cast<int>(clientPoint.x / m_scaleSetting.m_scaleRateX + 0.5);
-        point.y = static_cast<int>(clientPoint.y / m_scaleSetting.m_scaleRateY + 0.5);
-    }
+    const CPoint point = m_scaleSetting.m_scalable ? CalcScalePoint(clientPoint) : clientPoint;
     return point - GetBasePosition();
 }
 
@@ -122,6 +118,7 @@ void CItemsWnd::SetMouseState(UINT flags, const CPoint& clientPoint) {
 bool CItemsWnd::ProcMouseMove(bool touch, bool leftDown) {
     if (leftDown) m_mouseState.m_lastLButtonDownPoint = m_mouseState.m_point;
     CItem* const now = CalcOnMouseItem();
+    if (ITEMS_TRACE_ON(ROUTING) && m_mouseState.m_valid) TraceHitTest(m_mouseState.m_point, now);
     CItem* const previous = m_onMouseItem;
     CItem* const previousTouch = m_touchItem;
     // Serials taken before anything is called: each call below may destroy
@@ -174,7 +171,9 @@ template <class Handler>
 void CItemsWnd::RouteToMouseTarget(Handler&& handler) {
     CItem* target = nullptr;
     WORD serial = 0;
-    if (!GetMouseTarget(target, serial) || !IsCreatedCItem(target, serial)) return;
+    const bool found = GetMouseTarget(target, serial) && IsCreatedCItem(target, serial);
+    if (ITEMS_TRACE_ON(ROUTING)) TraceRouted(found ? target : nullptr);
+    if (!found) return;
     handler(*target, m_mouseState.m_point - target->GetPositionBaseScale());
 }
 

@@ -14,6 +14,8 @@
 #include "platform/CRMachineInfo.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -70,7 +72,31 @@ private:
     int m_step = 1, m_margin = 0;
 };
 
+// The list of renewal rectangles holds at most this many.
+constexpr int kMaxRenewalRects = 5;
+
+// Read by an assert only, which Release builds compile away.
+[[maybe_unused]] bool AnyOverlap(const CArray<CRect, CRect>& rects) {
+    for (INT_PTR i = 0; i < rects.GetSize(); ++i) {
+        for (INT_PTR j = i + 1; j < rects.GetSize(); ++j) {
+            CRect overlap;
+            if (overlap.IntersectRect(rects[i], rects[j])) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+// Each area is drawn once per paint, and the list stays short: whatever the
+// algorithm, what it leaves keeps both.
+void CItemsWnd::CheckRenewalRects() const {
+    ITEMS_ASSERT(m_renewalRects.GetSize() <= kMaxRenewalRects,
+                 "the renewal-rectangle algorithm kept more rectangles than it was allowed");
+    ITEMS_ASSERT(!AnyOverlap(m_renewalRects),
+                 "the renewal-rectangle algorithm left overlapping rectangles: their common part would be "
+                 "drawn twice");
+}
 
 CItemsWnd::CRDibOffscreen::CRDibOffscreen() : m_useHalftone(CRMachineInfo::GetDisplayBitsPixel() <= 16) {}
 
@@ -121,19 +147,43 @@ void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algor
     m_renewalRectAlgorithm = algorithm;
 }
 
+bool CItemsWnd::IsWholeBitmapPending() const {
+    if (!m_dibOffscreen || m_painting) return false;
+    const CRect bounds(CPoint(0, 0), m_dibOffscreen->GetSize());
+    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i) {
+        CRect both;
+        if (both.IntersectRect(m_renewalRects[i], bounds) && both == bounds) return true;
+    }
+    return false;
+}
+
+void CItemsWnd::InvalidateWindowPart(const CRect& baseRect) {
+    CRect windowArea = baseRect;
+    windowArea.OffsetRect(GetBasePosition());
+    if (IsScaled()) windowArea = CalcScaleRect(windowArea, 3);
+    ::InvalidateRect(GetSafeHwnd(), &windowArea, FALSE);
+}
+
 void CItemsWnd::AddValidateRect(const CRect& area) {
     if (!GetSafeHwnd() || area.IsRectEmpty()) return;
+    if (m_scrollArea && m_scrollArea->Swallow(area)) return;
     // Only the bitmap can be painted: a part outside it would wait in the
     // list for a paint that never comes.
     CRect rect;
     if (m_dibOffscreen && !rect.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize()))) return;
     if (!m_dibOffscreen) rect = area;
-    CRect windowArea = rect;
-    windowArea.OffsetRect(GetBasePosition());
-    if (IsScaled()) windowArea = CalcScaleRect(windowArea, 3);
-    ::InvalidateRect(GetSafeHwnd(), &windowArea, FALSE);
+    AddRenewalRect(rect);
+    // The window is told of an area only when no paint is pending: a
+    // pending paint invalidates the renewal rectangles, which cover every
+    // area added meanwhile, as it begins (OnPaint). A burst of areas (a
+    // thousand animated items) so costs the window's update region one.
+    if (!::GetUpdateRect(GetSafeHwnd(), nullptr, FALSE)) InvalidateWindowPart(rect);
+}
+
+void CItemsWnd::AddRenewalRect(const CRect& rect) {
     if (m_renewalRectAlgorithm) {
-        m_renewalRectAlgorithm->AddRenewalRect(m_renewalRects, rect, 5);
+        m_renewalRectAlgorithm->AddRenewalRect(m_renewalRects, rect, kMaxRenewalRects);
+        CheckRenewalRects();
         return;
     }
     // Without an algorithm the list holds one rectangle: the union of all areas.
@@ -142,6 +192,68 @@ void CItemsWnd::AddValidateRect(const CRect& area) {
         return;
     }
     m_renewalRects[0].UnionRect(CRect(m_renewalRects[0]), rect);
+}
+
+// ---- scrolling by copying ----------------------------------------------------------
+
+bool CItemsWnd::CanScrollArea(const CRect& area, const CSize& distance) const {
+    if (!GetSafeHwnd() || !m_dibOffscreen || m_itemsWndDraw || m_scrollArea || m_painting) return false;
+    if (area.IsRectEmpty() || std::abs(distance.cx) >= area.Width() || std::abs(distance.cy) >= area.Height())
+        return false;
+    CRect inside;
+    if (!inside.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize())) || inside != area) return false;
+    CRect meet;
+    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i)
+        if (meet.IntersectRect(m_renewalRects[i], area)) return false;  // pixels not drawn yet
+    for (INT_PTR i = 0; i < m_popupItems.GetSize(); ++i) {
+        const CItem* popup = m_popupItems[i];
+        if (popup->IsDrawn() && meet.IntersectRect(popup->GetRectBaseScale(), area)) return false;
+    }
+    return true;
+}
+
+void CItemsWnd::ShiftOffscreenPixels(const CRect& area, const CSize& distance) {
+    CRect dest = area;
+    dest.OffsetRect(distance);
+    if (!dest.IntersectRect(dest, area)) return;
+    const size_t bytes = static_cast<size_t>(dest.Width()) * 3;
+    // Rows in the order that reads each source row before it is overwritten.
+    const auto shiftRow = [&](int y) {
+        std::memmove(m_dibOffscreen->GetpPixel24(dest.left, y),
+                     m_dibOffscreen->GetpPixel24(dest.left - distance.cx, y - distance.cy), bytes);
+    };
+    if (distance.cy > 0) {
+        for (int y = dest.bottom - 1; y >= dest.top; --y) shiftRow(y);
+    } else {
+        for (int y = dest.top; y < dest.bottom; ++y) shiftRow(y);
+    }
+}
+
+CItemsWnd::CScrollAreaScope::CScrollAreaScope(CItemsWnd* wnd, const CRect& area, const CSize& distance)
+    : m_area(area), m_distance(distance) {
+    if (!wnd || !wnd->CanScrollArea(area, distance)) return;
+    m_wnd = wnd;
+    wnd->m_scrollArea = this;
+}
+
+bool CItemsWnd::CScrollAreaScope::Swallow(const CRect& invalidated) {
+    if (m_swallowed || invalidated != m_area) return false;
+    m_swallowed = true;
+    return true;
+}
+
+CItemsWnd::CScrollAreaScope::~CScrollAreaScope() {
+    if (!m_wnd) return;
+    m_wnd->m_scrollArea = nullptr;
+    if (!m_swallowed || !m_wnd->GetSafeHwnd() || !m_wnd->m_dibOffscreen) return;
+    m_wnd->ShiftOffscreenPixels(m_area, m_distance);
+    const CRect& a = m_area;
+    const CSize& d = m_distance;
+    if (d.cy > 0) m_wnd->AddValidateRect(CRect(a.left, a.top, a.right, a.top + d.cy));
+    if (d.cy < 0) m_wnd->AddValidateRect(CRect(a.left, a.bottom + d.cy, a.right, a.bottom));
+    if (d.cx > 0) m_wnd->AddValidateRect(CRect(a.left, a.top, a.left + d.cx, a.bottom));
+    if (d.cx < 0) m_wnd->AddValidateRect(CRect(a.right + d.cx, a.top, a.right, a.bottom));
+    m_wnd->InvalidateWindowPart(a);  // the shifted pixels reach the screen with the next paint
 }
 
 void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
@@ -260,8 +372,11 @@ void CItemsWnd::OnPaint() {
     // next one: beginning to paint here would validate areas that the
     // outer paint has not drawn.
     if (m_painting) return;
-    // Otherwise painting always begins and ends, so the update region is
-    // validated even when there is nothing to draw with.
+    // The areas added while this paint was pending are in the renewal
+    // rectangles only (AddValidateRect): the update region takes them now.
+    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i) InvalidateWindowPart(m_renewalRects[i]);
+    // Painting always begins and ends, so the update region is validated
+    // even when there is nothing to draw with.
     CPaintDC dc(this);
     if (!m_dibOffscreen) return;
     if (m_activeDeferDraw) {
@@ -272,9 +387,12 @@ void CItemsWnd::OnPaint() {
     CWndWatch watch(this);
     CArray<CRect, CRect> areas;
     if (m_baseItem) {
-        if (m_renewalRectAlgorithm) m_renewalRectAlgorithm->PrepareRenewalRects(m_renewalRects, 5);
+        if (m_renewalRectAlgorithm)
+            m_renewalRectAlgorithm->PrepareRenewalRects(m_renewalRects, kMaxRenewalRects);
+        CheckRenewalRects();
         areas.Copy(m_renewalRects);
         m_renewalRects.RemoveAll();
+        if (ITEMS_TRACE_ON(PAINT)) TracePaintAreas(areas);
         DrawRenewalAreas(areas);
     }
     if (!watch.IsAlive()) return;

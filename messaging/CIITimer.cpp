@@ -5,7 +5,11 @@
 
 void CIITimer::CTimer::OnTimer() {
     // A destroyed item is not an event receiver until it is created again.
-    if (!m_item || !m_item->IsCreated()) return;
+    if (!m_item || !m_item->IsCreated()) {
+        ITEMS_TRACE(TIMERS, "timer %d skipped: its item is not created", m_id);
+        return;
+    }
+    ITEMS_TRACE(TIMERS, "timer %d fires on %s", m_id, ItemsTraceName(m_item).c_str());
     m_item->OnTimer(m_id);
 }
 
@@ -22,13 +26,17 @@ INT_PTR CIITimer::FindTimer(int id) const {
 }
 
 int CIITimer::AddTimer(UINT elapse) {
-    if (elapse == 0) return -1;  // a period of 0 would be a stopped timer
+    if (elapse == 0) {
+        ITEMS_REFUSE("a period of 0 ms would be a stopped timer");
+        return -1;
+    }
     CUIntArray ids;
     for (INT_PTR i = 0; i < m_timers.GetSize(); ++i) ids.Add(static_cast<UINT>(m_timers.GetAt(i)->GetID()));
     const int id = CRUIntArray::GetNotUseNo(ids);
     auto* timer = new CTimer(GetItem(), id);
     m_timers.Add(timer);
     timer->SetTimer(elapse, 0);
+    ITEMS_TRACE(TIMERS, "timer %d set on %s, every %u ms", id, ItemsTraceName(GetItem()).c_str(), elapse);
     return id;
 }
 
@@ -36,6 +44,7 @@ bool CIITimer::ChangeTimer(UINT elapse, int id) {
     const INT_PTR index = FindTimer(id);
     if (index < 0) return false;
     m_timers.GetAt(index)->SetTimer(elapse, 0);
+    ITEMS_TRACE(TIMERS, "timer %d on %s now every %u ms", id, ItemsTraceName(GetItem()).c_str(), elapse);
     return true;
 }
 
@@ -45,5 +54,6 @@ bool CIITimer::ReleaseTimer(int id) {
     CTimer* timer = m_timers.GetAt(index);
     m_timers.RemoveAt(index);
     delete timer;
+    ITEMS_TRACE(TIMERS, "timer %d released on %s", id, ItemsTraceName(GetItem()).c_str());
     return true;
 }

@@ -30,7 +30,7 @@ public:
         CRRange<int> rangeSecond{0, INT_MAX};  // the second client's size, from the end
     };
 
-    enum enumCLIENT {
+    enum enumCLIENT : int {
         CLIENT_FIRST = 0,
         CLIENT_SECOND = 1,
     };

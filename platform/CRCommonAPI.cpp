@@ -92,7 +92,10 @@ int CRCommonAPI::GetMiddleNumEase(int from, int to, LONGLONG total, LONGLONG par
     if (total <= 0 || part >= total) return to;
     if (part <= 0) return from;
     const double t = double(part) / double(total);
-    const double eased = std::clamp(1.0 - std::pow(1.0 - t, ease), 0.0, 1.0);
+    // The square is the common ease (and pow's exact answer for it), at a
+    // fraction of pow's price: moves step every item on every tick.
+    const double rest = 1.0 - t;
+    const double eased = std::clamp(1.0 - (ease == 2.0 ? rest * rest : std::pow(rest, ease)), 0.0, 1.0);
     const double distance = from <= to ? double(int64_t(to) - from) : double(int64_t(from) - to);
     const double share = std::floor(distance * eased);
     return Toward(from, to, uint64_t(std::min(share, distance)));

@@ -1,6 +1,9 @@
 #include "platform/CRDibTools.h"
 
+#include "platform/CRThreadSlot.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -42,10 +45,50 @@ int From5Bits(int value) {
     return (value << 3) | (value >> 2);
 }
 
+// Both channels lie in 0..255 and the opacity in 0..1, so the mix does too:
+// rounding by truncation of mix + 0.5 is exact, and the blend tables' loops
+// compile to vector instructions instead of a floor call per entry.
 BYTE BlendChannel(int src, int dst, double opacity) {
     const double mixed = src * opacity + dst * (1.0 - opacity);
-    return static_cast<BYTE>(std::clamp(static_cast<int>(std::floor(mixed + 0.5)), 0, 255));
+    return static_cast<BYTE>(static_cast<int>(mixed + 0.5));
 }
+
+// The tables of one stored byte value blended at one opacity, made recently
+// on this thread. Translucent fills of many small items (a fade of a
+// thousand leaves) need a few hundred distinct tables per frame, each far
+// dearer to make than the item's pixels are to blend; a direct-mapped set
+// of them is looked up instead.
+class CBlendTableCache {
+public:
+    using CTable = std::array<BYTE, 256>;
+
+    const CTable& Get(BYTE src, float opacity) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &opacity, sizeof(bits));
+        const uint64_t key = (uint64_t(bits) << 8) | src;
+        CSlot& slot = m_slots[(bits * 2654435761u ^ src * 40503u) % kSlots];
+        if (!slot.filled || slot.key != key) {
+            for (int value = 0; value < 256; ++value) slot.table[value] = BlendChannel(src, value, opacity);
+            slot.key = key;
+            slot.filled = true;
+        }
+        return slot.table;
+    }
+
+    static CBlendTableCache* OfThisThread() {
+        static CRThreadLocal<CBlendTableCache> caches;
+        return caches.Get();
+    }
+
+private:
+    static constexpr uint32_t kSlots = 256;
+    struct CSlot {
+        uint64_t key = 0;
+        bool filled = false;
+        CTable table;
+    };
+    std::array<CSlot, kSlots> m_slots;
+};
 
 // Each byte through the table of its position in the pixel. The tables are
 // read through restrict pointers: without them every store into the bitmap
@@ -240,6 +283,8 @@ void CRDibTools::CColorWriter::PrepareBlendTables() {
                 m_blend[k][value] =
                     static_cast<BYTE>(To5Bits(BlendChannel(channels[k], From5Bits(value), opacity)));
         }
+    } else if (CBlendTableCache* cache = CBlendTableCache::OfThisThread()) {
+        for (int k = 0; k < m_bytesPixel; ++k) m_blend[k] = cache->Get(m_pixel[k], m_opacity);
     } else {
         for (int k = 0; k < m_bytesPixel; ++k) {
             for (int value = 0; value < 256; ++value)

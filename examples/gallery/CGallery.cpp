@@ -3,8 +3,10 @@
 #include "CGalleryTour.h"
 #include "pages/GalleryPages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -79,13 +81,18 @@ void CGallery::CreateNavigation() {
     m_navigation.SetRect(CRect(0, 0, kDesignSize.cx, kNavigationHeight));
     const int top = (kNavigationHeight - kButtonHeight) / 2;
     m_pages = CreateGalleryPages();
+    // The tabs share what the scale choices leave, up to their full width.
+    const int count = std::max<int>(1, int(m_pages.size()));
+    const int scalesWidth = int(std::size(kScales)) * (kScaleWidth + kGap);
+    const int tabsWidth = kDesignSize.cx - 2 * kMargin - scalesWidth;
+    const int tabWidth = std::min(kTabWidth, (tabsWidth - (count - 1) * kGap) / count);
     int left = kMargin;
     for (size_t i = 0; i < m_pages.size(); ++i) {
         m_tabs.push_back(
             std::make_unique<CGalleryPressable>(m_pages[i]->GetTitle(), kTab, [this, i] { SelectPage(i); }));
         m_tabs.back()->Create(&m_navigation);
-        m_tabs.back()->SetRect(CRect(left, top, left + kTabWidth, top + kButtonHeight));
-        left += kTabWidth + kGap;
+        m_tabs.back()->SetRect(CRect(left, top, left + tabWidth, top + kButtonHeight));
+        left += tabWidth + kGap;
     }
     int right = kDesignSize.cx - kMargin;
     for (auto it = std::rbegin(kScales); it != std::rend(kScales); ++it) {

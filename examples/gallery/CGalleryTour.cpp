@@ -54,20 +54,46 @@ void CGalleryTour::Click(const CItem& item, double fx, double fy) {
     Inject(RawKind::Release, ScreenPointOf(item, fx, fy), VK_LBUTTON);
 }
 
+void CGalleryTour::Wheel(const CItem& item, int delta, double fx, double fy) {
+    const POINT at = ScreenPointOf(item, fx, fy);
+    Inject(RawKind::Move, at);
+    if (m_harness) m_harness->Inject(RawKind::Wheel, at, 0, delta);
+}
+
 void CGalleryTour::DragBy(const CItem& item, CSize distance, int moves) {
-    const POINT from = ScreenPointOf(item, 0.5, 0.5);
+    DragFrom(item, 0.5, 0.5, distance, moves, true);
+}
+
+POINT CGalleryTour::ScreenPointBy(const CItem& item, double fx, double fy, CSize distance, double share) {
+    const POINT from = ScreenPointOf(item, fx, fy);
     const CItemsWnd* wnd = item.GetItemsWnd();
     const double rx = wnd ? wnd->GetScaleRateX() : 1.0;
     const double ry = wnd ? wnd->GetScaleRateY() : 1.0;
+    return POINT{from.x + static_cast<LONG>(std::lround(distance.cx * rx * share)),
+                 from.y + static_cast<LONG>(std::lround(distance.cy * ry * share))};
+}
+
+void CGalleryTour::DragFrom(const CItem& item, double fx, double fy, CSize distance, int moves, bool release) {
+    const POINT from = ScreenPointOf(item, fx, fy);
     Inject(RawKind::Move, from);
     Inject(RawKind::Press, from, VK_LBUTTON);
     POINT at = from;
     for (int i = 1; i <= moves; ++i) {
-        at = POINT{from.x + static_cast<LONG>(std::lround(distance.cx * rx * i / moves)),
-                   from.y + static_cast<LONG>(std::lround(distance.cy * ry * i / moves))};
+        at = ScreenPointBy(item, fx, fy, distance, static_cast<double>(i) / moves);
         Inject(RawKind::Move, at);
     }
-    Inject(RawKind::Release, at, VK_LBUTTON);
+    if (release) Inject(RawKind::Release, at, VK_LBUTTON);
+}
+
+void CGalleryTour::ReleaseBy(const CItem& item, double fx, double fy, CSize distance) {
+    Inject(RawKind::Release, ScreenPointBy(item, fx, fy, distance, 1.0), VK_LBUTTON);
+}
+
+void CGalleryTour::Wheel(const CItem& item, int delta, int notches) {
+    const POINT at = ScreenPointOf(item, 0.5, 0.5);
+    Inject(RawKind::Move, at);
+    for (int i = 0; i < notches; ++i)
+        if (m_harness) m_harness->Inject(RawKind::Wheel, at, 0, delta);
 }
 
 void CGalleryTour::KeyDown(UINT vk) {

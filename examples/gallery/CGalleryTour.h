@@ -38,9 +38,17 @@ public:
     void Click(const CItem& item, double fx = 0.5, double fy = 0.5);
     void Press(const CItem& item, double fx = 0.5, double fy = 0.5);
     void Release(const CItem& item, double fx = 0.5, double fy = 0.5);
+    // A wheel turn over the item (120 a notch; positive turns away from the user).
+    void Wheel(const CItem& item, int delta, double fx = 0.5, double fy = 0.5);
     // Presses at the item's centre, moves by `distance` (base pixels) in
     // `moves` moves and releases there.
     void DragBy(const CItem& item, CSize distance, int moves = 6);
+    // The same from a point of the item; without `release` the button stays
+    // down for ReleaseBy, which lets it go at that point + distance.
+    void DragFrom(const CItem& item, double fx, double fy, CSize distance, int moves = 6, bool release = true);
+    void ReleaseBy(const CItem& item, double fx, double fy, CSize distance);
+    // Wheel notches (WHEEL_DELTA each, negative: toward the user) over the item.
+    void Wheel(const CItem& item, int delta, int notches = 1);
     // Keys go to the window that has the focus; a modifier held with
     // KeyDown applies to the mouse and keys that follow until its KeyUp.
     void KeyDown(UINT vk);
@@ -60,6 +68,8 @@ private:
     };
 
     static POINT ScreenPointOf(const CItem& item, double fx, double fy);
+    // The point of the item moved by a share of the distance (base pixels).
+    static POINT ScreenPointBy(const CItem& item, double fx, double fy, CSize distance, double share);
     void Inject(winapi::harness::HeadlessHarness::RawKind kind, POINT at, UINT button = 0);
 
     std::vector<CStep> m_steps;

@@ -49,7 +49,8 @@ void CGalleryLabel::SetText(const CString& text) {
 }
 
 void CGalleryLabel::OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) {
-    CPictraTools::DrawTextW(dib->GetpCDC(), m_text, itemRect, &m_font, m_colour, m_format, &clip);
+    const COLORREF colour = m_colour == CLR_INVALID ? GetTextColor() : m_colour;
+    CPictraTools::DrawTextW(dib->GetpCDC(), m_text, itemRect, &m_font, colour, m_format, &clip);
 }
 
 LOGFONTW CGalleryLabel::Font(const wchar_t* face, int height, int weight, bool italic, bool underline) {

@@ -1,7 +1,8 @@
 // The small items the gallery's pages are built from, made of plain CItem
 // events and drawing calls only (no behaviour modules):
 //   CGalleryBox        a filled rectangle, optionally framed
-//   CGalleryLabel      text in a font, a colour and a DrawText format
+//   CGalleryLabel      text in a font, a colour (CLR_INVALID: the item's text
+//                      colour) and a DrawText format
 //   CGalleryPressable  a labelled box with hover and pressed looks that
 //                      calls back when a press is released over it
 //   CGalleryDragBox    a box that follows the mouse while the left button is

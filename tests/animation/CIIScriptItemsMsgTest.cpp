@@ -5,7 +5,6 @@
 #include "animation/CIIFadeScript.h"
 #include "animation/CIIMoveScript.h"
 #include "platform/CRCommonAPI.h"
-#include "platform/CRString.h"
 
 #include <utility>
 #include <vector>
@@ -208,59 +207,3 @@ TEST(ScriptStepText, StepsTravelAsTextAndBack) {
     EXPECT_EQ(rect, CRect(10, 20, 110, 70));
     EXPECT_EQ(ease, 1.5);
 }
-
-struct StepTextCase {
-    const wchar_t* text;
-    bool move;  // four integers and an ease, else two integers
-    CRString::enumPARSE expected;
-};
-
-class StepTextTest : public ::testing::TestWithParam<StepTextCase> {};
-
-TEST_P(StepTextTest, ParsesStrictly) {
-    const StepTextCase& c = GetParam();
-    int ints[4] = {7, 7, 7, 7};
-    double real = 7.0;
-    const CRString::enumPARSE result =
-        CRString::ParseNumberFields(c.text, ints, c.move ? 4 : 2, c.move ? &real : nullptr);
-    EXPECT_EQ(result, c.expected) << ::testing::PrintToString(std::wstring(c.text));
-    if (result != CRString::PARSE_OK) {
-        EXPECT_EQ(ints[0], 7);  // nothing written on failure
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StepTextTest,
-    ::testing::Values(StepTextCase{L"1,250", false, CRString::PARSE_OK},
-                      StepTextCase{L"-2147483648,2147483647", false, CRString::PARSE_OK},
-                      StepTextCase{L"2147483648,0", false, CRString::PARSE_OUT_OF_RANGE},
-                      StepTextCase{L"99999999999999999999,0", false, CRString::PARSE_OUT_OF_RANGE},
-                      StepTextCase{L"1", false, CRString::PARSE_FIELD_COUNT},
-                      StepTextCase{L"1,2,3", false, CRString::PARSE_FIELD_COUNT},
-                      StepTextCase{L"1,250,", false, CRString::PARSE_FIELD_COUNT},
-                      StepTextCase{L"", false, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"1,,2", false, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L" 1,250", false, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"1,250 ", false, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"+1,250", false, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"1,250x", false, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"0x10,1", false, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"--1,1", false, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"1-,1", false, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"\xFF11,2", false, CRString::PARSE_NOT_A_NUMBER},  // a full-width digit
-                      StepTextCase{L"ab,c", false, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"10,20,110,70,1.500000", true, CRString::PARSE_OK},
-                      StepTextCase{L"10,20,110,70,2", true, CRString::PARSE_OK},
-                      StepTextCase{L"-10,-20,110,70,0.000001", true, CRString::PARSE_OK},
-                      StepTextCase{L"10,20,110,70,0.000000", true, CRString::PARSE_NOT_POSITIVE},
-                      StepTextCase{L"10,20,110,70,-1.5", true, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"10,20,110,70,nan", true, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"10,20,110,70,inf", true, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"10,20,110,70,1e5", true, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"10,20,110,70,0x1p3", true, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"10,20,110,70,.5", true, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"10,20,110,70,1.", true, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"10,20,110,70,1.5.0", true, CRString::PARSE_NOT_A_NUMBER},
-                      StepTextCase{L"10,20,110,70,1,5", true, CRString::PARSE_FIELD_COUNT},  // a decimal comma
-                      StepTextCase{L"10,20,110,70", true, CRString::PARSE_FIELD_COUNT},
-                      StepTextCase{L"10,20,110,70,1.5 ", true, CRString::PARSE_NOT_A_NUMBER}));

@@ -15,12 +15,6 @@
 #include <functional>
 #include <memory>
 
-// fontconfig keeps what it allocates on the first font match for the life of
-// the process; the check mark's text must not count as a leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 using Button = winapi::harness::HeadlessHarness::Button;

@@ -3,8 +3,9 @@
 // extent selection over a few hundred items (with automatic scrolling on the
 // virtual clock), a handler that ends the drag inside its own callback, the
 // map-scroll drag, drag-over scrolling near the client's edges and
-// destroy/re-create.
+// destroy/re-create; scrolling by copying pixels against a full repaint.
 #include "controls/CItemScrollView.h"
+#include "platform/CRDibTools.h"
 #include "support/ItemTestSupport.h"
 
 #include <memory>
@@ -108,6 +109,13 @@ protected:
     POINT At(int viewX, int viewY) const { return harness.ScreenPoint(m_wnd.GetSafeHwnd(), 20 + viewX, 20 + viewY); }
     CViewRecorder* Recorder() const { return CViewRecorder::GetModule(view.get()); }
     void Range(CItemScrollBar::VHMODE mode, int& min, int& max) const { view->GetScrollBar(mode)->GetScrollRange(min, max); }
+    // A map of 300 x 300 on which a press starts that drag.
+    void UseDrag(int kind) {
+        view->SetMapSize(CSize(300, 300));
+        View::CProperty property;
+        property.SetMapDragKind(kind);
+        view->SetProperty(property);
+    }
     // 20 x 20 cells of 10 x 10 on the map, every 15 pixels.
     void FillMap() {
         CItemPtrArray block;
@@ -190,10 +198,7 @@ TEST_F(ScrollViewTest, TheWheelScrollsTheVerticalBarAndTheHorizontalOneWithoutIt
 }
 
 TEST_F(ScrollViewTest, ARubberBandSpansThePressAndThePointerAndFindsTheItemsUnderIt) {
-    view->SetMapSize(CSize(300, 300));
-    View::CProperty band;
-    band.SetMapDragKind(View::CProperty::MAPDRAG_EXTENTSELECT);
-    view->SetProperty(band);
+    UseDrag(View::CProperty::MAPDRAG_EXTENTSELECT);
     FillMap();
     int under = 0;
     Recorder()->m_onBand = [&] {
@@ -221,10 +226,7 @@ TEST_F(ScrollViewTest, ARubberBandSpansThePressAndThePointerAndFindsTheItemsUnde
 }
 
 TEST_F(ScrollViewTest, ABandHeldBelowTheClientScrollsOnTheClock) {
-    view->SetMapSize(CSize(300, 300));
-    View::CProperty band;
-    band.SetMapDragKind(View::CProperty::MAPDRAG_EXTENTSELECT);
-    view->SetProperty(band);
+    UseDrag(View::CProperty::MAPDRAG_EXTENTSELECT);
     harness.Press(Button::Left, At(50, 50));
     harness.MoveTo(At(50, 82 + 40));  // 40 below the client
     const int first = view->GetViewofMap().top;
@@ -235,10 +237,7 @@ TEST_F(ScrollViewTest, ABandHeldBelowTheClientScrollsOnTheClock) {
 }
 
 TEST_F(ScrollViewTest, AHandlerThatEndsTheDragInsideItsCallbackIsSafe) {
-    view->SetMapSize(CSize(300, 300));
-    View::CProperty band;
-    band.SetMapDragKind(View::CProperty::MAPDRAG_EXTENTSELECT);
-    view->SetProperty(band);
+    UseDrag(View::CProperty::MAPDRAG_EXTENTSELECT);
     Recorder()->m_onBand = [&] { view->GetMap()->CaptureOff(); };
     harness.Press(Button::Left, At(50, 50));
     harness.MoveTo(At(90, 70));
@@ -254,10 +253,7 @@ TEST_F(ScrollViewTest, AHandlerThatEndsTheDragInsideItsCallbackIsSafe) {
 }
 
 TEST_F(ScrollViewTest, TheMapScrollDragChangesNothing) {
-    view->SetMapSize(CSize(300, 300));
-    View::CProperty scroll;
-    scroll.SetMapDragKind(View::CProperty::MAPDRAG_MAPSCROLL);
-    view->SetProperty(scroll);
+    UseDrag(View::CProperty::MAPDRAG_MAPSCROLL);
     log.clear();
     harness.Press(Button::Left, At(50, 50));
     harness.MoveTo(At(10, 10));
@@ -299,6 +295,96 @@ TEST_F(ScrollViewTest, DestroyedAndCreatedAgainItKeepsItsChildren) {
         EXPECT_EQ(ChildrenOf(*view), children);
         EXPECT_EQ(ChildrenOf(*view->GetClientCItem()), std::vector<CItem*>{view->GetMap()});
     }
+}
+
+// A cell of its own colour that counts its paints.
+class CColourCell : public CItem {
+public:
+    explicit CColourCell(COLORREF fill) : m_fill(fill) {}
+    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
+        ++s_paints;
+        CRDibTools::DrawBoxFill(dib, itemRect, m_fill, 1.0f, clip);
+    }
+    static inline int s_paints = 0;
+
+private:
+    COLORREF m_fill;
+};
+
+// base ── view (20,20)-(220,120) over a map of 30 x 30 cells of 10 x 10
+class ScrollByCopyTest : public ItemWindowTest {
+protected:
+    void SetUp() override {
+        ItemWindowTest::SetUp();
+        m_wnd.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+        CreateChildren(m_base, {&view});
+        view.SetRect(CRect(20, 20, 220, 120));
+        view.SetMapSize(CSize(300, 300));
+        CItemPtrArray block;
+        for (int i = 0; i < 900; ++i) {
+            cells.push_back(std::make_unique<CColourCell>(RGB(i % 30 * 8, i / 30 * 8, (i * 37) % 256)));
+            block.Add(cells.back().get());
+        }
+        ASSERT_TRUE(view.GetMap()->CreateChildItems(block));
+        for (int i = 0; i < 900; ++i) cells[i]->SetRect(CRect(CPoint(i % 30 * 10, i / 30 * 10), CSize(10, 10)));
+        harness.PumpUntilIdle();
+    }
+    void TearDown() override {
+        m_base.Destroy();
+        cells.clear();
+        ItemWindowTest::TearDown();
+    }
+    std::vector<uint32_t> Picture() const {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) pixels.push_back(harness.SurfacePixel(m_wnd.GetSafeHwnd(), x, y));
+        return pixels;
+    }
+    // The picture after the scroll, and the one a full repaint makes.
+    void ExpectSameAsFullRepaint() {
+        harness.PumpUntilIdle();
+        const std::vector<uint32_t> scrolled = Picture();
+        m_base.UpdateItem(false);
+        harness.PumpUntilIdle();
+        EXPECT_TRUE(scrolled == Picture());
+    }
+
+    CItemScrollView view;
+    std::vector<std::unique_ptr<CColourCell>> cells;
+};
+
+TEST_F(ScrollByCopyTest, ScrollingCopiesThePixelsAndPaintsOnlyTheUncoveredStrip) {
+    CColourCell::s_paints = 0;
+    view.SetViewPosition(CPoint(0, 10), 0);
+    harness.PumpUntilIdle();
+    EXPECT_LE(CColourCell::s_paints, 2 * 19) << "one row of cells uncovered (a full repaint paints 171)";
+    ExpectSameAsFullRepaint();
+    const CPoint positions[] = {{0, 45}, {0, 5}, {37, 5}, {3, 60}, {90, 1}, {0, 0}, {118, 218}, {117, 217}};
+    for (const CPoint& position : positions) {
+        SCOPED_TRACE(testing::Message() << "to " << position.x << "," << position.y);
+        view.SetViewPosition(position, 0);
+        ExpectSameAsFullRepaint();
+    }
+}
+
+TEST_F(ScrollByCopyTest, AnItemOverTheClientOrASmallMapMakeItPaintInFull) {
+    CColourCell cover(RGB(255, 0, 255));
+    CreateChildren(m_base, {&cover});
+    cover.SetRect(CRect(50, 50, 90, 90));  // over the view's client
+    harness.PumpUntilIdle();
+    CColourCell::s_paints = 0;
+    view.SetViewPosition(CPoint(0, 2), 0);
+    harness.PumpUntilIdle();
+    EXPECT_GT(CColourCell::s_paints, 150);
+    ExpectSameAsFullRepaint();
+    cover.Destroy();
+
+    view.SetScrollByCopy(false);
+    CColourCell::s_paints = 0;
+    view.SetViewPosition(CPoint(0, 4), 0);
+    harness.PumpUntilIdle();
+    EXPECT_GT(CColourCell::s_paints, 150);
+    ExpectSameAsFullRepaint();
 }
 
 }  // namespace

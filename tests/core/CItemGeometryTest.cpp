@@ -362,3 +362,47 @@ TEST_F(ItemGeometryTest, ItemThatIsNotCreatedKeepsItsRectangleAwayFromAnyWindow)
 }
 
 }  // namespace
+
+namespace {
+
+// Coordinates at the ends of the int range are held in the item range, and
+// every rectangle derived from them (base, window, screen, visible part)
+// stays inside the int range; the sanitizer build reports any overflow.
+using ItemHostileGeometryTest = ItemWindowTest;
+
+TEST_F(ItemHostileGeometryTest, RectanglesAtTheEndsOfTheIntRangeAreHeldInTheItemRange) {
+    constexpr int kMax = CItem::kMaxCoordinate;
+    const struct {
+        const char* name;
+        CRect requested;
+        CRect held;
+    } cases[] = {
+        {"the whole int range", CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), CRect(-kMax, -kMax, kMax, kMax)},
+        {"near INT_MAX", CRect(INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX), CRect(kMax, kMax, kMax, kMax)},
+        {"inside the range", CRect(-kMax, 0, kMax, 10), CRect(-kMax, 0, kMax, 10)},
+    };
+    m_wnd.ShowWindow(SW_SHOW);
+    CItem parent, child;
+    CreateChildren(m_base, {&parent});
+    CreateChildren(parent, {&child});
+    parent.SetRect(CRect(INT_MAX / 2, INT_MAX / 2, INT_MAX, INT_MAX));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        child.SetRect(c.requested);
+        EXPECT_EQ(child.GetRect(), c.held);
+        EXPECT_GE(child.GetRect().Width(), 0);
+        const CRect base = child.GetRectBaseScale();
+        EXPECT_EQ(base.TopLeft(), parent.GetRect().TopLeft() + c.held.TopLeft());
+        EXPECT_EQ(child.GetRectScreenScale().Size(), c.held.Size());
+        CRect visible;
+        EXPECT_FALSE(child.GetValidateRect(visible)) << "the parent lies outside the base item";
+        child.UpdateItemRect(CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), false);
+        harness.PumpUntilIdle();
+    }
+    child.SetMinimumSize(CSize(INT_MAX, INT_MAX));
+    EXPECT_EQ(child.GetRect().right, kMax) << "a minimum size cannot push the rectangle past the range";
+    child.Destroy();
+    parent.Destroy();
+}
+
+}  // namespace

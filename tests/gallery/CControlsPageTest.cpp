@@ -20,12 +20,6 @@
 #include <string>
 #include <vector>
 
-// fontconfig keeps what it allocates on the first font match for the life of
-// the process; the page's texts must not count as a leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 using Button = winapi::harness::HeadlessHarness::Button;

@@ -273,6 +273,37 @@ TEST_F(ItemsMsgQueueTest, PostsFromEightThreadsWhileReceiversAreDestroyed) {
     for (int i = 1; i < 32; i += 2) receivers[static_cast<size_t>(i)]->Destroy();
 }
 
+// The posting threads read each receiver's window pointer while this thread
+// destroys the receivers and creates them again (the ThreadSanitizer build
+// checks the pair).
+TEST_F(ItemsMsgQueueTest, ItemPostsFromOtherThreadsWhileReceiversComeAndGo) {
+    std::vector<std::unique_ptr<CMsgItem>> receivers;
+    for (int i = 0; i < 8; ++i) {
+        receivers.push_back(std::make_unique<CMsgItem>());
+        ASSERT_TRUE(receivers.back()->Create(&m_base));
+    }
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            while (!go) std::this_thread::yield();
+            for (int n = 0; n < 1000; ++n) receivers[static_cast<size_t>((t + n) % 8)]->PostMessageW(MessageOf(n), 0);
+        });
+    }
+    go = true;
+    for (int round = 0; round < 20; ++round) {
+        for (size_t i = static_cast<size_t>(round % 2); i < receivers.size(); i += 2) {
+            receivers[i]->Destroy();
+            ASSERT_TRUE(receivers[i]->Create(&m_base));
+        }
+        PumpMessages();
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (auto& receiver : receivers) receiver->Destroy();
+    PumpMessages();
+    EXPECT_EQ(CItemsTestPeer::PendingMessageCount(m_wnd), 0);
+}
+
 // ---- CItemsItemNotify -------------------------------------------------------------
 
 class CNotifyingItem : public CItem, public CItemsItemNotify {};

@@ -13,13 +13,6 @@
 #include <cstring>
 #include <cwchar>
 
-// fontconfig keeps what it allocates while parsing its configuration (on
-// the first font match) for the life of the process; this program's text
-// tests must not report that as a leak of theirs under LeakSanitizer.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 using pictra_test::MakeFilled;
 using pictra_test::PixelAt;
 

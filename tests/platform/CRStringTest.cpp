@@ -285,3 +285,60 @@ TEST(TesselSFormat, LongResults) {
 }
 
 }  // namespace
+
+// The number fields of script steps: read strictly, in no locale.
+struct NumberFieldsCase {
+    const wchar_t* text;
+    bool move;  // four integers and an ease, else two integers
+    CRString::enumPARSE expected;
+};
+
+class NumberFieldsTest : public ::testing::TestWithParam<NumberFieldsCase> {};
+
+TEST_P(NumberFieldsTest, ParsesStrictly) {
+    const NumberFieldsCase& c = GetParam();
+    int ints[4] = {7, 7, 7, 7};
+    double real = 7.0;
+    const CRString::enumPARSE result =
+        CRString::ParseNumberFields(c.text, ints, c.move ? 4 : 2, c.move ? &real : nullptr);
+    EXPECT_EQ(result, c.expected) << ::testing::PrintToString(std::wstring(c.text));
+    if (result != CRString::PARSE_OK) {
+        EXPECT_EQ(ints[0], 7);  // nothing written on failure
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptSteps, NumberFieldsTest,
+    ::testing::Values(NumberFieldsCase{L"1,250", false, CRString::PARSE_OK},
+                      NumberFieldsCase{L"-2147483648,2147483647", false, CRString::PARSE_OK},
+                      NumberFieldsCase{L"2147483648,0", false, CRString::PARSE_OUT_OF_RANGE},
+                      NumberFieldsCase{L"99999999999999999999,0", false, CRString::PARSE_OUT_OF_RANGE},
+                      NumberFieldsCase{L"1", false, CRString::PARSE_FIELD_COUNT},
+                      NumberFieldsCase{L"1,2,3", false, CRString::PARSE_FIELD_COUNT},
+                      NumberFieldsCase{L"1,250,", false, CRString::PARSE_FIELD_COUNT},
+                      NumberFieldsCase{L"", false, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"1,,2", false, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L" 1,250", false, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"1,250 ", false, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"+1,250", false, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"1,250x", false, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"0x10,1", false, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"--1,1", false, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"1-,1", false, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"\xFF11,2", false, CRString::PARSE_NOT_A_NUMBER},  // a full-width digit
+                      NumberFieldsCase{L"ab,c", false, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"10,20,110,70,1.500000", true, CRString::PARSE_OK},
+                      NumberFieldsCase{L"10,20,110,70,2", true, CRString::PARSE_OK},
+                      NumberFieldsCase{L"-10,-20,110,70,0.000001", true, CRString::PARSE_OK},
+                      NumberFieldsCase{L"10,20,110,70,0.000000", true, CRString::PARSE_NOT_POSITIVE},
+                      NumberFieldsCase{L"10,20,110,70,-1.5", true, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"10,20,110,70,nan", true, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"10,20,110,70,inf", true, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"10,20,110,70,1e5", true, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"10,20,110,70,0x1p3", true, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"10,20,110,70,.5", true, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"10,20,110,70,1.", true, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"10,20,110,70,1.5.0", true, CRString::PARSE_NOT_A_NUMBER},
+                      NumberFieldsCase{L"10,20,110,70,1,5", true, CRString::PARSE_FIELD_COUNT},  // a decimal comma
+                      NumberFieldsCase{L"10,20,110,70", true, CRString::PARSE_FIELD_COUNT},
+                      NumberFieldsCase{L"10,20,110,70,1.5 ", true, CRString::PARSE_NOT_A_NUMBER}));

@@ -46,7 +46,16 @@ BackEnd ChooseBackEnd(const char* itemsDisplay, const char* display, bool* unkno
 
 namespace {
 std::atomic<Display*> g_chosen{nullptr};
+std::atomic<Display::EventSink> g_eventSink{nullptr};
 }  // namespace
+
+void Display::SetEventSink(EventSink sink) {
+    g_eventSink = sink;
+}
+
+void Display::DeliverEvent(const DisplayEvent& event) {
+    if (EventSink sink = g_eventSink.load()) sink(event);
+}
 
 Display& GetDisplay() {
     // Never destroyed: threads may still present or wait while the process exits.

@@ -82,6 +82,9 @@ public:
 
     virtual const char* Name() const = 0;
     virtual SIZE ScreenSize() const = 0;
+    // The screen's resolution in dots per inch, across and down, as
+    // GetDeviceCaps(LOGPIXELSX / LOGPIXELSY) answers it: 96 without a screen.
+    virtual SIZE Dpi() const { return SIZE{96, 96}; }
 
     virtual void CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) = 0;
     virtual void DestroyNativeWindow(HWND hwnd) = 0;
@@ -128,8 +131,16 @@ public:
     using IdlePolicy = std::function<void(Waiter& waiter, DWORD timeoutMs)>;
     void SetIdlePolicy(IdlePolicy policy);
 
+    // Where every back end hands its raw events (pointer, keys, size, close):
+    // the window manager installs itself once, when the layer is loaded, so
+    // that the back ends need know nothing of it. Any thread.
+    using EventSink = void (*)(const DisplayEvent& event);
+    static void SetEventSink(EventSink sink);
+
 protected:
     IdlePolicy GetIdlePolicy() const;
+    // Passes the event to the sink; dropped while none is installed.
+    static void DeliverEvent(const DisplayEvent& event);
 
 private:
     mutable std::mutex m_idlePolicyMutex;

@@ -1,6 +1,5 @@
 #include "display/HeadlessDisplay.h"
 
-#include "internal/Input.h"
 
 #include <chrono>
 
@@ -74,7 +73,7 @@ void HeadlessDisplay::Wake(Waiter& waiter) {
 }
 
 void HeadlessDisplay::Inject(const DisplayEvent& event) {
-    internal::DeliverDisplayEvent(event);
+    DeliverEvent(event);
 }
 
 HCURSOR HeadlessDisplay::GetCurrentCursor() const {

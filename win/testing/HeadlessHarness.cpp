@@ -19,15 +19,6 @@ namespace winapi::harness {
 namespace wm = winapi::internal;
 using display::DisplayEvent;
 
-struct HeadlessHarness::Scripted {
-    Scripted(const DisplayEvent& e, DWORD delay) : event(e), delayMs(delay) {}
-    Scripted(std::function<void()> c, DWORD delay) : delayMs(delay), call(std::move(c)) {}
-
-    DisplayEvent event;
-    DWORD delayMs = 0;
-    std::function<void()> call;  // instead of the event when set
-};
-
 class HeadlessHarness::Clock : public wm::ClockSource {
 public:
     explicit Clock(uint64_t start) : m_now(start) {}
@@ -45,17 +36,6 @@ constexpr int kMaxMessagesPerPump = 200000;
 constexpr int kMaxFailuresInRow = 3;
 constexpr DWORD kRealSliceWithTimerMs = 20;
 constexpr DWORD kGraceWaitMs = 100;
-
-UINT ButtonVk(HeadlessHarness::Button button) {
-    switch (button) {
-        case HeadlessHarness::Button::Right:
-            return VK_RBUTTON;
-        case HeadlessHarness::Button::Middle:
-            return VK_MBUTTON;
-        default:
-            return VK_LBUTTON;
-    }
-}
 
 DisplayEvent PointerEvent(DisplayEvent::Kind kind, POINT pt, UINT button = 0) {
     DisplayEvent e;
@@ -95,23 +75,15 @@ Picture CopyOf(const wm::Surface& surface) {
 
 }  // namespace
 
-HeadlessHarness::HeadlessHarness() : HeadlessHarness(Options{}) {}
-
-HeadlessHarness::HeadlessHarness(const Options& options)
-    : m_options(options),
-      m_clock(std::make_unique<Clock>(options.startTick)),
-      m_script(new std::deque<Scripted>),
-      m_ownerThread(GetCurrentThreadId()) {
-    m_onFailure = [](const std::string& message) {
-        std::fprintf(stderr, "headless harness: %s\n", message.c_str());
-        std::abort();
-    };
-    wm::SetClockSource(m_clock.get());
+// The virtual clock replaces the layer's, and the guard becomes the
+// display's idle policy.
+void HeadlessHarness::AttachPlatform() {
+    m_clock = new Clock(m_options.startTick);
+    wm::SetClockSource(m_clock);
     if (IsGuarded()) {
         display::GetDisplay().SetIdlePolicy(
             [this](display::Waiter& waiter, DWORD timeoutMs) { GuardWait(&waiter, timeoutMs); });
     }
-    Reset();
 }
 
 bool HeadlessHarness::SetHighContrast(bool on) {
@@ -119,11 +91,11 @@ bool HeadlessHarness::SetHighContrast(bool on) {
     return true;
 }
 
-HeadlessHarness::~HeadlessHarness() {
-    Reset();
+void HeadlessHarness::DetachPlatform() {
     if (IsGuarded()) display::GetDisplay().SetIdlePolicy(nullptr);
     wm::SetClockSource(nullptr);
-    delete m_script;
+    delete m_clock;
+    m_clock = nullptr;
 }
 
 bool HeadlessHarness::IsGuarded() const {
@@ -173,14 +145,6 @@ void HeadlessHarness::Advance(DWORD ms) {
     PumpUntilIdle();
 }
 
-void HeadlessHarness::SetIdleLimit(DWORD ms) {
-    m_options.idleLimitMs = ms;
-}
-
-void HeadlessHarness::SetFailureHandler(FailureHandler handler) {
-    m_onFailure = std::move(handler);
-}
-
 void HeadlessHarness::PumpUntilIdle() {
     m_idle = 0;
     MSG msg;
@@ -192,21 +156,9 @@ void HeadlessHarness::PumpUntilIdle() {
             return;
         }
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
-        if (msg.message == WM_QUIT) {
-            m_quitReceived = true;
-            m_quitCode = static_cast<int>(msg.wParam);
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        DispatchPumped(msg);
     }
     wm::FlushPresents(wm::CurrentThread());
-}
-
-POINT HeadlessHarness::ScreenPoint(HWND hwnd, int clientX, int clientY) {
-    POINT pt{clientX, clientY};
-    ClientToScreen(hwnd, &pt);
-    return pt;
 }
 
 void HeadlessHarness::Inject(RawKind kind, POINT screen, UINT buttonOrVk, int wheelDelta, WCHAR ch) {
@@ -236,63 +188,6 @@ void HeadlessHarness::Inject(RawKind kind, POINT screen, UINT buttonOrVk, int wh
     }
 }
 
-void HeadlessHarness::MoveTo(POINT screen) {
-    Inject(RawKind::Move, screen);
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Press(Button button, POINT screen) {
-    Inject(RawKind::Move, screen);
-    Inject(RawKind::Press, screen, ButtonVk(button));
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Release(Button button, POINT screen) {
-    Inject(RawKind::Move, screen);
-    Inject(RawKind::Release, screen, ButtonVk(button));
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Click(Button button, POINT screen) {
-    Inject(RawKind::Move, screen);
-    Inject(RawKind::Press, screen, ButtonVk(button));
-    Inject(RawKind::Release, screen, ButtonVk(button));
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Wheel(int delta, POINT screen) {
-    Inject(RawKind::Wheel, screen, 0, delta);
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::KeyDown(UINT vk, WCHAR ch) {
-    Inject(RawKind::KeyDown, POINT{0, 0}, vk, 0, ch);
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::KeyUp(UINT vk) {
-    Inject(RawKind::KeyUp, POINT{0, 0}, vk);
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Key(UINT vk, WCHAR ch) {
-    Inject(RawKind::KeyDown, POINT{0, 0}, vk, 0, ch);
-    Inject(RawKind::KeyUp, POINT{0, 0}, vk);
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Char(WCHAR ch) {
-    Key(VK_PACKET, ch);
-}
-
-void HeadlessHarness::Type(const std::wstring& text) {
-    for (WCHAR ch : text) {
-        Inject(RawKind::KeyDown, POINT{0, 0}, VK_PACKET, 0, ch);
-        Inject(RawKind::KeyUp, POINT{0, 0}, VK_PACKET);
-    }
-    PumpUntilIdle();
-}
-
 void HeadlessHarness::NativeClose(HWND topLevel) {
     DisplayEvent e;
     e.kind = DisplayEvent::Kind::Close;
@@ -308,45 +203,13 @@ void HeadlessHarness::NativeDeactivate() {
     PumpUntilIdle();
 }
 
-void HeadlessHarness::Script(const Scripted& event) {
-    m_script->push_back(event);
-}
-
-void HeadlessHarness::ScriptMoveTo(POINT screen, DWORD delayMs) {
-    Script(Scripted{PointerEvent(DisplayEvent::Kind::PointerMove, screen), delayMs});
-}
-
-void HeadlessHarness::ScriptPress(Button button, POINT screen, DWORD delayMs) {
-    ScriptMoveTo(screen, delayMs);
-    Script(Scripted{PointerEvent(DisplayEvent::Kind::ButtonDown, screen, ButtonVk(button)), 0});
-}
-
-void HeadlessHarness::ScriptRelease(Button button, POINT screen, DWORD delayMs) {
-    ScriptMoveTo(screen, delayMs);
-    Script(Scripted{PointerEvent(DisplayEvent::Kind::ButtonUp, screen, ButtonVk(button)), 0});
-}
-
-void HeadlessHarness::ScriptClick(Button button, POINT screen, DWORD delayMs) {
-    ScriptPress(button, screen, delayMs);
-    Script(Scripted{PointerEvent(DisplayEvent::Kind::ButtonUp, screen, ButtonVk(button)), 0});
-}
-
-void HeadlessHarness::ScriptKey(UINT vk, WCHAR ch, DWORD delayMs) {
-    Script(Scripted{KeyEvent(DisplayEvent::Kind::KeyDown, vk, ch), delayMs});
-    Script(Scripted{KeyEvent(DisplayEvent::Kind::KeyUp, vk, 0), 0});
-}
-
-void HeadlessHarness::ScriptCall(std::function<void()> call, DWORD delayMs) {
-    Script(Scripted{std::move(call), delayMs});
-}
-
-size_t HeadlessHarness::ScriptedEventsLeft() const {
-    return m_script->size();
+void HeadlessHarness::Script(Scripted event) {
+    m_script->push_back(std::move(event));
 }
 
 void HeadlessHarness::Fail(const std::string& message) {
     if (++m_failuresInRow > kMaxFailuresInRow) {
-        std::fprintf(stderr, "headless harness: %s (and the loop did not end on WM_QUIT)\n", message.c_str());
+        std::fprintf(stderr, "harness: %s (and the loop did not end on WM_QUIT)\n", message.c_str());
         std::abort();
     }
     m_onFailure(message);
@@ -393,11 +256,7 @@ void HeadlessHarness::GuardWait(void* opaqueWaiter, DWORD timeoutMs) {
             // Taken off first: a call may script more.
             Scripted taken = std::move(m_script->front());
             m_script->pop_front();
-            if (taken.call) {
-                taken.call();
-            } else {
-                Deliver(taken.event);
-            }
+            taken.action();
         } while (!m_script->empty() && m_script->front().delayMs == 0);
         return;
     }

@@ -4,6 +4,8 @@
 #include "pages/CInputPage.h"
 #include "pages/CItemsPage.h"
 #include "pages/CLayersPage.h"
+#include "pages/CMotionPage.h"
+#include "pages/CScrollingPage.h"
 #include "pages/CTextPage.h"
 
 std::vector<std::unique_ptr<CGalleryPage>> CreateGalleryPages() {
@@ -13,5 +15,7 @@ std::vector<std::unique_ptr<CGalleryPage>> CreateGalleryPages() {
     pages.push_back(std::make_unique<CInputPage>());
     pages.push_back(std::make_unique<CControlsPage>());
     pages.push_back(std::make_unique<CLayersPage>());
+    pages.push_back(std::make_unique<CMotionPage>());
+    pages.push_back(std::make_unique<CScrollingPage>());
     return pages;
 }

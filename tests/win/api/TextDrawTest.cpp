@@ -62,6 +62,26 @@ struct AlignCase {
 
 class TextAlignTest : public TextTest, public ::testing::WithParamInterface<AlignCase> {};
 
+// Rectangles spanning the int range are measured in 64 bits: the text is
+// laid out as in a wide rectangle and placed without overflow.
+TEST_F(TextTest, RectanglesSpanningTheIntRangeLayOutAndPlaceSafely) {
+    const UINT formats[] = {DT_LEFT, DT_CENTER | DT_SINGLELINE | DT_VCENTER, DT_RIGHT | DT_SINGLELINE | DT_BOTTOM,
+                            DT_WORDBREAK | DT_END_ELLIPSIS};
+    for (const UINT format : formats) {
+        SCOPED_TRACE(format);
+        RECT huge{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+        EXPECT_GT(DrawTextW(m_canvas.Dc(), L"wide text", -1, &huge, format), 0);
+        RECT calc{INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX};
+        EXPECT_GT(DrawTextW(m_canvas.Dc(), L"wide text", -1, &calc, format | DT_CALCRECT), 0);
+        EXPECT_EQ(calc.right, INT_MAX) << "held at the end of the range";
+    }
+    RECT wide{0, 0, 2000000000, 40};
+    int result = 0;
+    const RECT ink = Ink(L"abc", wide, DT_LEFT | DT_END_ELLIPSIS, &result);
+    EXPECT_GT(result, 0);
+    EXPECT_LT(ink.left, 5) << "drawn at the left, uncut";
+}
+
 TEST_P(TextAlignTest, MovesTheLineByTheFreeSpace) {
     const RECT rect{10, 5, 150, 40};
     const std::wstring text = L"Item 1234";

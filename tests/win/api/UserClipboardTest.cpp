@@ -1,4 +1,5 @@
 // The clipboard: opening, emptying, writing and reading text.
+#include "support/ClipboardTestSupport.h"
 #include "support/UserTestSupport.h"
 
 #include <string>
@@ -8,20 +9,12 @@ namespace {
 
 class ClipboardTest : public UserTest {};
 
-HGLOBAL TextBlock(const std::wstring& text) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    auto* bytes = static_cast<wchar_t*>(GlobalLock(block));
-    std::copy(text.c_str(), text.c_str() + text.size() + 1, bytes);
-    GlobalUnlock(block);
-    return block;
-}
-
 TEST_F(ClipboardTest, TextWrittenIsReadBackAndEmptyingRemovesIt) {
     HWND owner = MakePopup(RECT{0, 0, 50, 50});
     ASSERT_TRUE(OpenClipboard(owner));
     EXPECT_EQ(GetOpenClipboardWindow(), owner);
     ASSERT_TRUE(EmptyClipboard());
-    HGLOBAL block = TextBlock(L"round trip");
+    HGLOBAL block = cliptest::TextBlock(L"round trip");
     EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, block), block);
     ASSERT_TRUE(CloseClipboard());
     EXPECT_EQ(GetClipboardOwner(), owner);
@@ -40,7 +33,7 @@ TEST_F(ClipboardTest, TextWrittenIsReadBackAndEmptyingRemovesIt) {
 TEST_F(ClipboardTest, WritingAndReadingNeedTheClipboardOpen) {
     EXPECT_FALSE(CloseClipboard());
     EXPECT_FALSE(EmptyClipboard());
-    HGLOBAL block = TextBlock(L"x");
+    HGLOBAL block = cliptest::TextBlock(L"x");
     EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, block), nullptr);
     GlobalFree(block);
     EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);

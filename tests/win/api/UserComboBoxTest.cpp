@@ -115,7 +115,8 @@ TEST_F(ComboBoxTest, StringsAndTheCurrentSelection) {
     EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, 1, 0), 1);
     EXPECT_EQ(CurSel(), 1);
     EXPECT_EQ(Text(), L"two");
-    EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, 5, 0), CB_ERR);
+    EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, 5, 0), CB_ERR);  // what it does to the selection differs
+    EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0), CB_ERR);
     EXPECT_EQ(CurSel(), CB_ERR);
     EXPECT_TRUE(Notifications().empty());  // a program's changes are not reported
     wchar_t buffer[16] = {};
@@ -208,6 +209,15 @@ TEST_F(ComboBoxTest, TheFocusLeavingClosesTheListAndReportsKillFocus) {
     EXPECT_TRUE(Heard(CBN_SETFOCUS));
 }
 
+TEST_F(ComboBoxTest, AnotherApplicationTakingTheFocusClosesTheList) {
+    Make();
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    harness.PumpUntilIdle();
+    harness.NativeDeactivate();
+    EXPECT_FALSE(Dropped());
+    EXPECT_FALSE(IsWindowVisible(info.hwndList));
+}
+
 TEST_F(ComboBoxTest, SetWindowPosSendsWmSizeBeforeItReturns) {
     Make();
     int sizedTo = -1;
@@ -219,10 +229,11 @@ TEST_F(ComboBoxTest, SetWindowPosSendsWmSizeBeforeItReturns) {
     EXPECT_EQ(sizedTo, 120);
 }
 
-// An owner that watches the thread's messages closes the list, destroys its
-// popup and removes its hook, all from inside the hook.
+// An owner that watches the thread's messages closes its drop-down (a
+// popup child of the desktop, as a combo box's list is), removes its hook
+// and lets the message go on, all from inside the hook, also when the
+// message was meant for the popup itself.
 HHOOK g_closingHook = nullptr;
-HWND g_hookCombo = nullptr;
 HWND g_hookPopup = nullptr;
 int g_hookCalls = 0;
 
@@ -230,28 +241,34 @@ LRESULT CALLBACK ClosingHook(int code, WPARAM wParam, LPARAM lParam) {
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
     if (code == HC_ACTION && msg->message == WM_LBUTTONDOWN) {
         ++g_hookCalls;
-        SendMessageW(g_hookCombo, CB_SHOWDROPDOWN, FALSE, 0);
         DestroyWindow(g_hookPopup);
         UnhookWindowsHookEx(g_closingHook);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-TEST_F(ComboBoxTest, AHookMayCloseTheListDestroyAPopupAndUnhookItself) {
-    Make();
-    g_hookCombo = combo;
-    g_hookPopup = MakePopup(RECT{300, 300, 340, 340});
+class ClosingHookTest : public UserTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClosingHookTest, AHookMayDestroyThePopupAndUnhookItself) {
+    const bool onThePopup = GetParam();
+    HWND owner = MakePopup(RECT{100, 100, 400, 400});
+    g_hookPopup = MakeWindow(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{150, 150, 250, 250}, GetDesktopWindow(),
+                             {}, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    ASSERT_NE(g_hookPopup, nullptr);
+    harness.PumpUntilIdle();
     g_hookCalls = 0;
     g_closingHook = SetWindowsHookExW(WH_GETMESSAGE, ClosingHook, nullptr, GetCurrentThreadId());
     ASSERT_NE(g_closingHook, nullptr);
-    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-    harness.PumpUntilIdle();
-    harness.Click(Button::Left, harness.ScreenPoint(parent, 250, 250));
-    EXPECT_FALSE(Dropped());
+    harness.Click(Button::Left, onThePopup ? POINT{200, 200} : harness.ScreenPoint(owner, 250, 250));
     EXPECT_FALSE(IsWindow(g_hookPopup));
-    harness.Click(Button::Left, harness.ScreenPoint(parent, 260, 260));
+    harness.Click(Button::Left, harness.ScreenPoint(owner, 260, 260));
     EXPECT_EQ(g_hookCalls, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, ClosingHookTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OnThePopup" : "Elsewhere");
+                         });
 
 }  // namespace
 }  // namespace usertest

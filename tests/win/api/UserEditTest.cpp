@@ -1,6 +1,7 @@
 // The system's single-line "Edit" control: editing by keys and the mouse as
 // tables of (text, selection, input) to (text, selection), limits, numbers
 // only, undo, the clipboard, scrolling and the notifications to the parent.
+#include "support/ClipboardTestSupport.h"
 #include "support/UserTestSupport.h"
 
 #include <string>
@@ -91,28 +92,6 @@ protected:
     POINT CharPoint(UINT index) const {
         const LRESULT pos = SendMessageW(edit, EM_POSFROMCHAR, index, 0);
         return harness.ScreenPoint(edit, static_cast<short>(LOWORD(pos)), 8);
-    }
-
-    static void PutOnClipboard(const std::wstring& text) {
-        ASSERT_TRUE(OpenClipboard(nullptr));
-        EmptyClipboard();
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-        auto* bytes = static_cast<wchar_t*>(GlobalLock(block));
-        std::copy(text.c_str(), text.c_str() + text.size() + 1, bytes);
-        GlobalUnlock(block);
-        SetClipboardData(CF_UNICODETEXT, block);
-        CloseClipboard();
-    }
-
-    static std::wstring ClipboardText() {
-        std::wstring text;
-        if (!OpenClipboard(nullptr)) return text;
-        if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
-            text = static_cast<const wchar_t*>(GlobalLock(block));
-            GlobalUnlock(block);
-        }
-        CloseClipboard();
-        return text;
     }
 };
 
@@ -239,7 +218,7 @@ TEST_F(EditTest, TheLimitStopsTypingAndPastingAndZeroMeansTheMaximum) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), EN_MAXTEXT), codes.end());
 
     SendMessageW(edit, EM_SETSEL, 0, 2);
-    PutOnClipboard(L"abcdef");
+    ASSERT_TRUE(cliptest::PutTextOnClipboard(L"abcdef"));
     SendMessageW(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(Text(), L"ab345");  // only what fits in place of the selection
 
@@ -254,7 +233,7 @@ TEST_F(EditTest, NumbersOnlyRefusesTypedNonDigitsButNotPastedText) {
     Make(ES_AUTOHSCROLL | ES_NUMBER);
     harness.Type(L"1a2-3");
     EXPECT_EQ(Text(), L"123");
-    PutOnClipboard(L"x9");
+    ASSERT_TRUE(cliptest::PutTextOnClipboard(L"x9"));
     SendMessageW(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(Text(), L"123x9");
 }
@@ -265,7 +244,7 @@ TEST_F(EditTest, CopyCutAndPasteGoThroughTheClipboard) {
     harness.KeyDown(VK_CONTROL);
     harness.Key('C');
     harness.KeyUp(VK_CONTROL);
-    EXPECT_EQ(ClipboardText(), L"bc");
+    EXPECT_EQ(cliptest::TextOnClipboard(), L"bc");
 
     harness.Key(VK_END);
     harness.KeyDown(VK_CONTROL);
@@ -276,9 +255,9 @@ TEST_F(EditTest, CopyCutAndPasteGoThroughTheClipboard) {
     SendMessageW(edit, EM_SETSEL, 0, 2);
     SendMessageW(edit, WM_CUT, 0, 0);
     EXPECT_EQ(Text(), L"cdbc");
-    EXPECT_EQ(ClipboardText(), L"ab");
+    EXPECT_EQ(cliptest::TextOnClipboard(), L"ab");
 
-    PutOnClipboard(L"first\r\nsecond");
+    ASSERT_TRUE(cliptest::PutTextOnClipboard(L"first\r\nsecond"));
     SendMessageW(edit, EM_SETSEL, 0, 0);
     SendMessageW(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(Text(), L"firstcdbc");    // one line only
@@ -340,6 +319,30 @@ TEST_F(EditTest, FontDialogCodeAndReplaceSel) {
     EXPECT_EQ(Sel(), std::make_pair(DWORD{4}, DWORD{4}));
     DestroyWindow(edit);
     DeleteObject(font);
+}
+
+// SurfacePixel is 0x00RRGGBB; GetSysColor is 0x00BBGGRR.
+uint32_t AsPixel(COLORREF color) {
+    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+TEST_F(EditTest, TheSelectionShowsInTheHighlightWhileTheEditHasTheFocus) {
+    Make(ES_AUTOHSCROLL, L"WWWW");
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    harness.PumpUntilIdle();
+    const int x = (static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0))) +
+                   static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 1, 0)))) /
+                  2;
+    const uint32_t highlight = AsPixel(GetSysColor(COLOR_HIGHLIGHT));
+    int highlighted = 0;
+    for (int y = 0; y < 16; ++y) highlighted += harness.SurfacePixel(edit, x, y) == highlight;
+    EXPECT_GT(highlighted, 0);
+
+    SetFocus(parent);
+    harness.PumpUntilIdle();
+    highlighted = 0;
+    for (int y = 0; y < 16; ++y) highlighted += harness.SurfacePixel(edit, x, y) == highlight;
+    EXPECT_EQ(highlighted, 0);  // hidden without ES_NOHIDESEL
 }
 
 // Blinking is drawn by our own control; the system's caret is not in the

@@ -2,6 +2,8 @@
 // classes and invalid handles.
 #include "support/UserTestSupport.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -598,6 +600,35 @@ TEST_F(WindowsTest, PostingToInvalidHandlesFails) {
     EXPECT_FALSE(PostMessageW(reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234)), WM_USER, 0, 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     EXPECT_TRUE(PostMessageW(nullptr, WM_USER, 0, 0));  // a thread message
+}
+
+struct EnumState {
+    std::vector<HWND> seen;
+    HWND stopAt = nullptr;
+};
+
+BOOL CALLBACK EnumRecorder(HWND hwnd, LPARAM lParam) {
+    auto* state = reinterpret_cast<EnumState*>(lParam);
+    state->seen.push_back(hwnd);
+    return hwnd != state->stopAt;
+}
+
+TEST_F(WindowsTest, EnumChildWindowsWalksEveryDescendantParentFirst) {
+    HWND top = MakePopup(RECT{0, 0, 200, 200});
+    HWND first = MakeChild(top, RECT{0, 0, 50, 50});
+    HWND inner = MakeChild(first, RECT{0, 0, 10, 10});
+    HWND second = MakeChild(top, RECT{60, 0, 110, 50});
+    EnumState all;
+    EnumChildWindows(top, EnumRecorder, reinterpret_cast<LPARAM>(&all));
+    ASSERT_EQ(all.seen.size(), 3u);
+    EXPECT_LT(std::find(all.seen.begin(), all.seen.end(), first) - all.seen.begin(),
+              std::find(all.seen.begin(), all.seen.end(), inner) - all.seen.begin());
+    EXPECT_NE(std::find(all.seen.begin(), all.seen.end(), second), all.seen.end());
+
+    EnumState stopped;
+    stopped.stopAt = all.seen[0];
+    EnumChildWindows(top, EnumRecorder, reinterpret_cast<LPARAM>(&stopped));
+    EXPECT_EQ(stopped.seen.size(), 1u);  // FALSE ends the walk
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "display/x11/X11Display.h"
 
 #include <HeadlessHarness.h>
+#include "support/ClipboardTestSupport.h"
 #include <gtest/gtest.h>
 
 // Xlib's macros (None, Bool, Status) come after every C++ header that uses those names.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -20,8 +22,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -329,6 +335,81 @@ TEST_F(X11DisplayTest, WindowTextIsTheTitle) {
     const WCHAR pair[] = {L'G', 0xD83D, 0xDE00, 0};
     SetWindowTextW(hwnd, pair);
     EXPECT_EQ(title(), "G\xF0\x9F\x98\x80");
+}
+
+TEST_F(X11DisplayTest, TopLevelWindowsNameTheirProgramAndProcess) {
+    HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, RECT{10, 10, 210, 110});
+    Settle(hwnd);
+    const Window xid = XidOf(hwnd);
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(m_probe, xid, &hint));
+    const std::string instance = hint.res_name ? hint.res_name : "";
+    const std::string windowClass = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    EXPECT_EQ(instance, program_invocation_short_name);
+    std::string capitalised = instance;
+    capitalised[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capitalised[0])));
+    EXPECT_EQ(windowClass, capitalised);
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_probe, xid, XInternAtom(m_probe, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                       &format, &count, &after, &data);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(*reinterpret_cast<long*>(data), static_cast<long>(getpid()));
+    XFree(data);
+    // The process id means something only with the host it runs on.
+    XTextProperty machine{};
+    ASSERT_TRUE(XGetWMClientMachine(m_probe, xid, &machine));
+    EXPECT_GT(machine.nitems, 0u);
+    XFree(machine.value);
+}
+
+// Xft.dpi in the server's resources (what xrdb loads), else the screen's
+// size in millimetres, gives the resolution GetDeviceCaps reports.
+TEST_F(X11DisplayTest, DpiIsXftDpiWhenSetElseFromTheScreensMillimetres) {
+    const int screen = DefaultScreen(m_probe);
+    const Window root = RootWindow(m_probe, screen);
+    const SIZE fromSize{static_cast<LONG>(std::lround(DisplayWidth(m_probe, screen) * 25.4 /
+                                                      DisplayWidthMM(m_probe, screen))),
+                        static_cast<LONG>(std::lround(DisplayHeight(m_probe, screen) * 25.4 /
+                                                      DisplayHeightMM(m_probe, screen)))};
+    struct Case {
+        const char* resources;  // null: no resources at all
+        SIZE dpi;
+    };
+    const Case cases[] = {
+        {nullptr, fromSize},
+        {"Xft.dpi:\t144\n", SIZE{144, 144}},
+        {"Xcursor.size: 24\nXft.dpi: 120.4\nXft.antialias: 1\n", SIZE{120, 120}},
+        {"Xft.dpi: lots\n", fromSize},
+        {"Xcursor.size: 24\n", fromSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resources ? c.resources : "no resources");
+        if (c.resources) {
+            XChangeProperty(m_probe, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(c.resources),
+                            static_cast<int>(std::strlen(c.resources)));
+        } else {
+            XDeleteProperty(m_probe, root, XA_RESOURCE_MANAGER);
+        }
+        XSync(m_probe, False);
+        X11Display display(Server().Name().c_str());  // resources are read on connecting
+        ASSERT_TRUE(display.IsConnected());
+        EXPECT_EQ(display.Dpi().cx, c.dpi.cx);
+        EXPECT_EQ(display.Dpi().cy, c.dpi.cy);
+    }
+    XDeleteProperty(m_probe, root, XA_RESOURCE_MANAGER);
+    XSync(m_probe, False);
+
+    HDC screenDc = GetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(screenDc, LOGPIXELSX), m_display->Dpi().cx);
+    EXPECT_EQ(GetDeviceCaps(screenDc, LOGPIXELSY), m_display->Dpi().cy);
+    ReleaseDC(nullptr, screenDc);
 }
 
 TEST_F(X11DisplayTest, OnlyShownWindowsAreReadBack) {
@@ -827,6 +908,32 @@ TEST_F(X11DisplayTest, CapturedWindowHearsThePointerFarOutside) {
     ReleaseCapture();
 }
 
+// The drop-down list holds the capture, so the server reports a press
+// anywhere on the screen to it, and it closes, as the system's does.
+TEST_F(X11DisplayTest, APressOutsideAnOpenDropDownClosesIt) {
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, RECT{100, 100, 400, 300});
+    HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 150, 200,
+                                 hwnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    for (const wchar_t* s : {L"one", L"two", L"three"})
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    Settle(hwnd);
+    SetForegroundWindow(hwnd);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    ASSERT_TRUE(Pump([&] { return XidOf(info.hwndList) != 0; }));
+    const Window xid = XidOf(info.hwndList);
+    XEvent ev{};
+    ev.xbutton = XButtonEvent{ButtonPress, 0,           True, m_probe, xid,  DefaultRootWindow(m_probe),
+                              None,        CurrentTime, 0,    0,       1000, 900,
+                              0,           Button1,     True};
+    SendToWindow(xid, ev, ButtonPressMask);
+    EXPECT_TRUE(Pump([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == FALSE; }));
+    EXPECT_FALSE(IsWindowVisible(info.hwndList));
+}
+
 // --- The wait ---
 
 TEST_F(X11DisplayTest, WaitWakesForAPostFromAnotherThread) {
@@ -910,34 +1017,12 @@ TEST_F(X11DisplayTest, WaitEndsAtTheTimerDeadline) {
 
 // --- The clipboard ---
 
-void PutTextOnClipboard(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    auto* bytes = static_cast<wchar_t*>(GlobalLock(block));
-    std::copy(text.c_str(), text.c_str() + text.size() + 1, bytes);
-    GlobalUnlock(block);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
-}
-
-std::wstring TextOnClipboard() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
-        text = static_cast<const wchar_t*>(GlobalLock(block));
-        GlobalUnlock(block);
-    }
-    CloseClipboard();
-    return text;
-}
-
 // Another program on the same server: a clipboard connection of its own.
 TEST_F(X11DisplayTest, TheClipboardIsTheClipboardSelectionSharedWithOtherPrograms) {
     winapi::display::X11Clipboard other(Server().Name().c_str());
     ASSERT_TRUE(other.IsConnected());
     const std::wstring ours = L"fr\u00e5n oss \u2713";
-    PutTextOnClipboard(ours);
+    ASSERT_TRUE(cliptest::PutTextOnClipboard(ours));
     std::wstring read;
     ASSERT_TRUE(other.ReadForeign(read));
     EXPECT_EQ(read, ours);
@@ -945,7 +1030,7 @@ TEST_F(X11DisplayTest, TheClipboardIsTheClipboardSelectionSharedWithOtherProgram
     other.Offer(L"from them");
     std::wstring seen;
     for (int i = 0; i < 200 && seen != L"from them"; ++i) {
-        seen = TextOnClipboard();
+        seen = cliptest::TextOnClipboard();
         if (seen != L"from them") std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(seen, L"from them");

@@ -3,13 +3,6 @@
 #include <HeadlessHarnessGTest.h>
 #include <gtest/gtest.h>
 
-// fontconfig keeps what it allocates while parsing its configuration (on
-// the first font match) for the life of the process; the text measured here
-// must not be reported as a leak of this program under LeakSanitizer.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 class CDCTest : public winapi::harness::HeadlessTest {

@@ -619,21 +619,8 @@ LRESULT HandleCombo(ComboState& cs, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        ComboState* cs = States().Make(hwnd);
-        cs->hwnd = hwnd;
-        SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(cs));
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    ComboState* cs = StateOf(hwnd);
-    if (!cs) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        OnDestroy(*cs);
-        SetWindowLongPtrW(hwnd, 0, 0);
-        States().Free(hwnd);
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return HandleCombo(*cs, message, wParam, lParam);
+    return States().Dispatch(
+        hwnd, message, wParam, lParam, [](ComboState&, const CREATESTRUCTW*) {}, HandleCombo);
 }
 
 LRESULT HandleList(ComboState& cs, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -714,25 +701,11 @@ void ComboBoxEditFocusChanged(HWND combo, bool gained, HWND other) {
 }
 
 WNDCLASSEXW ComboBoxClass() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = ComboProc;
-    wc.cbWndExtra = sizeof(ComboState*);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"ComboBox";
-    return wc;
+    return SystemClass(L"ComboBox", ComboProc, CS_PARENTDC, IDC_ARROW);
 }
 
 WNDCLASSEXW ComboListClass() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_SAVEBITS;
-    wc.lpfnWndProc = ListProc;
-    wc.cbWndExtra = sizeof(ComboState*);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"ComboLBox";
-    return wc;
+    return SystemClass(L"ComboLBox", ListProc, CS_SAVEBITS, IDC_ARROW);
 }
 
 }  // namespace winapi::internal

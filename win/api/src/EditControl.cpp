@@ -587,14 +587,10 @@ bool IsComboBox(HWND hwnd) {
     return std::wstring(name) == L"ComboBox";
 }
 
-LRESULT OnCreate(HWND hwnd, const CREATESTRUCTW* cs) {
-    EditState* es = States().Make(hwnd);
-    es->hwnd = hwnd;
-    SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(es));
-    HWND parent = GetParent(hwnd);
-    if (parent && IsComboBox(parent)) es->combo = parent;
-    SetText(*es, cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : L"");
-    return TRUE;
+void OnCreate(EditState& es, const CREATESTRUCTW* cs) {
+    HWND parent = GetParent(es.hwnd);
+    if (parent && IsComboBox(parent)) es.combo = parent;
+    SetText(es, cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : L"");
 }
 
 LRESULT GetSel(const EditState& es, WPARAM wParam, LPARAM lParam) {
@@ -749,31 +745,13 @@ LRESULT Handle(EditState& es, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        OnCreate(hwnd, reinterpret_cast<const CREATESTRUCTW*>(lParam));
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    EditState* es = StateOf(hwnd);
-    if (!es) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, 0, 0);
-        States().Free(hwnd);
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return Handle(*es, message, wParam, lParam);
+    return States().Dispatch(hwnd, message, wParam, lParam, OnCreate, Handle);
 }
 
 }  // namespace
 
 WNDCLASSEXW EditClass() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = EditProc;
-    wc.cbWndExtra = sizeof(EditState*);
-    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    wc.lpszClassName = L"Edit";
-    return wc;
+    return SystemClass(L"Edit", EditProc, CS_PARENTDC, IDC_IBEAM);
 }
 
 }  // namespace winapi::internal

@@ -596,6 +596,16 @@ void DeliverDisplayEvent(const display::DisplayEvent& event) {
     Enqueue(*thread, entry);
 }
 
+namespace {
+
+// The display back ends hand their events to the window manager from the
+// moment the layer is loaded, before any thread asks for the display.
+struct DisplayEventSinkInstaller {
+    DisplayEventSinkInstaller() { display::Display::SetEventSink(&DeliverDisplayEvent); }
+} g_displayEventSinkInstaller;
+
+}  // namespace
+
 void ResetGlobalInputState() {
     WmLock lock;
     GlobalInput& g = Global();

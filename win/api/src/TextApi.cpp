@@ -54,7 +54,7 @@ void DrawGlyphs(FontRealization& font, const ShapedText& shaped, const PlacedTex
         const int penX = originX + PixelsFrom26_6(placed.glyphX[g]);
         const int penY = baselineY - PixelsFrom26_6(shapedGlyph.yOffset);
         // The reference is only valid until the next Glyph call.
-        const GlyphBitmap& glyph = font.Glyph(shapedGlyph.glyph);
+        const GlyphBitmap& glyph = font.Glyph(shapedGlyph);
         BlendGlyph(target, glyph, penX + glyph.left, penY - glyph.top);
     }
 }
@@ -159,6 +159,16 @@ size_t LengthOf(LPCWSTR text, int count) {
     return static_cast<size_t>(count);
 }
 
+// Rectangles may span the whole int range (2e9 wide and more): their sizes
+// and the places derived from them are computed in 64 bits and held in int.
+int ClampToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+int SpanOf(int from, int to) {
+    return ClampToInt(static_cast<long long>(to) - from);
+}
+
 Align HorizontalAlign(UINT format) {
     if (format & DT_CENTER) return Align::Center;
     if (format & DT_RIGHT) return Align::Right;
@@ -180,7 +190,7 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
 
     const DisplayText display = PrepareDisplayText(lpchText, length, (format & DT_NOPREFIX) == 0);
     LayoutOptions options;
-    options.maxWidth = lprc->right - lprc->left;
+    options.maxWidth = SpanOf(lprc->left, lprc->right);
     options.singleLine = singleLine;
     options.wordBreak = (format & DT_WORDBREAK) != 0;
     options.endEllipsis = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
@@ -189,8 +199,8 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     const TextLayout layout = LayoutText(*fonts.logical, display, options);
 
     if (calcRect) {
-        lprc->right = lprc->left + layout.width;
-        lprc->bottom = lprc->top + layout.height;
+        lprc->right = ClampToInt(static_cast<long long>(lprc->left) + layout.width);
+        lprc->bottom = ClampToInt(static_cast<long long>(lprc->top) + layout.height);
         return layout.height;
     }
 
@@ -198,10 +208,10 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     int top = lprc->top;
     int result = layout.height;
     if (singleLine && (format & (DT_VCENTER | DT_BOTTOM))) {
-        const int rectHeight = lprc->bottom - lprc->top;
-        top = (format & DT_VCENTER) ? lprc->top + (rectHeight - layout.height) / 2
-                                    : lprc->bottom - layout.height;
-        result = top + layout.height - lprc->top;
+        const long long rectHeight = SpanOf(lprc->top, lprc->bottom);
+        top = ClampToInt((format & DT_VCENTER) ? lprc->top + (rectHeight - layout.height) / 2
+                                               : static_cast<long long>(lprc->bottom) - layout.height);
+        result = ClampToInt(static_cast<long long>(top) + layout.height - lprc->top);
     }
 
     TextTarget target;
@@ -213,16 +223,16 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
 
     const LOGFONTW& lf = dc->Current().font->Logfont();
     const Align align = HorizontalAlign(format);
-    const int rectWidth = lprc->right - lprc->left;
+    const long long rectWidth = SpanOf(lprc->left, lprc->right);
     const int32_t tabWidth = options.expandTabs ? TabWidthOf(fonts.logical->Metrics()) : 0;
     ShapedText storage;
     DeviceLine deviceLine;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const LaidOutLine& line = layout.lines[i];
         int x = lprc->left;
-        if (align == Align::Center) x = lprc->left + (rectWidth - line.width) / 2;
-        if (align == Align::Right) x = lprc->right - line.width;
-        const int lineTop = top + static_cast<int>(i) * layout.lineHeight;
+        if (align == Align::Center) x = ClampToInt(lprc->left + (rectWidth - line.width) / 2);
+        if (align == Align::Right) x = ClampToInt(static_cast<long long>(lprc->right) - line.width);
+        const int lineTop = ClampToInt(top + static_cast<long long>(i) * layout.lineHeight);
         PlaceDeviceLine(*dc, *fonts.logical, *fonts.device, line, storage, tabWidth, x, lineTop,
                         layout.lineHeight, align, deviceLine);
         Decorations decorations{lf.lfUnderline != 0, lf.lfStrikeOut != 0, &line.underlined};

@@ -48,6 +48,20 @@ std::vector<std::pair<size_t, size_t>> SplitParagraphs(const std::wstring& text,
     return paragraphs;
 }
 
+// The pen after the characters [from, to), starting at `pen` (a tab stop
+// depends on where the pen stands): every measure of a line is carried on
+// from the last one, so that laying out stays linear in the text.
+int32_t AdvancePen(const ShapedText& shaped, int32_t pen, size_t from, size_t to, int32_t tabWidth) {
+    for (size_t i = from; i < to; ++i) {
+        if (tabWidth > 0 && shaped.text[i] == L'\t') {
+            pen = (pen / tabWidth + 1) * tabWidth;
+        } else {
+            pen += shaped.advances[i];
+        }
+    }
+    return pen;
+}
+
 // Lines of one paragraph as [begin, end) ranges: greedy, breaking after a
 // run of spaces; the spaces at a break belong to neither line.
 std::vector<std::pair<size_t, size_t>> WrapParagraph(const ShapedText& shaped, int32_t maxWidth,
@@ -61,15 +75,18 @@ std::vector<std::pair<size_t, size_t>> WrapParagraph(const ShapedText& shaped, i
         size_t next = n;
         size_t pos = start;
         bool any = false;
+        int32_t penAtPos = 0;  // the line's pen at `pos`
         while (pos < n) {
             size_t wordEnd = pos;
             while (wordEnd < n && text[wordEnd] != L' ') ++wordEnd;
             size_t spaceEnd = wordEnd;
             while (spaceEnd < n && text[spaceEnd] == L' ') ++spaceEnd;
-            if (any && PenWidth(shaped, start, wordEnd, tabWidth) > maxWidth) break;
+            const int32_t penAtWordEnd = AdvancePen(shaped, penAtPos, pos, wordEnd, tabWidth);
+            if (any && penAtWordEnd > maxWidth) break;
             end = wordEnd;
             next = spaceEnd;
             any = true;
+            penAtPos = AdvancePen(shaped, penAtWordEnd, wordEnd, spaceEnd, tabWidth);
             pos = spaceEnd;
         }
         lines.emplace_back(start, end);
@@ -85,11 +102,15 @@ void AddEllipsis(FontRealization& font, const ShapedText& shaped, size_t begin, 
     ShapedText dots;
     ShapeText(font, kEllipsis, dots);
     const int32_t dotsWidth = PenWidth(dots, 0, dots.text.size(), 0);
+    // The pen before each character, measured once.
+    std::vector<int32_t> penBefore(end - begin + 1, 0);
+    for (size_t i = begin; i < end; ++i)
+        penBefore[i - begin + 1] = AdvancePen(shaped, penBefore[i - begin], i, i + 1, tabWidth);
     size_t keep = end;
     while (keep > begin) {
         // Only at cluster starts, so a ligature or a mark stays whole.
         if (keep == end || shaped.advances[keep] != 0 || keep == begin) {
-            if (PenWidth(shaped, begin, keep, tabWidth) + dotsWidth <= maxWidth) break;
+            if (penBefore[keep - begin] + dotsWidth <= maxWidth) break;
         }
         --keep;
     }
@@ -109,15 +130,7 @@ void ShapeText(FontRealization& font, const std::wstring& text, ShapedText& shap
 }
 
 int32_t PenWidth(const ShapedText& shaped, size_t begin, size_t end, int32_t tabWidth) {
-    int32_t pen = 0;
-    for (size_t i = begin; i < end; ++i) {
-        if (tabWidth > 0 && shaped.text[i] == L'\t') {
-            pen = (pen / tabWidth + 1) * tabWidth;
-        } else {
-            pen += shaped.advances[i];
-        }
-    }
-    return pen;
+    return AdvancePen(shaped, 0, begin, end, tabWidth);
 }
 
 void PlaceText(const ShapedText& shaped, int32_t tabWidth, PlacedText& placed) {
@@ -177,7 +190,9 @@ TextLayout LayoutText(FontRealization& font, const DisplayText& display, const L
     const FontMetrics& metrics = font.Metrics();
     layout.lineHeight = metrics.height + (options.externalLeading ? metrics.externalLeading : 0);
     const int32_t tabWidth = options.expandTabs ? TabWidthOf(metrics) : 0;
-    const int32_t maxWidth = options.maxWidth * 64;
+    // In 26.6 units; a width past what they hold lays out as unlimited.
+    const int32_t maxWidth =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{options.maxWidth} * 64, INT32_MIN, INT32_MAX));
     const auto paragraphs = SplitParagraphs(display.text, options.singleLine);
     ShapedText shaped;
     for (size_t p = 0; p < paragraphs.size(); ++p) {
@@ -193,10 +208,10 @@ TextLayout LayoutText(FontRealization& font, const DisplayText& display, const L
             const auto [begin, end] = ranges[r];
             LaidOutLine line;
             line.text = shaped.text.substr(begin, end - begin);
-            for (size_t u : display.underlined) {
-                if (u >= paraBegin + begin && u < paraBegin + end)
-                    line.underlined.push_back(u - paraBegin - begin);
-            }
+            // The underlined places are in text order: each line looks up its own.
+            for (auto u = std::lower_bound(display.underlined.begin(), display.underlined.end(), paraBegin + begin);
+                 u != display.underlined.end() && *u < paraBegin + end; ++u)
+                line.underlined.push_back(*u - paraBegin - begin);
             int32_t width = PenWidth(shaped, begin, end, tabWidth);
             // Windows puts the ellipsis only at the end of the whole text; a
             // long word inside it is cut by the clip.

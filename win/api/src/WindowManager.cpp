@@ -437,6 +437,162 @@ int WINAPI GetClassNameW(HWND hwnd, LPWSTR buffer, int maxCount) {
 // ---------------------------------------------------------------------------
 // Creation
 
+namespace {
+
+// Where a new window goes: its parent (the desktop for a top-level window)
+// and its owner (the root of the window named, for an owned top-level one).
+struct CreationPlace {
+    HWND parent = nullptr;
+    HWND owner = nullptr;
+    bool topLevel = false;
+};
+
+// False, with the system's error, when the parent or owner named cannot take the window.
+bool FindCreationPlace(DWORD style, HWND parentOrOwner, CreationPlace& place) {
+    const HWND desktop = DesktopHandle();
+    place.parent = desktop;
+    if (style & WS_CHILD) {
+        if (!parentOrOwner) {
+            SetLastError(ERROR_TLW_WITH_WSCHILD);
+            return false;
+        }
+        if (!FindWindowRecord(parentOrOwner)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return false;
+        }
+        place.parent = parentOrOwner;
+    } else if (parentOrOwner && parentOrOwner != desktop) {
+        if (!FindWindowRecord(parentOrOwner)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return false;
+        }
+        place.owner = RootOf(parentOrOwner);
+    }
+    place.topLevel = place.parent == desktop;
+    return true;
+}
+
+// CW_USEDEFAULT: every window starts at its parent's origin (our desktop
+// has no cascade of its own); a top-level window gets a default size, a
+// child none.
+constexpr int kDefaultPosition = 0;
+constexpr SIZE kDefaultTopLevelSize{640, 480};
+
+void ApplyDefaultPlacement(bool topLevel, int& x, int& y, int& width, int& height) {
+    if (x == CW_USEDEFAULT) x = y = kDefaultPosition;
+    if (width == CW_USEDEFAULT) {
+        width = topLevel ? kDefaultTopLevelSize.cx : 0;
+        height = topLevel ? kDefaultTopLevelSize.cy : 0;
+    }
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+}
+
+std::unique_ptr<Window> NewWindowRecord(ThreadState& thread, WindowClass* cls, DWORD exStyle, DWORD style,
+                                        const CreationPlace& place, const RECT& rect, HMENU menu,
+                                        HINSTANCE instance) {
+    auto w = std::make_unique<Window>();
+    w->thread = &thread;
+    w->cls = cls;
+    w->proc = cls->proc;
+    w->style = style & ~WS_VISIBLE;
+    if (place.topLevel && !(style & WS_CHILD)) w->style |= WS_CLIPSIBLINGS;
+    if (!(style & (WS_CHILD | WS_POPUP))) w->style |= WS_CAPTION;
+    w->exStyle = exStyle;
+    w->parent = place.parent;
+    w->owner = place.owner;
+    w->rect = rect;
+    w->id = reinterpret_cast<UINT_PTR>(menu);
+    w->instance = instance;
+    w->extra.assign(static_cast<size_t>(cls->wndExtra), 0);
+    w->surface = std::make_shared<Surface>();
+    if (style & WS_VSCROLL) w->vbar = ScrollBarState{true, 0, 100, 0, 0, 0, false};
+    if (style & WS_HSCROLL) w->hbar = ScrollBarState{true, 0, 100, 0, 0, 0, false};
+    RecomputeClient(*w);
+    w->surface->Resize(w->ClientWidth(), w->ClientHeight());
+    return w;
+}
+
+// A top-level window is shown by the display back end as a native window of its own.
+void CreateNativeWindowFor(HWND hwnd, Window& record, DWORD exStyle, DWORD style) {
+    display::NativeWindowInfo info;
+    info.rect = record.rect;
+    info.popup = (style & WS_POPUP) || (style & WS_CHILD);
+    info.toolWindow = (exStyle & WS_EX_TOOLWINDOW) != 0;
+    info.topmost = (exStyle & WS_EX_TOPMOST) != 0;
+    record.nativeWindow = true;
+    display::GetDisplay().CreateNativeWindow(hwnd, info);
+}
+
+// Enters the new window into the window manager: its handle, its place in
+// the parent's children and its native window. Null when out of handles.
+HWND RegisterNewWindow(std::unique_ptr<Window> w, DWORD exStyle, DWORD style, bool topLevel) {
+    WindowClass* cls = w->cls;
+    ++cls->windowCount;
+    Window* record = w.get();
+    const HWND hwnd = AllocateWindow(std::move(w));
+    if (!hwnd) {
+        --cls->windowCount;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    InsertIntoParent(*record, /*atTop=*/topLevel);
+    if (topLevel) CreateNativeWindowFor(hwnd, *record, exStyle, style);
+    return hwnd;
+}
+
+// The CBT hook, WM_NCCREATE and WM_CREATE, in the system's order. False
+// when the window did not survive them (a refusal takes it away again).
+bool SendCreationMessages(ThreadState& thread, HWND hwnd, CREATESTRUCTW& cs) {
+    if (HasHooks(thread, WH_CBT)) {
+        CBT_CREATEWNDW cbt{&cs, HWND_TOP};
+        if (CallHookChain(thread, WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd),
+                          reinterpret_cast<LPARAM>(&cbt)) != 0) {
+            WmLock lock;
+            ReleaseRecord(hwnd);
+            return false;
+        }
+    }
+    if (!IsLiveHandle(hwnd)) return false;
+    if (!SendInternal(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+        if (Window* w = FindWindowRecord(hwnd)) {
+            w->finalMessageSent = true;
+            SendInternal(hwnd, WM_NCDESTROY, 0, 0);
+            WmLock lock;
+            ReleaseRecord(hwnd);
+        }
+        return false;
+    }
+    if (!IsLiveHandle(hwnd)) return false;
+    if (SendInternal(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        if (IsLiveHandle(hwnd)) DestroyWindow(hwnd);
+        return false;
+    }
+    return IsLiveHandle(hwnd);
+}
+
+// As CreateWindowEx does after WM_CREATE: the first size and position.
+bool SendFirstSizeAndPosition(HWND hwnd) {
+    int cw = 0, ch = 0, cx = 0, cy = 0;
+    {
+        WmLock lock;
+        Window* w = FindWindowRecord(hwnd);
+        if (!w) return false;
+        cw = w->ClientWidth();
+        ch = w->ClientHeight();
+        cx = w->rect.left + w->client.left;
+        cy = w->rect.top + w->client.top;
+        w->reportedSize = SIZE{cw, ch};
+        w->reportedPos = POINT{cx, cy};
+    }
+    SendInternal(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cw, ch));
+    if (!IsLiveHandle(hwnd)) return false;
+    SendInternal(hwnd, WM_MOVE, 0, MAKELPARAM(cx, cy));
+    return IsLiveHandle(hwnd);
+}
+
+}  // namespace
+
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parentOrOwner, HMENU menu, HINSTANCE instance,
                             LPVOID param) {
@@ -450,132 +606,19 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
             SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
-        const HWND desktop = DesktopHandle();
-        HWND parent = desktop;
-        HWND owner = nullptr;
-        if (style & WS_CHILD) {
-            if (!parentOrOwner) {
-                SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD
-                return nullptr;
-            }
-            if (!FindWindowRecord(parentOrOwner)) {
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-                return nullptr;
-            }
-            parent = parentOrOwner;
-        } else if (parentOrOwner && parentOrOwner != desktop) {
-            if (!FindWindowRecord(parentOrOwner)) {
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-                return nullptr;
-            }
-            owner = RootOf(parentOrOwner);
-        }
-        const bool topLevel = parent == desktop;
-        if (x == CW_USEDEFAULT) x = y = topLevel ? 0 : 0;
-        if (width == CW_USEDEFAULT) {
-            width = topLevel ? 640 : 0;
-            height = topLevel ? 480 : 0;
-        }
-        width = std::max(width, 0);
-        height = std::max(height, 0);
-
-        auto w = std::make_unique<Window>();
-        w->thread = &thread;
-        w->cls = cls;
-        w->proc = cls->proc;
-        w->style = style & ~WS_VISIBLE;
-        if (topLevel && !(style & WS_CHILD)) w->style |= WS_CLIPSIBLINGS;
-        if (!(style & (WS_CHILD | WS_POPUP))) w->style |= WS_CAPTION;
-        w->exStyle = exStyle;
-        w->parent = parent;
-        w->owner = owner;
-        w->rect = RECT{x, y, x + width, y + height};
-        w->id = reinterpret_cast<UINT_PTR>(menu);
-        w->instance = instance;
-        w->extra.assign(static_cast<size_t>(cls->wndExtra), 0);
-        w->surface = std::make_shared<Surface>();
-        if (style & WS_VSCROLL) w->vbar = ScrollBarState{true, 0, 100, 0, 0, 0, false};
-        if (style & WS_HSCROLL) w->hbar = ScrollBarState{true, 0, 100, 0, 0, 0, false};
-        RecomputeClient(*w);
-        w->surface->Resize(w->ClientWidth(), w->ClientHeight());
-        ++cls->windowCount;
-        Window* record = w.get();
-        hwnd = AllocateWindow(std::move(w));
-        if (!hwnd) {
-            --cls->windowCount;
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return nullptr;
-        }
-        InsertIntoParent(*record, /*atTop=*/topLevel);
-        if (topLevel) {
-            display::NativeWindowInfo info;
-            info.rect = record->rect;
-            info.popup = (style & WS_POPUP) || (style & WS_CHILD);
-            info.toolWindow = (exStyle & WS_EX_TOOLWINDOW) != 0;
-            info.topmost = (exStyle & WS_EX_TOPMOST) != 0;
-            record->nativeWindow = true;
-            display::GetDisplay().CreateNativeWindow(hwnd, info);
-        }
-        cs = CREATESTRUCTW{param,
-                           instance,
-                           menu,
-                           parent == desktop ? parentOrOwner : parent,
-                           height,
-                           width,
-                           y,
-                           x,
-                           static_cast<LONG>(style),
-                           windowName,
-                           className,
-                           exStyle};
+        CreationPlace place;
+        if (!FindCreationPlace(style, parentOrOwner, place)) return nullptr;
+        ApplyDefaultPlacement(place.topLevel, x, y, width, height);
+        const RECT rect{x, y, x + width, y + height};
+        hwnd = RegisterNewWindow(NewWindowRecord(thread, cls, exStyle, style, place, rect, menu, instance),
+                                 exStyle, style, place.topLevel);
+        if (!hwnd) return nullptr;
+        const HWND csParent = place.topLevel ? parentOrOwner : place.parent;
+        cs = CREATESTRUCTW{param, instance, menu, csParent, height, width, y, x, static_cast<LONG>(style),
+                           windowName, className, exStyle};
     }
-
-    auto fail = [&] {
-        if (IsLiveHandle(hwnd)) DestroyWindow(hwnd);
-        return static_cast<HWND>(nullptr);
-    };
-
-    if (HasHooks(thread, WH_CBT)) {
-        CBT_CREATEWNDW cbt{&cs, HWND_TOP};
-        if (CallHookChain(thread, WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd),
-                          reinterpret_cast<LPARAM>(&cbt)) != 0) {
-            WmLock lock;
-            ReleaseRecord(hwnd);
-            return nullptr;
-        }
-    }
-    if (!IsLiveHandle(hwnd)) return nullptr;
-    if (!SendInternal(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-        if (Window* w = FindWindowRecord(hwnd)) {
-            w->finalMessageSent = true;
-            SendInternal(hwnd, WM_NCDESTROY, 0, 0);
-            WmLock lock;
-            ReleaseRecord(hwnd);
-        }
-        return nullptr;
-    }
-    if (!IsLiveHandle(hwnd)) return nullptr;
-    if (SendInternal(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) return fail();
-    if (!IsLiveHandle(hwnd)) return nullptr;
-
-    // As CreateWindowEx does after WM_CREATE: the first size and position.
-    int cw = 0, ch = 0, cx = 0, cy = 0;
-    {
-        WmLock lock;
-        Window* w = FindWindowRecord(hwnd);
-        if (!w) return nullptr;
-        cw = w->ClientWidth();
-        ch = w->ClientHeight();
-        cx = w->rect.left + w->client.left;
-        cy = w->rect.top + w->client.top;
-        w->reportedSize = SIZE{cw, ch};
-        w->reportedPos = POINT{cx, cy};
-    }
-    SendInternal(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cw, ch));
-    if (!IsLiveHandle(hwnd)) return nullptr;
-    SendInternal(hwnd, WM_MOVE, 0, MAKELPARAM(cx, cy));
-    if (!IsLiveHandle(hwnd)) return nullptr;
-
+    if (!SendCreationMessages(thread, hwnd, cs)) return nullptr;
+    if (!SendFirstSizeAndPosition(hwnd)) return nullptr;
     if (style & WS_MAXIMIZE) ShowWindow(hwnd, SW_SHOWMAXIMIZED);
     if ((style & WS_VISIBLE) && IsLiveHandle(hwnd)) ShowWindow(hwnd, SW_SHOW);
     return IsLiveHandle(hwnd) ? hwnd : nullptr;
@@ -723,8 +766,9 @@ BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
 }
 
 // Every descendant, parent before children and each level in z-order, as
-// the tree stood when the enumeration began; windows destroyed by the
-// callback meanwhile are skipped.
+// the tree stood when the enumeration began (without a parent: the
+// top-level windows, as EnumWindows); windows destroyed by the callback
+// meanwhile are skipped.
 BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
     if (!proc) return FALSE;
     std::vector<HWND> descendants;
@@ -735,7 +779,13 @@ BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
-        for (HWND child : w->children) CollectPreOrder(child, descendants);
+        for (HWND child : w->children) {
+            if (parent) {
+                CollectPreOrder(child, descendants);
+            } else {
+                descendants.push_back(child);
+            }
+        }
     }
     for (HWND child : descendants) {
         if (!IsLiveHandle(child)) continue;

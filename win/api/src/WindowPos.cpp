@@ -320,115 +320,149 @@ BOOL WINAPI BringWindowToTop(HWND hwnd) {
     return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
+namespace {
+
+// What ShowWindow decides by: the window's state before the command.
+struct ShowState {
     bool wasVisible = false;
     bool minimized = false;
     bool maximized = false;
     RECT restore{0, 0, 0, 0};
     RECT maximizedRect{0, 0, 0, 0};
+};
+
+// False, with the system's error, for a handle ShowWindow cannot act on.
+bool ReadShowState(HWND hwnd, ShowState& state) {
+    WmLock lock;
+    Window* w = FindWindowRecord(hwnd);
+    if (!w || hwnd == DesktopHandle()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    state.wasVisible = w->IsVisibleStyle();
+    state.minimized = (w->style & WS_MINIMIZE) != 0;
+    state.maximized = (w->style & WS_MAXIMIZE) != 0;
+    state.restore = w->restoreRect;
+    if (Window* parent = FindWindowRecord(w->parent)) {
+        // The frame of a maximized window lies outside its parent's client.
+        const int border = NonClientInsets(w->style, w->exStyle).left;
+        state.maximizedRect =
+            RECT{-border, -border, parent->ClientWidth() + border, parent->ClientHeight() + border};
+    }
+    return true;
+}
+
+constexpr UINT kKeepOrderAndActivation = SWP_NOZORDER | SWP_NOACTIVATE;
+
+enum class Activation { Keep, Activate };
+
+// Showing with activation activates from inside SetWindowPos, as the
+// system orders it.
+void ShowInPlace(HWND hwnd, const ShowState& state, Activation activation) {
+    if (!state.wasVisible) {
+        SendInternal(hwnd, WM_SHOWWINDOW, TRUE, 0);
+        if (!IsLiveHandle(hwnd)) return;
+    }
+    const UINT noActivate = activation == Activation::Keep ? SWP_NOACTIVATE : 0;
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOZORDER | noActivate);
+}
+
+void ChangeStyleBits(HWND hwnd, DWORD add, DWORD remove) {
+    WmLock lock;
+    if (Window* w = FindWindowRecord(hwnd)) w->style = (w->style | add) & ~remove;
+}
+
+void RestoreSizeState(HWND hwnd, const ShowState& state) {
+    if (state.minimized) {
+        ChangeStyleBits(hwnd, 0, WS_MINIMIZE);
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        SendInternal(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right, r.bottom));
+    }
+    if (state.maximized) {
+        ChangeStyleBits(hwnd, 0, WS_MAXIMIZE);
+        const RECT& r = state.restore;
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     kKeepOrderAndActivation);
+    }
+}
+
+void Maximize(HWND hwnd, const ShowState& state) {
+    if (state.maximized) return;
     {
         WmLock lock;
-        Window* w = FindWindowRecord(hwnd);
-        if (!w || hwnd == DesktopHandle()) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        wasVisible = w->IsVisibleStyle();
-        minimized = (w->style & WS_MINIMIZE) != 0;
-        maximized = (w->style & WS_MAXIMIZE) != 0;
-        restore = w->restoreRect;
-        if (Window* parent = FindWindowRecord(w->parent)) {
-            // The frame of a maximized window lies outside its parent's client.
-            const int border = NonClientInsets(w->style, w->exStyle).left;
-            maximizedRect =
-                RECT{-border, -border, parent->ClientWidth() + border, parent->ClientHeight() + border};
-        }
+        if (Window* w = FindWindowRecord(hwnd)) w->restoreRect = w->rect;
     }
-    const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE;
-    // Showing with activation activates from inside SetWindowPos, as the
-    // system orders it.
-    enum class Activation { Keep, Activate };
-    auto show = [&](Activation activation) {
-        if (!wasVisible) {
-            SendInternal(hwnd, WM_SHOWWINDOW, TRUE, 0);
-            if (!IsLiveHandle(hwnd)) return;
-        }
-        const UINT noActivate = activation == Activation::Keep ? SWP_NOACTIVATE : 0;
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOZORDER | noActivate);
-    };
-    auto setStyle = [&](DWORD add, DWORD remove) {
-        WmLock lock;
-        if (Window* w = FindWindowRecord(hwnd)) w->style = (w->style | add) & ~remove;
-    };
-    auto restoreSize = [&] {
-        if (minimized) {
-            setStyle(0, WS_MINIMIZE);
-            RECT r{};
-            GetClientRect(hwnd, &r);
-            SendInternal(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right, r.bottom));
-        }
-        if (maximized) {
-            setStyle(0, WS_MAXIMIZE);
-            SetWindowPos(hwnd, nullptr, restore.left, restore.top, restore.right - restore.left,
-                         restore.bottom - restore.top, keep);
-        }
-    };
+    ChangeStyleBits(hwnd, WS_MAXIMIZE, WS_MINIMIZE);
+    const RECT& r = state.maximizedRect;
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 kKeepOrderAndActivation | SWP_FRAMECHANGED);
+}
 
-    // As the system does: a visible window that would keep its size state is
-    // left alone, not even activated.
-    const bool sizeStateKept = cmd == SW_SHOWMAXIMIZED ? maximized : !minimized && !maximized;
+void Minimize(HWND hwnd, const ShowState& state) {
+    if (state.minimized) return;
+    ChangeStyleBits(hwnd, WS_MINIMIZE, 0);
+    SendInternal(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+}
+
+BOOL Hide(HWND hwnd, const ShowState& state) {
+    if (!state.wasVisible) return FALSE;
+    SendInternal(hwnd, WM_SHOWWINDOW, FALSE, 0);
+    if (IsLiveHandle(hwnd))
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW | kKeepOrderAndActivation);
+    return TRUE;
+}
+
+// As the system does: a visible window that would keep its size state is
+// left alone, not even activated.
+bool LeavesVisibleWindowAlone(int cmd, const ShowState& state) {
+    if (!state.wasVisible) return false;
+    if (cmd == SW_SHOW || cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE) return true;
+    const bool sizeStateKept =
+        cmd == SW_SHOWMAXIMIZED ? state.maximized : !state.minimized && !state.maximized;
     const bool setsSizeState =
         cmd == SW_SHOWMAXIMIZED || cmd == SW_RESTORE || cmd == SW_SHOWNORMAL || cmd == SW_SHOWDEFAULT;
-    if (wasVisible && (cmd == SW_SHOW || cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE ||
-                       (setsSizeState && sizeStateKept)))
-        return TRUE;
+    return setsSizeState && sizeStateKept;
+}
 
+}  // namespace
+
+BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
+    ShowState state;
+    if (!ReadShowState(hwnd, state)) return FALSE;
+    if (LeavesVisibleWindowAlone(cmd, state)) return TRUE;
     switch (cmd) {
         case SW_HIDE:
-            if (!wasVisible) return FALSE;
-            SendInternal(hwnd, WM_SHOWWINDOW, FALSE, 0);
-            if (IsLiveHandle(hwnd))
-                SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW | keep);
-            return wasVisible;
+            return Hide(hwnd, state);
         case SW_SHOWMAXIMIZED:
-            if (!maximized) {
-                {
-                    WmLock lock;
-                    if (Window* w = FindWindowRecord(hwnd)) w->restoreRect = w->rect;
-                }
-                setStyle(WS_MAXIMIZE, WS_MINIMIZE);
-                SetWindowPos(hwnd, nullptr, maximizedRect.left, maximizedRect.top,
-                             maximizedRect.right - maximizedRect.left,
-                             maximizedRect.bottom - maximizedRect.top, keep | SWP_FRAMECHANGED);
-            }
-            show(Activation::Activate);
-            return wasVisible;
+            Maximize(hwnd, state);
+            ShowInPlace(hwnd, state, Activation::Activate);
+            break;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
         case SW_SHOWMINNOACTIVE:
         case SW_FORCEMINIMIZE:
-            if (!minimized) {
-                setStyle(WS_MINIMIZE, 0);
-                SendInternal(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
-            }
-            show(Activation::Keep);
-            return wasVisible;
+            Minimize(hwnd, state);
+            ShowInPlace(hwnd, state, Activation::Keep);
+            break;
         case SW_RESTORE:
         case SW_SHOWNORMAL:
         case SW_SHOWDEFAULT:
-            restoreSize();
-            show(Activation::Activate);
-            return wasVisible;
+            RestoreSizeState(hwnd, state);
+            ShowInPlace(hwnd, state, Activation::Activate);
+            break;
         case SW_SHOWNA:
         case SW_SHOWNOACTIVATE:
-            show(Activation::Keep);
-            return wasVisible;
+            ShowInPlace(hwnd, state, Activation::Keep);
+            break;
         case SW_SHOW:
         default:
-            show(Activation::Activate);
-            return wasVisible;
+            ShowInPlace(hwnd, state, Activation::Activate);
+            break;
     }
+    return state.wasVisible;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hwnd) {

@@ -22,6 +22,7 @@ public:
     ~CToolTipCtrl() override;
 
     // A top-most popup owned by the parent's window, with the TTS_ styles.
+    using CWnd::Create;
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
     // A tool of pWnd: nIDTool 0 makes the whole window the tool
     // (TTF_IDISHWND); without a rectangle the tool is the client area.

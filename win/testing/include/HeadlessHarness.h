@@ -158,15 +158,28 @@ public:
     void GuardWait(void* waiter, DWORD timeoutMs);
 
 private:
-    struct Scripted;
+    // A scripted event: what it does, `delayMs` after the event before it.
+    struct Scripted {
+        DWORD delayMs = 0;
+        std::function<void()> action;
+    };
     class Clock;
 
+    // HeadlessHarnessInput.cpp holds what both platforms share (the
+    // constructor, and the pointer and key layer over Inject()); the rest,
+    // with these two, is written per platform: our layer's in
+    // HeadlessHarness.cpp, the system's in windows/WindowsHarness.cpp.
+    void AttachPlatform();  // makes the clock and installs it, and the guard
+    void DetachPlatform();
     bool IsGuarded() const;
     void Fail(const std::string& message);
-    void Script(const Scripted& event);
+    void Script(Scripted event);
+    void ScriptInject(RawKind kind, POINT screen, UINT buttonOrVk, WCHAR ch, DWORD delayMs);
+    // One message the pump took: a WM_QUIT is remembered, any other dispatched.
+    void DispatchPumped(const MSG& msg);
 
     Options m_options;
-    std::unique_ptr<Clock> m_clock;
+    Clock* m_clock = nullptr;  // owned; its type is the platform's
     FailureHandler m_onFailure;
     std::deque<Scripted>* m_script;
     uint64_t m_scriptBase = 0;

@@ -13,20 +13,11 @@
 #include "HeadlessHarness.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <algorithm>
 #include <deque>
 #include <functional>
 #include <thread>
 
 namespace winapi::harness {
-
-// A scripted event: its input, carried out `delayMs` after the one before.
-struct HeadlessHarness::Scripted {
-    DWORD delayMs = 0;
-    std::function<void()> action;
-};
 
 class HeadlessHarness::Clock {
 public:
@@ -57,11 +48,11 @@ BOOL CALLBACK DestroyThreadWindow(HWND hwnd, LPARAM) {
     return TRUE;
 }
 
-DWORD ButtonFlag(HeadlessHarness::Button button, bool down) {
-    switch (button) {
-        case HeadlessHarness::Button::Right:
+DWORD ButtonFlag(UINT buttonVk, bool down) {
+    switch (buttonVk) {
+        case VK_RBUTTON:
             return down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
-        case HeadlessHarness::Button::Middle:
+        case VK_MBUTTON:
             return down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP;
         default:
             return down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
@@ -96,6 +87,14 @@ void SendMove(POINT screen) {
     if (GetCursorPos(&now) && (now.x != screen.x || now.y != screen.y)) SetCursorPos(screen.x, screen.y);
 }
 
+// Buttons and the wheel act where the cursor is: it is brought there first
+// unless it is there already (a second move would be a second WM_MOUSEMOVE).
+void BringPointerTo(POINT screen) {
+    POINT now{};
+    if (GetCursorPos(&now) && now.x == screen.x && now.y == screen.y) return;
+    SendMove(screen);
+}
+
 // A fresh harness of our layer has the pointer at the origin of the screen;
 // on the system it rests wherever the last test left it, which may be over
 // the next test's window before that test's first move.
@@ -120,6 +119,16 @@ void SendKey(UINT vk, WCHAR ch, bool down) {
     input.ki.dwFlags = (ch && !vk ? KEYEVENTF_UNICODE : 0) | (down ? 0 : KEYEVENTF_KEYUP) |
                        (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
     SendInput(1, &input, sizeof(INPUT));
+}
+
+// VK_PACKET carries a character of its own; any other key's character is
+// made by the system's keyboard layout.
+void SendKeyOrCharacter(UINT vk, WCHAR ch, bool down) {
+    if (vk == VK_PACKET) {
+        SendKey(0, ch, down);
+        return;
+    }
+    SendKey(vk, 0, down);
 }
 
 // "Another application" is a window of a thread of our own that takes the
@@ -241,23 +250,13 @@ void RunDueEvents(std::deque<Event>& script) {
 
 }  // namespace
 
-HeadlessHarness::HeadlessHarness() : HeadlessHarness(Options{}) {}
-
-HeadlessHarness::HeadlessHarness(const Options& options)
-    : m_options(options),
-      m_clock(std::make_unique<Clock>(options.startTick)),
-      m_script(new std::deque<Scripted>),
-      m_ownerThread(GetCurrentThreadId()) {
-    ParkPointer();
-    m_onFailure = [](const std::string& message) {
-        std::fprintf(stderr, "harness: %s\n", message.c_str());
-        std::abort();
-    };
+void HeadlessHarness::AttachPlatform() {
+    m_clock = new Clock(m_options.startTick);
 }
 
-HeadlessHarness::~HeadlessHarness() {
-    Reset();
-    delete m_script;
+void HeadlessHarness::DetachPlatform() {
+    delete m_clock;
+    m_clock = nullptr;
 }
 
 void HeadlessHarness::Reset() {
@@ -268,9 +267,7 @@ void HeadlessHarness::Reset() {
     ReleaseCapture();
     for (UINT button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
         if (GetAsyncKeyState(static_cast<int>(button)) & 0x8000)
-            SendMouse(button == VK_LBUTTON   ? MOUSEEVENTF_LEFTUP
-                      : button == VK_RBUTTON ? MOUSEEVENTF_RIGHTUP
-                                             : MOUSEEVENTF_MIDDLEUP);
+            SendMouse(ButtonFlag(button, false));
     ParkPointer();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -288,14 +285,6 @@ void HeadlessHarness::SetNow(DWORD tick) {
     m_clock->Set(tick);
 }
 
-void HeadlessHarness::SetIdleLimit(DWORD ms) {
-    m_options.idleLimitMs = ms;
-}
-
-void HeadlessHarness::SetFailureHandler(FailureHandler handler) {
-    m_onFailure = std::move(handler);
-}
-
 void HeadlessHarness::Fail(const std::string& message) {
     if (m_onFailure) m_onFailure(message);
 }
@@ -305,13 +294,9 @@ void HeadlessHarness::PumpUntilIdle() {
     for (;;) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                m_quitReceived = true;
-                m_quitCode = static_cast<int>(msg.wParam);
-                continue;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
+            const bool quit = msg.message == WM_QUIT;
+            DispatchPumped(msg);
+            if (quit) continue;
             if (++handled > kMaxMessagesPerPump) {
                 Fail("the pump never became idle");
                 return;
@@ -345,92 +330,27 @@ void HeadlessHarness::Advance(DWORD ms) {
     m_clock->Set(target);
 }
 
-POINT HeadlessHarness::ScreenPoint(HWND hwnd, int clientX, int clientY) {
-    POINT pt{clientX, clientY};
-    ClientToScreen(hwnd, &pt);
-    return pt;
-}
-
 void HeadlessHarness::Inject(RawKind kind, POINT screen, UINT buttonOrVk, int wheelDelta, WCHAR ch) {
     switch (kind) {
         case RawKind::Move:
             SendMove(screen);
             break;
         case RawKind::Press:
-        case RawKind::Release: {
-            SendMove(screen);
-            const Button button = buttonOrVk == VK_RBUTTON   ? Button::Right
-                                  : buttonOrVk == VK_MBUTTON ? Button::Middle
-                                                             : Button::Left;
-            SendMouse(ButtonFlag(button, kind == RawKind::Press));
+        case RawKind::Release:
+            BringPointerTo(screen);
+            SendMouse(ButtonFlag(buttonOrVk, kind == RawKind::Press));
             break;
-        }
         case RawKind::Wheel:
-            SendMove(screen);
+            BringPointerTo(screen);
             SendMouse(MOUSEEVENTF_WHEEL, wheelDelta);
             break;
         case RawKind::KeyDown:
-            SendKey(buttonOrVk, ch, true);
+            SendKeyOrCharacter(buttonOrVk, ch, true);
             break;
         case RawKind::KeyUp:
-            SendKey(buttonOrVk, ch, false);
+            SendKeyOrCharacter(buttonOrVk, ch, false);
             break;
     }
-}
-
-void HeadlessHarness::MoveTo(POINT screen) {
-    Inject(RawKind::Move, screen);
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Press(Button button, POINT screen) {
-    SendMove(screen);
-    SendMouse(ButtonFlag(button, true));
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Release(Button button, POINT screen) {
-    SendMove(screen);
-    SendMouse(ButtonFlag(button, false));
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Click(Button button, POINT screen) {
-    SendMove(screen);
-    SendMouse(ButtonFlag(button, true));
-    SendMouse(ButtonFlag(button, false));
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Wheel(int delta, POINT screen) {
-    Inject(RawKind::Wheel, screen, 0, delta);
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::KeyDown(UINT vk, WCHAR ch) {
-    SendKey(vk, 0, true);
-    (void)ch;  // the system's keyboard layout makes the character
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::KeyUp(UINT vk) {
-    SendKey(vk, 0, false);
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Key(UINT vk, WCHAR ch) {
-    KeyDown(vk, ch);
-    KeyUp(vk);
-}
-
-void HeadlessHarness::Char(WCHAR ch) {
-    SendKey(0, ch, true);
-    SendKey(0, ch, false);
-    PumpUntilIdle();
-}
-
-void HeadlessHarness::Type(const std::wstring& text) {
-    for (WCHAR ch : text) Char(ch);
 }
 
 void HeadlessHarness::NativeClose(HWND topLevel) {
@@ -447,48 +367,16 @@ void HeadlessHarness::NativeDeactivate() {
 // (the application's, a modal one, the system's drag loop) dispatches its
 // WM_TIMER, and the due events inject their input then, without pumping, for
 // that loop to handle. Delays are of real time, as the clock is.
-void HeadlessHarness::Script(const Scripted& event) {
+void HeadlessHarness::Script(Scripted event) {
     const bool idle = m_script->empty();
-    m_script->push_back(event);
-    if (idle) StartScriptTimer(event.delayMs, [script = m_script] { RunDueEvents(*script); });
-}
-
-void HeadlessHarness::ScriptMoveTo(POINT screen, DWORD delayMs) {
-    Script({delayMs, [this, screen] { Inject(RawKind::Move, screen); }});
-}
-void HeadlessHarness::ScriptPress(Button button, POINT screen, DWORD delayMs) {
-    Script({delayMs, [button, screen] {
-                SendMove(screen);
-                SendMouse(ButtonFlag(button, true));
-            }});
-}
-void HeadlessHarness::ScriptRelease(Button button, POINT screen, DWORD delayMs) {
-    Script({delayMs, [button, screen] {
-                SendMove(screen);
-                SendMouse(ButtonFlag(button, false));
-            }});
-}
-void HeadlessHarness::ScriptClick(Button button, POINT screen, DWORD delayMs) {
-    ScriptPress(button, screen, delayMs);
-    ScriptRelease(button, screen, 0);
-}
-void HeadlessHarness::ScriptKey(UINT vk, WCHAR ch, DWORD delayMs) {
-    Script({delayMs, [this, vk, ch] {
-                Inject(RawKind::KeyDown, POINT{}, vk, 0, ch);
-                Inject(RawKind::KeyUp, POINT{}, vk, 0, ch);
-            }});
-}
-void HeadlessHarness::ScriptCall(std::function<void()> call, DWORD delayMs) {
-    Script({delayMs, std::move(call)});
+    const DWORD delayMs = event.delayMs;
+    m_script->push_back(std::move(event));
+    if (idle) StartScriptTimer(delayMs, [script = m_script] { RunDueEvents(*script); });
 }
 
 // The system's setting belongs to the user's session: a test leaves it alone.
 bool HeadlessHarness::SetHighContrast(bool) {
     return false;
-}
-
-size_t HeadlessHarness::ScriptedEventsLeft() const {
-    return m_script->size();
 }
 
 void HeadlessHarness::GuardWait(void*, DWORD timeoutMs) {

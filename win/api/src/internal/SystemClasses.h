@@ -12,6 +12,19 @@
 
 namespace winapi::internal {
 
+// A system class: double clicks, the window's state pointer in its extra
+// bytes, and the cursor given.
+inline WNDCLASSEXW SystemClass(LPCWSTR name, WNDPROC proc, UINT style, LPCWSTR cursor) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS | style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.hCursor = LoadCursorW(nullptr, cursor);
+    wc.lpszClassName = name;
+    return wc;
+}
+
 WNDCLASSEXW EditClass();
 WNDCLASSEXW ComboBoxClass();
 WNDCLASSEXW ComboListClass();
@@ -37,6 +50,27 @@ public:
     void Free(HWND hwnd) {
         std::lock_guard lock(m_mutex);
         m_states.erase(hwnd);
+    }
+
+    // A control's window procedure: the state is made at WM_NCCREATE (its
+    // `hwnd` set, then `made` fills in the rest), lives in the window's
+    // extra bytes, is handed to `handle` for every other message and is
+    // freed once the default procedure has had WM_NCDESTROY.
+    template <typename Made, typename Handle>
+    LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Made made, Handle handle) {
+        if (message == WM_NCCREATE) {
+            State* state = Make(hwnd);
+            state->hwnd = hwnd;
+            SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
+            made(*state, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        }
+        auto* state = reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, 0));
+        if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
+        if (message != WM_NCDESTROY) return handle(*state, message, wParam, lParam);
+        SetWindowLongPtrW(hwnd, 0, 0);
+        Free(hwnd);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 
 private:
