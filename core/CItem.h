@@ -850,7 +850,7 @@ private:
         // rectangle, for GetChildItemsInRect: made on first use, kept while
         // moves leave every top where it was.
         std::vector<unsigned> m_byTop;
-        LONG m_tallest = 0;
+        int m_tallest = 0;
         bool m_byTopValid = false;
         size_t m_lastMoved = 0;  // where the last moved child was found
     };

@@ -22,7 +22,6 @@ public:
     ~CToolTipCtrl() override;
 
     // A top-most popup owned by the parent's window, with the TTS_ styles.
-    // CWnd's own forms stay callable.
     using CWnd::Create;
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
     // A tool of pWnd: nIDTool 0 makes the whole window the tool
