@@ -95,41 +95,46 @@ bool CItemListViewBase::CAfterRefresh::Refresh() {
 
 // ---- CIIElement ----------------------------------------------------------------------
 
+CItemListViewBase::CIIElement::CIIElement(CItem* item, CItemListViewBase* listView)
+    : CItemHookModule(item), m_listView(listView), m_listViewAlive(listView ? listView->m_life.Watch() : nullptr) {}
+
 CItemListViewBase::CIIElement::~CIIElement() {
-    if (!m_listView) return;
+    CItemListViewBase* listView = GetListView();
     CItem* dynamicElement = nullptr;
-    if (!m_listView->m_dynamicElements.Lookup(this, dynamicElement)) return;
-    m_listView->m_dynamicElements.RemoveKey(this);
+    if (!listView || !listView->m_dynamicElements.Lookup(this, dynamicElement)) return;
+    listView->m_dynamicElements.RemoveKey(this);
     delete dynamicElement;
 }
 
 void CItemListViewBase::CIIElement::OnMouseMove(UINT, CPoint, CItem*) {
-    if (!m_listView || !m_listView->IsElemCurFromMouseMove()) return;
+    const CItemListViewBase* listView = GetListView();
+    if (!listView || !listView->IsElemCurFromMouseMove()) return;
     if (CIIGroupElement* element = CIIGroupElement::GetModule(GetItem())) element->SetCursor();
 }
 
 void CItemListViewBase::CIIElement::OnMouseButtonEvent(enumMOUSEEVENT event) {
-    if (!m_listView) return;
+    CItemListViewBase* listView = GetListView();
+    if (!listView) return;
     if (event == MOUSEEVENT_LBUTTONDBLCLK) {
-        m_listView->DeleteItemsMsgQueByMsgID(GetMsgID_EditOperation());
+        listView->DeleteItemsMsgQueByMsgID(GetMsgID_EditOperation());
         return;
     }
     if (event != MOUSEEVENT_LBUTTONDOWN) return;
     // The group element has not seen this press yet: a selected element
     // here was selected before it, so this is the second click.
     const CIIGroupElement* element = CIIGroupElement::GetModule(GetItem());
-    if (!element || element->GetGroupManager() != m_listView->m_groupManager) return;
-    const bool noSelection = m_listView->GetSelectMode() == CIIGroupManager::SELECTMODE_NONE;
+    if (!element || element->GetGroupManager() != listView->m_groupManager) return;
+    const bool noSelection = listView->GetSelectMode() == CIIGroupManager::SELECTMODE_NONE;
     if (element->IsSelected() || (noSelection && element->IsCursor()))
-        m_listView->PostMessageEditOperation(element->GetElementIndex());
+        listView->PostMessageEditOperation(element->GetElementIndex());
 }
 
 void CItemListViewBase::CIIElement::OnRButtonDown(UINT, CPoint) {
-    if (m_listView) m_listView->DeleteItemsMsgQueByMsgID(GetMsgID_EditOperation());
+    if (CItemListViewBase* listView = GetListView()) listView->DeleteItemsMsgQueByMsgID(GetMsgID_EditOperation());
 }
 
 void CItemListViewBase::CIIElement::OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) {
-    if (m_listView) m_listView->OnDrawListViewElement(GetItem(), dib, itemRect, clip);
+    if (CItemListViewBase* listView = GetListView()) listView->OnDrawListViewElement(GetItem(), dib, itemRect, clip);
 }
 
 // ---- CIIMap and CIIScrollView --------------------------------------------------------
@@ -375,7 +380,7 @@ int CItemListViewBase::GetElementIndex(const CItem* item) {
 
 bool CItemListViewBase::IsElementRegisted(const CItem* item) const {
     const CIIElement* element = item ? CIIElement::GetModule(item) : nullptr;
-    return element && element->m_listView == this;
+    return element && element->GetListView() == this;
 }
 
 void CItemListViewBase::GetElementInRect(const CRect& rect, CItemPtrArray& found) const {
@@ -751,7 +756,7 @@ void CItemListViewBase::DeleteDynamicElement(bool outOfViewOnly) {
         CItem* dynamicElement = nullptr;
         m_dynamicElements.GetNextAssoc(pos, element, dynamicElement);
         const bool keep =
-            outOfViewOnly && element->m_listView && Intersects(element->GetItem()->GetRect(), view);
+            outOfViewOnly && element->GetListView() && Intersects(element->GetItem()->GetRect(), view);
         if (keep) continue;
         doomed.push_back(dynamicElement);
         m_dynamicElements.RemoveKey(element);
@@ -815,7 +820,7 @@ void CItemListViewBase::CreateDynamicElements(const CRect& clip) {
 
 CItemListViewBase* CItemListViewBase::GetListView(const CItem* element) {
     const CIIElement* module = element ? CIIElement::GetModule(element) : nullptr;
-    return module ? module->m_listView : nullptr;
+    return module ? module->GetListView() : nullptr;
 }
 
 CItemListViewBase* CItemListViewBase::GetListViewByScrollView(const CItemScrollView* scrollView) {

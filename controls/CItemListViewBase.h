@@ -126,12 +126,14 @@ public:
     class CIIElement : public CItemHookModule {
         ITEMS_HOOK_MODULE_STATICS(CIIElement)
     public:
-        CIIElement(CItem* item, CItemListViewBase* listView) : CItemHookModule(item), m_listView(listView) {}
+        CIIElement(CItem* item, CItemListViewBase* listView);
         explicit CIIElement(CItem* item) : CIIElement(item, nullptr) {}
         // Deletes the element's dynamic element.
         ~CIIElement() override;
 
-        CItemListViewBase* GetListView() const { return m_listView; }
+        // Null once the list view is deleted (a handler of the element's
+        // own deletion may delete it).
+        CItemListViewBase* GetListView() const { return m_listViewAlive && *m_listViewAlive ? m_listView : nullptr; }
 
         void OnMouseMove(UINT nFlags, CPoint point, CItem* captured) override;
         void OnMouseButtonEvent(enumMOUSEEVENT event) override;
@@ -139,8 +141,8 @@ public:
         void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
 
     private:
-        friend class CItemListViewBase;
         CItemListViewBase* m_listView;
+        std::shared_ptr<const bool> m_listViewAlive;
     };
 
     // On the map: a press on bare map clears the selection; drawing makes

@@ -85,6 +85,7 @@ protected:
         list->SetScrollBarVisible(CItemScrollBar::VHMODE_H, CItemScrollView::SCROLLBARMODE_HIDE);
     }
 
+    CEventLog log;
     CGridList* list = nullptr;
     std::shared_ptr<int> deleted;
 };
@@ -114,7 +115,6 @@ TEST_F(ListViewBaseTest, ElementsTakeTheirSubclassRectanglesAndTheMapAtLeastTheC
 }
 
 TEST_F(ListViewBaseTest, CreationIsOneBatchWithoutAnimationsAndNothingForNoElements) {
-    CEventLog log;
     CRecordingModule::Attach(list, "lv", &log);
     EXPECT_TRUE(Create(0).empty());
     EXPECT_TRUE(log.empty());
