@@ -89,7 +89,9 @@ void CItemSlider::CIIThumb::EndDrag() {
 CItemSlider::CIIPosAnime::CIIPosAnime(CItem* item) : CItemsAttachModule(item) {}
 
 void CItemSlider::CIIPosAnime::Retarget(int target, int duration) {
-    const auto* slider = static_cast<const CItemSlider*>(GetItem());
+    // Only a slider steps: the module put on another item stays idle.
+    const auto* slider = dynamic_cast<const CItemSlider*>(GetItem());
+    if (!slider) return;
     m_target = target;
     m_duration = std::max(duration, 0);
     m_start = slider->GetPos();
@@ -99,7 +101,9 @@ void CItemSlider::CIIPosAnime::Retarget(int target, int duration) {
 }
 
 bool CItemSlider::CIIPosAnime::Step(bool& done) {
-    auto* slider = static_cast<CItemSlider*>(GetItem());
+    auto* slider = dynamic_cast<CItemSlider*>(GetItem());
+    done = true;
+    if (!slider) return true;
     const std::shared_ptr<bool> alive = m_alive;
     const CItemRegistryWatch watch(slider);
     m_inStep = true;
@@ -108,10 +112,11 @@ bool CItemSlider::CIIPosAnime::Step(bool& done) {
     done = static_cast<long long>(elapsed) >= m_duration;
     const int value = done ? m_target : CRCommonAPI::GetMiddleNumEase(m_start, m_target, m_duration, elapsed, 1.0);
     slider->SetPosCore(value, true);  // reports to application code
-    if (!*alive || !watch.IsAlive()) return false;
+    if (!*alive) return false;
     m_inStep = false;
+    m_ownChangePending = false;
     done = done || m_endAfterStep;
-    return true;
+    return watch.IsAlive();
 }
 
 void CItemSlider::CIIPosAnime::EndByDirectChange() {

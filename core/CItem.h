@@ -835,6 +835,7 @@ private:
     bool GetVisiblePart(CRect& rect) const;
 
     std::string GetTreeDumpLine() const;
+    void TraceDraw(const CRect& itemRect, const CRect& clip, bool ownSurface) const;
 
     // The children's rectangles for FindChildAtPoint and for drawing, lowest
     // child first; rebuilt after a child is added, removed, restacked or
@@ -850,7 +851,7 @@ private:
         // rectangle, for GetChildItemsInRect: made on first use, kept while
         // moves leave every top where it was.
         std::vector<unsigned> m_byTop;
-        LONG m_tallest = 0;
+        int m_tallest = 0;
         bool m_byTopValid = false;
         size_t m_lastMoved = 0;  // where the last moved child was found
     };
