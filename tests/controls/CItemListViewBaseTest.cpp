@@ -277,6 +277,12 @@ TEST_F(ListViewBaseTest, DynamicElementsExistExactlyForTheElementsInView) {
     CItem* dynamicElement = CItemListViewBase::GetDynamicElementFromElement(element);
     ASSERT_NE(dynamicElement, nullptr);
     EXPECT_EQ(dynamicElement->GetRect(), CRect(0, 0, 60, 20));  // fills its element
+    list->m_cell = CSize(70, 20);
+    {
+        const CItemListViewBase::CRegulateElementAnime off(list, false);
+        list->RefreshItems(true);
+    }
+    EXPECT_EQ(dynamicElement->GetRect(), CRect(0, 0, 70, 20));  // and follows it
     EXPECT_EQ(CItemListViewBase::GetListViewFromDynamicElement(dynamicElement), list);
     list->DeleteElement(1);  // its dynamic element goes with it
     harness.PumpUntilIdle();
