@@ -389,12 +389,12 @@ void CItemListViewBase::GetElementInRect(const CRect& rect, CItemPtrArray& found
     // The map's rectangle table finds the candidates near the rectangle;
     // their element indices, not their places among the map's children
     // (which a reorder does not change), give the order.
-    CItemPtrArray near;
-    map->GetChildItemsInRect(rect, near);
+    CItemPtrArray candidates;
+    map->GetChildItemsInRect(rect, candidates);
     std::vector<std::pair<int, CItem*>> hits;
-    hits.reserve(static_cast<size_t>(near.GetSize()));
-    for (INT_PTR i = 0; i < near.GetSize(); ++i) {
-        CItem* item = near.GetAt(i);
+    hits.reserve(static_cast<size_t>(candidates.GetSize()));
+    for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
+        CItem* item = candidates.GetAt(i);
         const CIIGroupElement* element = CIIGroupElement::GetModule(item);
         if (!IsElementRegisted(item) || !element || element->GetGroupManager() != m_groupManager) continue;
         hits.emplace_back(element->GetElementIndex(), item);
