@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -179,23 +180,36 @@ void CItemColumnHeader::CIIColumn::DeleteResize() {
     delete std::exchange(m_resize, nullptr);
 }
 
+void CItemColumnHeader::CIIColumn::OnLButtonDown(UINT, CPoint) {
+    m_armed = true;
+}
+
 void CItemColumnHeader::CIIColumn::OnLButtonUp(UINT, CPoint) {
+    m_armed = false;
     if (CItemColumnHeader* header = GetHeader(); header && header->m_draggingColumn &&
                                                  header->m_draggingColumn->m_column == this)
         header->DragColumnDrop();
 }
 
-void CItemColumnHeader::CIIColumn::OnRButtonDown(UINT, CPoint) {
+void CItemColumnHeader::CIIColumn::CancelDrag() {
     if (CItemColumnHeader* header = GetHeader(); header && header->m_draggingColumn &&
-                                                 header->m_draggingColumn->m_column == this)
+                                                 header->m_draggingColumn->m_column == this) {
+        m_armed = false;
         header->EndColumnDrag();
+    }
+}
+
+void CItemColumnHeader::CIIColumn::OnRButtonDown(UINT, CPoint) {
+    CancelDrag();
 }
 
 void CItemColumnHeader::CIIColumn::OnCaptureChanged() {
-    OnRButtonDown(0, CPoint());
+    m_armed = false;
+    CancelDrag();
 }
 
 void CItemColumnHeader::CIIColumn::OnMouseMove(UINT, CPoint point, CItem*) {
+    if (!m_armed) return;
     if (CItemColumnHeader* header = GetHeader()) header->DragColumnMove(this, point);
 }
 

@@ -159,6 +159,7 @@ public:
         void OnDestroy() override;
         void OnChangedRect() override;
         void OnShowItem() override;
+        void OnLButtonDown(UINT nFlags, CPoint point) override;
         void OnLButtonUp(UINT nFlags, CPoint point) override;
         void OnRButtonDown(UINT nFlags, CPoint point) override;
         void OnMouseMove(UINT nFlags, CPoint point, CItem* captured) override;
@@ -167,6 +168,7 @@ public:
 
     private:
         friend class CItemColumnHeader;
+        void CancelDrag();
         CItemColumnHeader* GetHeader() const;
         void OnRectOrVisibilityChanged();
         void PlaceResize();
@@ -178,6 +180,9 @@ public:
         bool m_orderChangeDrag = false;
         bool m_orderChangeDrop = true;
         int m_menuMode = 1;
+        // A press may start one drag: a cancelled drag does not start again
+        // while the same press holds the mouse.
+        bool m_armed = false;
     };
 
     // On the column blank.

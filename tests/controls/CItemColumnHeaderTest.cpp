@@ -56,6 +56,7 @@ public:
     void OnColumnHeaderContextMenu(CItemInterface::CPopupMenuInfo& info, bool& permit) override {
         ++contextMenus;
         menuTexts.clear();
+        menuStates.clear();
         const int count = ::GetMenuItemCount(reinterpret_cast<HMENU>(info.nMenuID));
         for (int i = 0; i < count; ++i) {
             wchar_t text[64] = {};
@@ -455,6 +456,151 @@ TEST_F(ColumnHeaderTest, SafeMergeAppliesOnlyWhatMatches) {
     Header::CColumnInfo info;
     m_header.GetColumnInfo(L"P", info);
     EXPECT_EQ(info.strTitle, CString(L"P title")) << "titles stay";
+}
+
+// ---- mouse ------------------------------------------------------------------------------
+
+class ColumnHeaderMouseTest : public ColumnHeaderTest {
+protected:
+    void SetUp() override {
+        ColumnHeaderTest::SetUp();
+        m_wnd.SetWindowPos(nullptr, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        harness.PumpUntilIdle();
+        AddColumns({100, 50, 80});  // P 0..100, Q 100..150, R 150..230
+    }
+    void Drag(POINT from, std::initializer_list<POINT> path) {
+        harness.MoveTo(from);
+        harness.Press(Button::Left, from);
+        for (POINT p : path) harness.MoveTo(p);
+    }
+};
+
+TEST_F(ColumnHeaderMouseTest, TheGripWidensAtOnceAndReportsOnceAtTheRelease) {
+    struct Case {
+        int releaseX;
+        int width;
+    };
+    const Case cases[] = {
+        {130, 130},  // 30 pixels to the right
+        {-40, 0},    // never past the column's left edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.releaseX);
+        ASSERT_TRUE(m_header.SetColumnWidth(L"P", 100));
+        harness.Advance(1000);  // past the move and the double-click time
+        m_listener->status.clear();
+        Drag(Screen(100, 10), {Screen(110, 10), Screen(c.releaseX, 10)});
+        EXPECT_EQ(ColumnRect(L"P").Width(), c.width);
+        EXPECT_EQ(ColumnRect(L"Q").left, c.width) << "the following columns move with it";
+        EXPECT_FALSE(m_header.GetColumn(L"Q")->IsMoving());
+        EXPECT_TRUE(m_listener->status.empty());
+        harness.Release(Button::Left, Screen(c.releaseX, 10));
+        EXPECT_EQ(m_listener->status, (std::vector<std::vector<std::wstring>>{{L"P"}}));
+    }
+}
+
+TEST_F(ColumnHeaderMouseTest, DoubleClickOnTheGripAsksForAWidth) {
+    harness.Click(Button::Left, Screen(150, 10));
+    harness.Click(Button::Left, Screen(150, 10));
+    EXPECT_EQ(m_listener->doubleClicked, L"Q");
+}
+
+TEST_F(ColumnHeaderMouseTest, DraggingAColumnReordersOnRelease) {
+    struct Case {
+        const char* name;
+        bool permitDrag;
+        int moveX;
+        int insertIndex;  // while dragging
+        std::vector<std::wstring> order;
+    };
+    const Case cases[] = {
+        {"behind the last column", true, 210, 3, {L"Q", L"R", L"P"}},
+        {"in front of itself", true, 30, 0, {L"P", L"Q", L"R"}},
+        {"within the slop", true, 52, -1, {L"P", L"Q", L"R"}},
+        {"not permitted", false, 210, -1, {L"P", L"Q", L"R"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_header.ReplaceColumnOrder(0, NameList({L"P", L"Q", L"R"})));
+        harness.Advance(1000);  // past the move and the double-click time
+        m_listener->permitDrag = c.permitDrag;
+        m_listener->orderReports = 0;
+        Drag(Screen(50, 10), {Screen(52, 12), Screen(c.moveX, 10), Screen(c.moveX + 1, 10)});
+        EXPECT_EQ(m_header.GetReplaceInsertIndex(), c.insertIndex);
+        harness.Release(Button::Left, Screen(c.moveX + 1, 10));
+        EXPECT_EQ(m_header.GetReplaceInsertIndex(), -1);
+        EXPECT_EQ(Order(), c.order);
+        EXPECT_EQ(m_listener->orderReports, c.insertIndex >= 0 ? 1 : 0);
+    }
+}
+
+TEST_F(ColumnHeaderMouseTest, ARightPressEndsTheDragAndKeepsTheOrder) {
+    m_listener->permitDrag = true;
+    Drag(Screen(50, 10), {Screen(60, 10), Screen(210, 10), Screen(211, 10)});
+    ASSERT_EQ(m_header.GetReplaceInsertIndex(), 3);
+    harness.PumpUntilIdle();  // the copy is painted
+    EXPECT_EQ(m_header.GetColumn(L"P")->GetColorDepthOwn(), -1) << "its inherited depth stays inherited";
+    harness.Press(Button::Right, Screen(211, 10));
+    EXPECT_EQ(m_header.GetReplaceInsertIndex(), -1);
+    harness.Release(Button::Right, Screen(211, 10));
+    harness.MoveTo(Screen(230, 10));  // no new drag before the next press
+    EXPECT_EQ(m_header.GetReplaceInsertIndex(), -1);
+    harness.Release(Button::Left, Screen(230, 10));
+    EXPECT_EQ(Order(), (std::vector<std::wstring>{L"P", L"Q", L"R"}));
+}
+
+TEST_F(ColumnHeaderMouseTest, DeletingTheDraggedColumnEndsTheDrag) {
+    m_listener->permitDrag = true;
+    Drag(Screen(50, 10), {Screen(60, 10), Screen(210, 10), Screen(211, 10)});
+    ASSERT_EQ(m_header.GetReplaceInsertIndex(), 3);
+    ASSERT_TRUE(m_header.DeleteColumn(L"P"));
+    EXPECT_EQ(m_header.GetReplaceInsertIndex(), -1);
+    harness.MoveTo(Screen(220, 10));
+    harness.Release(Button::Left, Screen(220, 10));
+    EXPECT_EQ(Order(), (std::vector<std::wstring>{L"Q", L"R"}));
+}
+
+TEST_F(ColumnHeaderMouseTest, TheContextMenuListsColumnsAndSwitchesTheirVisibility) {
+    CItem* p = m_header.GetColumn(L"P");
+    p->OnContextMenu(CPoint(5, 5));
+    EXPECT_EQ(m_listener->contextMenus, 1) << "asked, and refused by default";
+
+    Header::CColumnInfo q, r;
+    m_header.GetColumnInfo(L"Q", q);
+    m_header.GetColumnInfo(L"R", r);
+    q.nFlags = (q.nFlags & ~0x60u) | 0x40u;  // menu mode 2: greyed
+    r.nFlags &= ~0x60u;                      // menu mode 0: not listed
+    m_header.SetColumnInfo(static_cast<const Header::CColumnInfoLow&>(q));
+    m_header.SetColumnInfo(static_cast<const Header::CColumnInfoLow&>(r));
+    Header::CSetting setting;
+    setting.bContextMenu = true;
+    m_header.SetSetting(setting);
+    m_listener->status.clear();
+    harness.ScriptKey(VK_DOWN, 0, 50);
+    harness.ScriptKey(VK_RETURN, 0, 50);
+    p->OnContextMenu(CPoint(5, 5));
+    EXPECT_EQ(m_listener->menuTexts, (std::vector<std::wstring>{L"P title", L"Q title"}));
+    ASSERT_EQ(m_listener->menuStates.size(), 2u);
+    EXPECT_EQ(m_listener->menuStates[0] & (MF_CHECKED | MF_GRAYED), UINT(MF_CHECKED));
+    EXPECT_EQ(m_listener->menuStates[1] & (MF_CHECKED | MF_GRAYED), UINT(MF_CHECKED | MF_GRAYED));
+    EXPECT_FALSE(p->IsVisible());
+    EXPECT_EQ(m_listener->status, (std::vector<std::vector<std::wstring>>{{L"P"}}));
+}
+
+TEST_F(ColumnHeaderMouseTest, TheChevronMenuClicksACoveredColumn) {
+    m_header.SetRect(CRect(0, 0, 170, 20));
+    Header::CSetting setting;
+    setting.nOverflowMode = 1;
+    m_header.SetSetting(setting);
+    ASSERT_FALSE(m_header.GetChevronRect().IsRectEmpty());
+    CEventLog log;
+    CRecordingModule* recorder = CRecordingModule::Attach(m_header.GetColumn(L"R"), "R", &log);
+    harness.ScriptKey(VK_DOWN, 0, 50);
+    harness.ScriptKey(VK_RETURN, 0, 50);
+    const CRect chevron = m_header.GetChevronRect();
+    harness.Click(Button::Left, Screen(chevron.CenterPoint().x, chevron.CenterPoint().y));
+    EXPECT_NE(std::find(log.begin(), log.end(), "R:OnClick"), log.end());
+    recorder->m_log = nullptr;  // the log ends with the test, the column with the header
 }
 
 }  // namespace
