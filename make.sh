@@ -13,8 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ clang ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libpng-dev zlib1g-dev fonts-dejavu-core
-          libx11-dev libxext-dev xvfb libclang-rt-14-dev)
+          libboost-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev libstb-dev
+          fonts-dejavu-core fonts-wqy-microhei libx11-dev libxext-dev xvfb libclang-rt-14-dev)
 JOBS=${JOBS:-$(nproc)}
 
 install_packages() {
@@ -76,7 +76,8 @@ cmd=${1:-test}
 case "$cmd" in
     gallery)
         install_packages
-        configure_and_build build -DCMAKE_BUILD_TYPE=Release
+        # The gallery and the libraries it is built on; not the tests or benchmarks.
+        BUILD_TARGETS=gallery configure_and_build build -DCMAKE_BUILD_TYPE=Release
         shift
         exec build/examples/gallery/gallery "$@"
         ;;
@@ -89,8 +90,12 @@ case "$cmd" in
         configure_and_build build -DCMAKE_BUILD_TYPE=Release
         run_tests build
         configure_and_build_with_clang build-asan -DCMAKE_BUILD_TYPE=Debug -DITEMS_SANITIZE=ON -DITEMS_BUILD_BENCH=OFF
-        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-            LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_tests build-asan
+        # The sanitizers' red zones make each frame of an unoptimised build
+        # several times larger: the deepest tree allowed, drawn recursively,
+        # needs more than the usual 8 MB of stack there.
+        (ulimit -s 65536 2>/dev/null || true
+         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+             LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" run_tests build-asan)
         run_thread_sanitizer_tests
         fuzz/run.sh "${FUZZ_SECONDS:-30}"
         if windows_step_possible; then

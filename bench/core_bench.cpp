@@ -1,6 +1,7 @@
 // Micro-benchmarks of the item core: creating and destroying items, the
 // registry's liveness test at a million items, and event dispatch to hook
 // modules.
+#include "controls/CItemTextBox.h"
 #include "core/CItem.h"
 #include "host/CItemsWnd.h"
 
@@ -62,6 +63,19 @@ void BM_CreateDestroyItems(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateDestroyItems)->Unit(benchmark::kMillisecond);
 
+// Nested items created from the top down, each placed as an application
+// places it (and made a popup).
+void BuildChain(CItem& base, int length, bool popups, std::vector<std::unique_ptr<CItem>>& chain) {
+    CItem* parent = &base;
+    for (int i = 0; i < length; ++i) {
+        chain.push_back(std::make_unique<CItem>());
+        chain.back()->Create(parent);
+        chain.back()->SetRect(CRect(0, 0, 100, 100));
+        if (popups) chain.back()->SetPopup(true);
+        parent = chain.back().get();
+    }
+}
+
 // A chain of nested items created from the top down (each placed, as an
 // application places it) and destroyed from its top, at depths a factor of
 // ten apart: the time per item stays the same when both are linear.
@@ -70,13 +84,7 @@ void BM_DeepChainCreateDestroy(benchmark::State& state) {
     CHost host;
     std::vector<std::unique_ptr<CItem>> chain;
     for (auto _ : state) {
-        CItem* parent = &host.Base();
-        for (int i = 0; i < depth; ++i) {
-            chain.push_back(std::make_unique<CItem>());
-            chain.back()->Create(parent);
-            chain.back()->SetRect(CRect(0, 0, 100, 100));
-            parent = chain.back().get();
-        }
+        BuildChain(host.Base(), depth, false, chain);
         chain.front()->Destroy();
         while (!chain.empty()) chain.pop_back();
     }
@@ -92,14 +100,7 @@ void BM_PopupChainUnpopDestroy(benchmark::State& state) {
     CHost host;
     std::vector<std::unique_ptr<CItem>> chain;
     for (auto _ : state) {
-        CItem* parent = &host.Base();
-        for (int i = 0; i < length; ++i) {
-            chain.push_back(std::make_unique<CItem>());
-            chain.back()->Create(parent);
-            chain.back()->SetRect(CRect(0, 0, 100, 100));
-            chain.back()->SetPopup(true);
-            parent = chain.back().get();
-        }
+        BuildChain(host.Base(), length, true, chain);
         for (auto& item : chain) item->SetPopup(false);
         for (auto& item : chain) item->SetPopup(true);
         chain.front()->Destroy();
@@ -109,6 +110,27 @@ void BM_PopupChainUnpopDestroy(benchmark::State& state) {
         length, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PopupChainUnpopDestroy)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// A text box holding one long line, painted in full (its default format ends
+// the line with an ellipsis), at lengths ten apart.
+void BM_TextBoxLongLinePaint(benchmark::State& state) {
+    CHost host;
+    CItemTextBox box;
+    box.Create(&host.Base());
+    box.SetRect(CRect(10, 10, 400, 40));
+    CString text;
+    for (int64_t i = 0; i < state.range(0); ++i) text += static_cast<wchar_t>(L'a' + i % 26);
+    box.SetText(text);
+    const HWND hwnd = host.Window().GetSafeHwnd();
+    ::ShowWindow(hwnd, SW_SHOW);
+    for (auto _ : state) {
+        box.UpdateItem(false);
+        ::UpdateWindow(hwnd);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    box.Destroy();
+}
+BENCHMARK(BM_TextBoxLongLinePaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // IsCreatedCItem(pointer, serial) with 1,000,000 registered items, asked for
 // items spread over the whole registry.

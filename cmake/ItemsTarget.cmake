@@ -1,5 +1,12 @@
 # Shared settings for the project's own targets.
 
+# Installed headers keep the source tree's folders under include/items, so
+# that `#include "core/CItem.h"` reads the same inside the tree and outside.
+set(ITEMS_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/items)
+# Headers written at configure time (the version).
+set(ITEMS_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/generated/include)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ItemsVersion.h.in ${ITEMS_GENERATED_INCLUDE_DIR}/ItemsVersion.h @ONLY)
+
 function(items_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # Calls inside a shared library may be inlined: nothing replaces the
@@ -23,10 +30,28 @@ endfunction()
 function(items_glob_sources out)
   set(result)
   foreach(folder ${ARGN})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${items_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND result ${found})
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# items_add_shared_library(<target> INCLUDE <dir>... INSTALLED_INCLUDE <folder> SOURCES <file>...):
+# one of the libraries programs link, with its public headers in the build
+# tree and where they are installed (below include/items), its version and
+# its items:: alias. The shared libraries carry the project's version; the
+# major number is the one a program is linked against.
+function(items_add_shared_library target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "INSTALLED_INCLUDE" "INCLUDE;SOURCES")
+  add_library(${target} SHARED ${ARG_SOURCES})
+  items_target_defaults(${target})
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  foreach(dir ${ARG_INCLUDE})
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${dir}>)
+  endforeach()
+  target_include_directories(${target} PUBLIC $<INSTALL_INTERFACE:${ITEMS_INSTALL_INCLUDEDIR}${ARG_INSTALLED_INCLUDE}>)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  add_library(items::${target} ALIAS ${target})
 endfunction()
 
 # items_add_menu_resources(<target> <script.rc>...): the menus of resource

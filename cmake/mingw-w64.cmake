@@ -21,5 +21,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # that each module keeps its private copy instead of clashing at link time.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--exclude-libs,ALL")
-# The same for zlib: its static library, not zlib1.dll.
-set(ZLIB_USE_STATIC_LIBS ON)

@@ -126,11 +126,18 @@ bool CItem::GetDefaultDefaultDrawEnable() {
 
 bool CItem::Create(CItemsWnd* itemsWnd) {
     ITEMS_CHECK_UI_THREAD_OF(itemsWnd);
+    if (!itemsWnd || IsCreated()) {
+        ITEMS_REFUSE("no window, or an item created already");
+        return false;
+    }
     // A window whose native window was never made (or is gone) would paint
     // and route nothing.
-    if (!itemsWnd || !itemsWnd->GetSafeHwnd() || itemsWnd->GetpCItemBase() || IsCreated()) {
-        ITEMS_REFUSE("no window, a window without its native window or with a base item already, or an item "
-                     "created already");
+    if (!itemsWnd->GetSafeHwnd()) {
+        ITEMS_REFUSE("the window's native window was never created, or is gone");
+        return false;
+    }
+    if (itemsWnd->GetpCItemBase()) {
+        ITEMS_REFUSE("the window has a base item already");
         return false;
     }
     SetItemsWnd(itemsWnd);
@@ -185,7 +192,7 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
         accepted.Add(child);
     }
     const bool all = accepted.GetSize() == children.GetSize();
-    if (!all) ITEMS_REFUSE("an entry was null, repeated, created already, or this item or an ancestor");
+    if (!all) ITEMS_REFUSE("an entry was null, repeated, created already, this item or an ancestor, or too deep");
     if (accepted.GetSize() == 0) return all;
     InsertChildTable(accepted, true);
     m_itemsWnd->RegistItems(Badge(), accepted);

@@ -75,7 +75,8 @@ private:
 // The list of renewal rectangles holds at most this many.
 constexpr int kMaxRenewalRects = 5;
 
-bool AnyOverlap(const CArray<CRect, CRect>& rects) {
+// Read by an assert only, which Release builds compile away.
+[[maybe_unused]] bool AnyOverlap(const CArray<CRect, CRect>& rects) {
     for (INT_PTR i = 0; i < rects.GetSize(); ++i) {
         for (INT_PTR j = i + 1; j < rects.GetSize(); ++j) {
             CRect overlap;

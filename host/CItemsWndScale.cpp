@@ -60,19 +60,28 @@ void CItemsWnd::SetAspectRateFixed(bool fixed) {
 }
 
 void CItemsWnd::SetFixedSize(const CSize& size) {
-    if (size.cx < 0 || size.cy < 0) return;
+    if (size.cx < 0 || size.cy < 0) {
+        ITEMS_REFUSE("a negative size");
+        return;
+    }
     m_scaleSetting.m_fixedSize = size;
 }
 
 void CItemsWnd::SetMinSize(const CSize& size) {
-    if (size.cx < 0 || size.cy < 0) return;
+    if (size.cx < 0 || size.cy < 0) {
+        ITEMS_REFUSE("a negative size");
+        return;
+    }
     m_scaleSetting.m_minimumSize = size;
 }
 
 bool CItemsWnd::SetScaleSetting(const CScaleSetting& setting) {
-    if (setting.m_fixedSize.cx < 0 || setting.m_fixedSize.cy < 0) return false;
-    if (setting.m_minimumSize.cx < 0 || setting.m_minimumSize.cy < 0) return false;
-    if (!IsUsableRate(setting.m_scaleRateX) || !IsUsableRate(setting.m_scaleRateY)) return false;
+    if (setting.m_fixedSize.cx < 0 || setting.m_fixedSize.cy < 0 || setting.m_minimumSize.cx < 0 ||
+        setting.m_minimumSize.cy < 0 || !IsUsableRate(setting.m_scaleRateX) ||
+        !IsUsableRate(setting.m_scaleRateY)) {
+        ITEMS_REFUSE("a negative size, or a rate that is not finite and above 0");
+        return false;
+    }
     m_scaleSetting = setting;
     m_scaleSetting.m_scaleRateX = ClampRate(setting.m_scaleRateX);
     m_scaleSetting.m_scaleRateY = ClampRate(setting.m_scaleRateY);
@@ -81,7 +90,10 @@ bool CItemsWnd::SetScaleSetting(const CScaleSetting& setting) {
 }
 
 bool CItemsWnd::SetScaleRate(double x, double y) {
-    if (!IsUsableRate(x) || !IsUsableRate(y)) return false;
+    if (!IsUsableRate(x) || !IsUsableRate(y)) {
+        ITEMS_REFUSE("a rate that is not finite and above 0");
+        return false;
+    }
     x = ClampRate(x);
     y = ClampRate(y);
     const bool changed = x != m_scaleSetting.m_scaleRateX || y != m_scaleSetting.m_scaleRateY;

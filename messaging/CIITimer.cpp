@@ -26,7 +26,10 @@ INT_PTR CIITimer::FindTimer(int id) const {
 }
 
 int CIITimer::AddTimer(UINT elapse) {
-    if (elapse == 0) return -1;  // a period of 0 would be a stopped timer
+    if (elapse == 0) {
+        ITEMS_REFUSE("a period of 0 ms would be a stopped timer");
+        return -1;
+    }
     CUIntArray ids;
     for (INT_PTR i = 0; i < m_timers.GetSize(); ++i) ids.Add(static_cast<UINT>(m_timers.GetAt(i)->GetID()));
     const int id = CRUIntArray::GetNotUseNo(ids);

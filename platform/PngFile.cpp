@@ -1,71 +1,34 @@
 #include "platform/PngFile.h"
 
-#ifdef ITEMS_HAVE_LIBPNG
-#include <png.h>
-#endif
-#include <zlib.h>
+// The stb image libraries, compiled here for PNG only. Files are opened by
+// our streams, so that paths beyond ASCII work on every system.
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+#include <stb_image_write.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace {
 
-// The files are written here on zlib, so that the Windows build, which has
-// no libpng, writes them too: 8-bit RGB, every scanline unfiltered, all in
-// one IDAT chunk. Reading is libpng's.
-void AppendBigEndian(std::vector<BYTE>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<BYTE>(value >> shift));
-}
-
-void AppendChunk(std::vector<BYTE>& file, const char (&type)[5], const std::vector<BYTE>& data) {
-    AppendBigEndian(file, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeStart = file.size();
-    file.insert(file.end(), type, type + 4);
-    file.insert(file.end(), data.begin(), data.end());
-    const uLong crc = crc32(0L, file.data() + typeStart, static_cast<uInt>(file.size() - typeStart));
-    AppendBigEndian(file, static_cast<std::uint32_t>(crc));
-}
-
-std::vector<BYTE> HeaderData(int width, int height) {
-    std::vector<BYTE> header;
-    AppendBigEndian(header, static_cast<std::uint32_t>(width));
-    AppendBigEndian(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filtering, no interlace
-    return header;
-}
-
-// Each scanline after its filter byte (0: none), deflated.
-bool CompressedScanlines(const std::vector<BYTE>& rgb, int width, int height, std::vector<BYTE>& out) {
-    const std::size_t stride = static_cast<std::size_t>(width) * 3;
-    std::vector<BYTE> raw;
-    raw.reserve((stride + 1) * height);
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        raw.insert(raw.end(), rgb.begin() + static_cast<std::ptrdiff_t>(y * stride),
-                   rgb.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride));
-    }
-    if (raw.size() > 0x7FFFFFFF) return false;  // zlib's one-call sizes are 32 bits on Windows
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    out.resize(size);
-    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-        return false;
-    out.resize(size);
-    return true;
+void AppendToStream(void* context, void* data, int size) {
+    static_cast<std::ofstream*>(context)->write(static_cast<const char*>(data), size);
 }
 
 bool WriteRgb(const std::vector<BYTE>& rgb, int width, int height, const std::filesystem::path& path) {
-    static const BYTE kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<BYTE> pixels;
-    if (!CompressedScanlines(rgb, width, height, pixels)) return false;
-    std::vector<BYTE> file(std::begin(kSignature), std::end(kSignature));
-    AppendChunk(file, "IHDR", HeaderData(width, height));
-    AppendChunk(file, "IDAT", pixels);
-    AppendChunk(file, "IEND", {});
     std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-    stream.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    return stream.good();
+    if (!stream) return false;
+    const int written = stbi_write_png_to_func(AppendToStream, &stream, width, height, 3, rgb.data(), width * 3);
+    stream.close();
+    return written != 0 && stream.good();
 }
 
 bool IsWritableSize(int width, int height) {
@@ -127,48 +90,30 @@ bool SavePng(const std::uint32_t* pixels, int width, int height, const std::file
     }
 }
 
-#ifdef ITEMS_HAVE_LIBPNG
-
 bool LoadPng(const std::filesystem::path& path, PngImage& image) {
-    png_image png;
-    std::memset(&png, 0, sizeof(png));
-    png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&png, path.string().c_str()) == 0) {
-        png_image_free(&png);
-        return false;
-    }
-    png.format = PNG_FORMAT_RGB;
-    const int width = static_cast<int>(png.width);
-    const int height = static_cast<int>(png.height);
-    if (!IsWritableSize(width, height)) {
-        png_image_free(&png);
-        return false;
-    }
+    // A folder opens as a stream on Linux, and then throws on reading.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) return false;
     try {
-        std::vector<BYTE> rgb(PNG_IMAGE_SIZE(png));
-        if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) {
-            png_image_free(&png);
-            return false;
-        }
+        const std::vector<char> file{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+        if (stream.bad() || file.empty() || file.size() > 0x7FFFFFFF) return false;
+        int width = 0, height = 0, channels = 0;
+        const std::unique_ptr<stbi_uc, void (*)(void*)> rgb(
+            stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()), static_cast<int>(file.size()),
+                                  &width, &height, &channels, 3),
+            stbi_image_free);
+        if (!rgb || !IsWritableSize(width, height)) return false;
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] =
-                (std::uint32_t{rgb[i * 3]} << 16) | (std::uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
+        const stbi_uc* in = rgb.get();
+        for (std::size_t i = 0; i < pixels.size(); ++i, in += 3)
+            pixels[i] = (std::uint32_t{in[0]} << 16) | (std::uint32_t{in[1]} << 8) | in[2];
         image.width = width;
         image.height = height;
         image.pixels = std::move(pixels);
         return true;
-    } catch (const std::bad_alloc&) {
-        png_image_free(&png);
+    } catch (const std::exception&) {  // out of memory, or a read that failed half way
         return false;
     }
 }
-
-#else
-
-// Without libpng (the Windows build) files are written but not read.
-bool LoadPng(const std::filesystem::path&, PngImage&) {
-    return false;
-}
-
-#endif

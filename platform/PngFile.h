@@ -27,6 +27,5 @@ bool SavePng(const CRDib& dib, const std::filesystem::path& path);
 // as an 8-bit RGB PNG; the top byte of each pixel is ignored.
 bool SavePng(const std::uint32_t* pixels, int width, int height, const std::filesystem::path& path);
 // Reads any PNG into 0x00RRGGBB pixels (alpha dropped, grey and palette
-// images expanded, 16-bit channels reduced to 8). The Windows build has no
-// PNG reader (no libpng there) and always returns false.
+// images expanded, 16-bit channels reduced to 8).
 bool LoadPng(const std::filesystem::path& path, PngImage& image);

@@ -14,7 +14,7 @@ build="$(cd "$build" && pwd)"  # Wine wants an absolute prefix
 timeout_s="${ITEMS_WINDOWS_TEST_TIMEOUT:-300}"
 jobs="${JOBS:-$(nproc)}"
 
-PACKAGES=(mingw-w64 libz-mingw-w64-dev wine wine64 xvfb xauth googletest)
+PACKAGES=(mingw-w64 libstb-dev wine wine64 xvfb xauth googletest)
 
 install_packages() {
   local missing=()

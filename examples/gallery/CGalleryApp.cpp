@@ -9,15 +9,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <thread>
 
 namespace {
 
 const CPoint kWindowTopLeft{40, 30};
-constexpr int kOnScreenPauseMs = 500;
 
-bool HasScreen() {
+}  // namespace
+
+CGalleryApp::CGalleryApp() : CWinApp(L"Gallery") {}
+
+bool CGalleryApp::HasScreen() {
 #ifdef _WIN32
     return true;
 #else
@@ -28,36 +30,7 @@ bool HasScreen() {
 #endif
 }
 
-}  // namespace
-
-CGalleryApp::CGalleryApp() : CWinApp(L"Gallery") {}
-
-CGalleryApp::COptions CGalleryApp::ParseOptions(LPCTSTR commandLine) {
-    COptions options;
-    const bool screen = HasScreen();
-    options.tour = !screen;
-    bool pauseGiven = false;
-    std::wistringstream words(commandLine ? commandLine : L"");
-    std::wstring word;
-    while (words >> word) {
-        if (word == L"--once") {
-            options.once = true;
-        } else if (word == L"--tour") {
-            options.tour = true;
-        } else if (word == L"--shots") {
-            words >> options.shots;
-        } else if (word == L"--pause") {
-            words >> options.pauseMs;
-            pauseGiven = true;
-        }
-    }
-    if (options.once) options.tour = false;
-    if (!pauseGiven) options.pauseMs = screen ? kOnScreenPauseMs : 0;
-    return options;
-}
-
 BOOL CGalleryApp::InitInstance() {
-    m_options = ParseOptions(m_lpCmdLine);
     if (m_options.tour) {
         // Before any window: the harness starts the thread afresh.
         winapi::harness::HeadlessHarness::Options harnessOptions;
@@ -81,8 +54,6 @@ BOOL CGalleryApp::InitInstance() {
 
 void CGalleryApp::StartTour() {
     m_gallery->AddTourSteps(m_tour);
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(m_options.shots), error);
     m_tour.Play(
         *m_harness, [this](const std::string& fileName) { SaveShot(fileName); },
         [this] {
@@ -94,15 +65,19 @@ void CGalleryApp::StartTour() {
 }
 
 void CGalleryApp::SaveShot(const std::string& fileName) {
-    const std::filesystem::path path = std::filesystem::path(m_options.shots) / fileName;
+    if (m_failed) return;
+    const std::filesystem::path path = m_options.ShotsFolder() / fileName;
+    const std::string shown = CGalleryOptions::Utf8(path);
     const auto picture = winapi::harness::HeadlessHarness::ScreenPicture(m_pMainWnd->GetSafeHwnd());
     if (picture.IsEmpty() || !SavePng(picture.pixels.data(), picture.width, picture.height, path)) {
-        std::fprintf(stderr, "gallery: cannot write %s\n", path.string().c_str());
+        // The rest of the tour would fail the same way: one message, and an end.
+        std::fprintf(stderr, "gallery: cannot write the screenshot %s\n", shown.c_str());
         m_failed = true;
-    } else {
-        std::printf("%s\n", path.string().c_str());
-        std::fflush(stdout);
+        m_pMainWnd->PostMessage(WM_CLOSE);
+        return;
     }
+    std::printf("%s\n", shown.c_str());
+    std::fflush(stdout);
     if (m_options.pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_options.pauseMs));
 }
 

@@ -1,13 +1,7 @@
 // The gallery application: the framework's demonstration program, built
-// from items the way users build theirs (CGallery and its pages).
-//
-//   gallery                 interactive with a screen; without one it plays
-//                           the tour and writes its screenshots
-//   gallery --tour          plays the scripted tour (on screen with X11)
-//   gallery --shots DIR     where the tour's PNG screenshots go (gallery-shots)
-//   gallery --pause MS      real time to show each step on screen (500 with
-//                           a screen, 0 without)
-//   gallery --once          shows the first frame and ends
+// from items the way users build theirs (CGallery and its pages). Its
+// command line is CGalleryOptions'; main() reads it and hands the options
+// over before the application starts.
 //
 // The tour runs on the harness's virtual clock with injected input, so that
 // it draws the same pictures on every back end; each screenshot is what the
@@ -15,6 +9,7 @@
 #pragma once
 
 #include "CGallery.h"
+#include "CGalleryOptions.h"
 #include "CGalleryTour.h"
 
 #include <HeadlessHarness.h>
@@ -27,23 +22,18 @@ class CGalleryApp : public CWinApp {
 public:
     CGalleryApp();
 
+    // Whether windows appear on a screen (X11 or Windows) or headless.
+    static bool HasScreen();
+    void SetOptions(const CGalleryOptions& options) { m_options = options; }
     BOOL InitInstance() override;
     BOOL OnIdle(LONG count) override;
     int ExitInstance() override;
 
 private:
-    struct COptions {
-        bool once = false;
-        bool tour = false;
-        std::wstring shots = L"gallery-shots";
-        int pauseMs = 0;
-    };
-    static COptions ParseOptions(LPCTSTR commandLine);
-
     void StartTour();
     void SaveShot(const std::string& fileName);
 
-    COptions m_options;
+    CGalleryOptions m_options;
     std::unique_ptr<winapi::harness::HeadlessHarness> m_harness;
     std::unique_ptr<CGallery> m_gallery;
     CGalleryTour m_tour;

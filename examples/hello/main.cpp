@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     CItemsWnd wnd;                                   // the host window
     wnd.Create(hParent, CRect(0, 0, 400, 300), WS_CHILD | WS_VISIBLE, 0);
     CItem base;   base.Create(&wnd);                 // the root of the item tree
+    base.SetRect(CRect(0, 0, 400, 300));             // as large as the window
     CRedBox box;  box.Create(&base);                 // a child of the base item
     box.SetRect(CRect(20, 20, 120, 80));             // parent coordinates; repaints
 

@@ -9,7 +9,7 @@ set(ITEMS_LAYER_ONLY_FILES
   win/api/GdiDcTest.cpp                      # reads the layer's surfaces and GDI settings
   win/api/HeadlessHarnessTest.cpp            # tests the layer's harness itself
   platform/CRRearrangeChildWindowTest.cpp    # sets the layer's display depth
-  platform/PngFileTest.cpp                   # no libpng for mingw-w64 in the distribution
+  win/api/TextFallbackTest.cpp               # the layer's font fallback (the system links fonts its own way)
 )
 
 file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/windows_layer_only.txt layer_only_lines REGEX "^[^#]")
@@ -35,7 +35,7 @@ function(items_add_test_folder name folder)
   add_executable(${name} ${sources})
   items_target_defaults(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARGN} winharness gtest gmock gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} itemstesting gtest gmock gtest_main)
   target_compile_definitions(${name} PRIVATE ITEMS_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   add_test(NAME ${name} COMMAND ${name} "--gtest_filter=${ITEMS_WINDOWS_GTEST_FILTER}")
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/GalleryProgram.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -26,36 +27,8 @@ using items::testing::XvfbServer;
 
 constexpr int kTolerance = 0;
 
-// Runs the gallery with `args` and the environment's variables replaced by
-// `env` ("NAME=value"; an empty value removes the variable); its exit code.
 int RunGallery(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& v) {
-            return entry.compare(0, v.find('=') + 1, v, 0, v.find('=') + 1) == 0;
-        });
-        if (!replaced) environment.push_back(entry);
-    }
-    for (const std::string& v : env)
-        if (v.back() != '=') environment.push_back(v);
-    std::vector<std::string> argv = {GALLERY_PROGRAM};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> argvp, envp;
-    for (std::string& a : argv) argvp.push_back(a.data());
-    for (std::string& e : environment) envp.push_back(e.data());
-    argvp.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, GALLERY_PROGRAM, &actions, nullptr, argvp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return items::testing::RunGalleryProgram(args, env).exitCode;
 }
 
 std::set<std::string> ShotsIn(const fs::path& folder) {
@@ -104,24 +77,16 @@ void ParkThePointer(const std::string& displayName) {
     XCloseDisplay(dpy);
 }
 
-class GalleryTour : public ::testing::Test {
+class GalleryTour : public items::testing::GalleryTestFolder {
 protected:
-    void SetUp() override {
-        // The process id too: the Release and sanitizer builds may run this at once.
-        m_folder = fs::path(::testing::TempDir()) /
-                   ("gallery-tour-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    GalleryTour() : GalleryTestFolder("gallery-tour-") {}
 
     fs::path HeadlessShots() {
-        const fs::path shots = m_folder / "headless";
+        // A folder name beyond ASCII: arguments are UTF-8.
+        const fs::path shots = m_folder / "headless-Grüße-日本";
         EXPECT_EQ(RunGallery({"--shots", shots.string()}, {"ITEMS_DISPLAY=headless", "DISPLAY="}), 0);
         return shots;
     }
-
-    fs::path m_folder;
 };
 
 TEST_F(GalleryTour, HeadlessRunWritesOneShotPerStepAndEnds) {

@@ -1,6 +1,7 @@
 // The trace of one click and one paint: which item the click hits, why the
 // item above it was passed over, where each message goes, the renewal
 // rectangles of the paint and the items it draws.
+#include "messaging/CItemsMsg.h"
 #include "support/ItemTestSupport.h"
 #include "support/TraceTestSupport.h"
 
@@ -26,6 +27,10 @@ protected:
 
     static std::string Name(const CItem& item) {
         return "CItem \"" + CRTrace::Text(item.GetName()) + "\" #" + std::to_string(item.GetSerial());
+    }
+    // Whether the line begins with the prefix and holds the text after it.
+    static bool Says(const std::string& line, const std::string& prefix, const std::string& text) {
+        return line.rfind(prefix, 0) == 0 && line.find(text, prefix.size()) != std::string::npos;
     }
 
     CItem m_button;
@@ -81,6 +86,56 @@ TEST_F(CItemsWndTraceTest, IsSilentWhenOff) {
     m_button.UpdateItem(false);
     harness.PumpUntilIdle();
     EXPECT_TRUE(trace.m_lines.empty());
+}
+
+TEST_F(CItemsWndTraceTest, AMessageIsTracedWhenPostedAndDelivered) {
+    CTraceCapture trace(CRTrace::CATEGORY_MESSAGES);
+    CItemsMsg msg;
+    msg.nMsgID = 4711;
+    m_button.PostMessageW(msg, 0);
+    harness.PumpUntilIdle();
+    ASSERT_EQ(trace.m_lines.size(), 2u);
+    EXPECT_TRUE(Says(trace.m_lines[0], "items messages: posted message 4711 to item #",
+                     std::to_string(m_button.GetSerial()) + " as entry "));
+    EXPECT_TRUE(
+        Says(trace.m_lines[1], "items messages: delivers message 4711 of entry ", " to " + Name(m_button)));
+}
+
+TEST_F(CItemsWndTraceTest, TheMessagesOfADestroyedItemAreTracedAsDropped) {
+    CTraceCapture trace(CRTrace::CATEGORY_MESSAGES);
+    CItemsMsg msg;
+    msg.nMsgID = 4711;
+    m_button.PostMessageW(msg, 0);
+    const std::string name = Name(m_button);
+    m_button.Destroy();
+    harness.PumpUntilIdle();
+    ASSERT_EQ(trace.m_lines.size(), 2u);
+    EXPECT_EQ(trace.m_lines[1],
+              "items messages: dropped the pending messages of " + name + ": it leaves the window");
+}
+
+TEST_F(CItemsWndTraceTest, ATimerIsTracedWhenSetFiredAndReleased) {
+    CTraceCapture trace(CRTrace::CATEGORY_TIMERS);
+    const int id = m_button.AddTimer(100);
+    harness.Advance(100);
+    m_button.ReleaseTimer(id);
+    const std::string timer = "items timers: timer " + std::to_string(id);
+    EXPECT_EQ(trace.m_lines, (std::vector<std::string>{timer + " set on " + Name(m_button) + ", every 100 ms",
+                                                       timer + " fires on " + Name(m_button),
+                                                       timer + " released on " + Name(m_button)}));
+}
+
+TEST_F(CItemsWndTraceTest, FocusMovesAndKeysAreTraced) {
+    m_button.SetFocusRight(true);
+    ShowAndFocusWindow();
+    CTraceCapture trace(CRTrace::CATEGORY_FOCUS);
+    m_button.SetFocus();
+    ::SendMessageW(m_wnd.GetSafeHwnd(), WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(trace.m_lines,
+              (std::vector<std::string>{
+                  "items focus: focus moves from no item to " + Name(m_button),
+                  "items focus: key 0x41 to " + Name(m_button) + ": used neither by it nor by its parents",
+              }));
 }
 
 TEST_F(CItemsWndTraceTest, TheTreeDumpShowsClassesRectanglesFlagsAndModules) {

@@ -227,6 +227,12 @@ TEST_F(EditBoxTest, ClicksElsewhereAndTheFocusLeavingAcceptAfterAsking) {
     EXPECT_EQ(EditEvents(), kAcceptedAfterAsking);
 }
 
+TEST_F(EditBoxTest, TheItemHearsTheControlsNotifications) {
+    Open();
+    harness.Type(L"x");
+    EXPECT_NE(std::find(m_log.begin(), m_log.end(), "item:OnEditBoxNotifyWMCOMMAND"), m_log.end());
+}
+
 TEST_F(EditBoxTest, TheRequestMayChangeTheStoredText) {
     Open();
     m_item->m_replacement = L"changed";

@@ -21,7 +21,7 @@ using Button = winapi::harness::HeadlessHarness::Button;
 using Splitter = CIISplitterView;
 
 // base ── view (0,0)-(100,200) ── first, second (targets)
-//      └─ other (200,0)-(300,200) ── distant (a target under another parent)
+//      └─ other (200,0)-(300,200) ── remote (a target under another parent)
 class SplitterTest : public ItemWindowTest {
 protected:
     void SetUp() override {
@@ -31,7 +31,7 @@ protected:
         view.SetRect(CRect(0, 0, 100, 200));
         other.SetRect(CRect(200, 0, 300, 200));
         CreateChildren(view, {&first, &second});
-        CreateChildren(other, {&distant});
+        CreateChildren(other, {&remote});
         splitter = Splitter::CreateModule(&view);
         CItemPtrArray firsts, seconds;
         firsts.Add(&first);
@@ -40,7 +40,7 @@ protected:
         splitter->SetTargetItem(Splitter::CLIENT_SECOND, seconds);
     }
 
-    CItem view, other, first, second, distant;
+    CItem view, other, first, second, remote;
     Splitter* splitter = nullptr;
 };
 
@@ -91,17 +91,17 @@ TEST_F(SplitterTest, TheSplitFollowsTheValueModeRangesAndAdjustment) {
 
 TEST_F(SplitterTest, ATargetUnderAnotherParentLandsOnTheSameBasePlace) {
     CItemPtrArray seconds;
-    seconds.Add(&distant);
+    seconds.Add(&remote);
     seconds.Add(&view);  // its own item is left out
     seconds.Add(nullptr);
     splitter->SetTargetItem(Splitter::CLIENT_SECOND, seconds);
     EXPECT_EQ(splitter->GetTargetItem(Splitter::CLIENT_SECOND).GetSize(), 1);
-    EXPECT_EQ(distant.GetRectBaseScale(), CRect(0, 100, 100, 200));
-    distant.SetRect(CRect(1, 1, 2, 2));
+    EXPECT_EQ(remote.GetRectBaseScale(), CRect(0, 100, 100, 200));
+    remote.SetRect(CRect(1, 1, 2, 2));
     splitter->SetValue(50.0);  // the current value arranges nothing
-    EXPECT_EQ(distant.GetRect(), CRect(1, 1, 2, 2));
+    EXPECT_EQ(remote.GetRect(), CRect(1, 1, 2, 2));
     view.SetRect(CRect(0, 0, 100, 100));  // a change of the view's rectangle does
-    EXPECT_EQ(distant.GetRectBaseScale(), CRect(0, 50, 100, 100));
+    EXPECT_EQ(remote.GetRectBaseScale(), CRect(0, 50, 100, 100));
 }
 
 TEST_F(SplitterTest, AThumbDragStopsAtTheRangeLimits) {

@@ -82,6 +82,9 @@ public:
 
     virtual const char* Name() const = 0;
     virtual SIZE ScreenSize() const = 0;
+    // The screen's resolution in dots per inch, across and down, as
+    // GetDeviceCaps(LOGPIXELSX / LOGPIXELSY) answers it: 96 without a screen.
+    virtual SIZE Dpi() const { return SIZE{96, 96}; }
 
     virtual void CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) = 0;
     virtual void DestroyNativeWindow(HWND hwnd) = 0;

@@ -156,13 +156,7 @@ void HeadlessHarness::PumpUntilIdle() {
             return;
         }
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
-        if (msg.message == WM_QUIT) {
-            m_quitReceived = true;
-            m_quitCode = static_cast<int>(msg.wParam);
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        DispatchPumped(msg);
     }
     wm::FlushPresents(wm::CurrentThread());
 }

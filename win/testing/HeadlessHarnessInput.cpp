@@ -52,6 +52,16 @@ void HeadlessHarness::SetFailureHandler(FailureHandler handler) {
     m_onFailure = std::move(handler);
 }
 
+void HeadlessHarness::DispatchPumped(const MSG& msg) {
+    if (msg.message == WM_QUIT) {
+        m_quitReceived = true;
+        m_quitCode = static_cast<int>(msg.wParam);
+        return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
 POINT HeadlessHarness::ScreenPoint(HWND hwnd, int clientX, int clientY) {
     POINT pt{clientX, clientY};
     ClientToScreen(hwnd, &pt);

@@ -34,6 +34,16 @@ constexpr ColourSample kColours[] = {{L"red", RGB(200, 40, 40)},
                                      {L"violet", RGB(140, 60, 190)},
                                      {L"grey", RGB(120, 120, 120)}};
 
+// One line in each script, all in the same face: what the face lacks (the
+// ideographs, in DejaVu Sans) comes from a font that has it.
+constexpr const wchar_t* kScripts[] = {
+    L"Latin: Gr\u00FC\u00DFe, caf\u00E9, \u0153uvre",
+    L"Cyrillic: \u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440",
+    L"Greek: \u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \u03BA\u03CC\u03C3\u03BC\u03B5",
+    L"Hebrew: \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+    L"CJK: \u65E5\u672C\u8A9E \u4F60\u597D \u3053\u3093\u306B\u3061\u306F",
+};
+
 struct FormatSample {
     const wchar_t* caption;
     const wchar_t* text;
@@ -53,6 +63,7 @@ void CTextPage::Build(CItem& area) {
     BuildFonts(area);
     BuildColours(area);
     BuildFormats(area);
+    BuildScripts(area);
 }
 
 void CTextPage::BuildFonts(CItem& area) {
@@ -86,6 +97,15 @@ void CTextPage::BuildFormats(CItem& area) {
                                        RGB(170, 170, 150));
         Add<CGalleryLabel>(frame, CRect(6, 4, 214, 56), f.text, body, kInk, f.format);
         top += 96;
+    }
+}
+
+void CTextPage::BuildScripts(CItem& area) {
+    const LOGFONTW font = CGalleryLabel::Font(L"DejaVu Sans", 13);
+    int top = 292;
+    for (const wchar_t* line : kScripts) {
+        Add<CGalleryLabel>(area, CRect(20, top, 400, top + 20), line, font, kInk, kLine);
+        top += 20;
     }
 }
 

@@ -1,5 +1,5 @@
-// Text: several fonts, sizes and colours, and the centred, wrapped and
-// ellipsis formats of DrawText.
+// Text: several fonts, sizes and colours, the centred, wrapped and ellipsis
+// formats of DrawText, and a line in each of several scripts.
 #pragma once
 
 #include "CGalleryPage.h"
@@ -14,4 +14,5 @@ private:
     void BuildFonts(CItem& area);
     void BuildColours(CItem& area);
     void BuildFormats(CItem& area);
+    void BuildScripts(CItem& area);
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 // Xlib's macros (None, Bool, Status) come after every C++ header that uses those names.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -21,8 +22,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -330,6 +335,81 @@ TEST_F(X11DisplayTest, WindowTextIsTheTitle) {
     const WCHAR pair[] = {L'G', 0xD83D, 0xDE00, 0};
     SetWindowTextW(hwnd, pair);
     EXPECT_EQ(title(), "G\xF0\x9F\x98\x80");
+}
+
+TEST_F(X11DisplayTest, TopLevelWindowsNameTheirProgramAndProcess) {
+    HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, RECT{10, 10, 210, 110});
+    Settle(hwnd);
+    const Window xid = XidOf(hwnd);
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(m_probe, xid, &hint));
+    const std::string instance = hint.res_name ? hint.res_name : "";
+    const std::string windowClass = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    EXPECT_EQ(instance, program_invocation_short_name);
+    std::string capitalised = instance;
+    capitalised[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capitalised[0])));
+    EXPECT_EQ(windowClass, capitalised);
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_probe, xid, XInternAtom(m_probe, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                       &format, &count, &after, &data);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(*reinterpret_cast<long*>(data), static_cast<long>(getpid()));
+    XFree(data);
+    // The process id means something only with the host it runs on.
+    XTextProperty machine{};
+    ASSERT_TRUE(XGetWMClientMachine(m_probe, xid, &machine));
+    EXPECT_GT(machine.nitems, 0u);
+    XFree(machine.value);
+}
+
+// Xft.dpi in the server's resources (what xrdb loads), else the screen's
+// size in millimetres, gives the resolution GetDeviceCaps reports.
+TEST_F(X11DisplayTest, DpiIsXftDpiWhenSetElseFromTheScreensMillimetres) {
+    const int screen = DefaultScreen(m_probe);
+    const Window root = RootWindow(m_probe, screen);
+    const SIZE fromSize{static_cast<LONG>(std::lround(DisplayWidth(m_probe, screen) * 25.4 /
+                                                      DisplayWidthMM(m_probe, screen))),
+                        static_cast<LONG>(std::lround(DisplayHeight(m_probe, screen) * 25.4 /
+                                                      DisplayHeightMM(m_probe, screen)))};
+    struct Case {
+        const char* resources;  // null: no resources at all
+        SIZE dpi;
+    };
+    const Case cases[] = {
+        {nullptr, fromSize},
+        {"Xft.dpi:\t144\n", SIZE{144, 144}},
+        {"Xcursor.size: 24\nXft.dpi: 120.4\nXft.antialias: 1\n", SIZE{120, 120}},
+        {"Xft.dpi: lots\n", fromSize},
+        {"Xcursor.size: 24\n", fromSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resources ? c.resources : "no resources");
+        if (c.resources) {
+            XChangeProperty(m_probe, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(c.resources),
+                            static_cast<int>(std::strlen(c.resources)));
+        } else {
+            XDeleteProperty(m_probe, root, XA_RESOURCE_MANAGER);
+        }
+        XSync(m_probe, False);
+        X11Display display(Server().Name().c_str());  // resources are read on connecting
+        ASSERT_TRUE(display.IsConnected());
+        EXPECT_EQ(display.Dpi().cx, c.dpi.cx);
+        EXPECT_EQ(display.Dpi().cy, c.dpi.cy);
+    }
+    XDeleteProperty(m_probe, root, XA_RESOURCE_MANAGER);
+    XSync(m_probe, False);
+
+    HDC screenDc = GetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(screenDc, LOGPIXELSX), m_display->Dpi().cx);
+    EXPECT_EQ(GetDeviceCaps(screenDc, LOGPIXELSY), m_display->Dpi().cy);
+    ReleaseDC(nullptr, screenDc);
 }
 
 TEST_F(X11DisplayTest, OnlyShownWindowsAreReadBack) {

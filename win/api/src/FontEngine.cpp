@@ -121,11 +121,126 @@ int RoundPixels(double v) {
     return static_cast<int>(std::lround(v));
 }
 
+constexpr size_t kMaxFallbackFonts = 0xFFFE;  // numbered 1.. in a ShapedGlyph
+constexpr size_t kMaxFontForCharEntries = 4096;
+
+FontRequest RequestOf(const LOGFONTW& logfont) {
+    FontRequest request;
+    request.family = Utf8FromWide(logfont.lfFaceName, LF_FACESIZE);
+    if (request.family.empty()) request.family = Utf8FromWide(DefaultGuiFontLogfont().lfFaceName, LF_FACESIZE);
+    request.weight = RequestedWeight(logfont);
+    request.italic = logfont.lfItalic != 0;
+    return request;
+}
+
+// The pattern fontconfig matches and sorts for: a family, a weight, a
+// slant, outlines only, with the configuration's substitutions applied.
+FcPattern* RequestPattern(const std::string& family, int weight, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+bool HasFamily(FcPattern* font, const std::string& wanted) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (SameFamily(reinterpret_cast<const char*>(name), wanted)) return true;
+    }
+    return false;
+}
+
+// The face of a font fontconfig prepared for a request, and the styles we
+// must synthesise for it; no file when it has none.
+FontMatch MatchOf(FcPattern* font, int weight, bool italic) {
+    FontMatch result;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return result;
+    result.file = reinterpret_cast<const char*>(file);
+    int index = 0;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    result.faceIndex = index;
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(font, FC_FAMILY, 0, &name) == FcResultMatch)
+        result.family = reinterpret_cast<const char*>(name);
+    int matchedWeight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &matchedWeight);
+    int matchedSlant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(font, FC_SLANT, 0, &matchedSlant);
+    // fontconfig's own synthesis rules rewrite the weight and slant of a face
+    // that lacks the style and mark it with FC_EMBOLDEN or an oblique
+    // FC_MATRIX; either way the style is then ours to make.
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden);
+    FcMatrix* matrix = nullptr;
+    const bool obliqueMatrix =
+        FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix != nullptr && matrix->xy != 0;
+    result.syntheticBold =
+        weight >= FW_SEMIBOLD && (embolden == FcTrue || FcWeightToOpenType(matchedWeight) < FW_SEMIBOLD);
+    result.syntheticItalic = italic && (obliqueMatrix || matchedSlant == FC_SLANT_ROMAN);
+    return result;
+}
+
+// A copy of a character set, so that no fontconfig object outlives the call
+// (the configuration is released at exit).
+std::vector<std::pair<uint32_t, std::array<uint32_t, 8>>> PagesOf(const FcCharSet* charset) {
+    std::vector<std::pair<uint32_t, std::array<uint32_t, 8>>> pages;
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    for (FcChar32 base = FcCharSetFirstPage(charset, map, &next); base != FC_CHARSET_DONE;
+         base = FcCharSetNextPage(charset, map, &next)) {
+        std::array<uint32_t, 8> bits{};
+        std::copy(std::begin(map), std::end(map), bits.begin());
+        pages.emplace_back(base >> 8, bits);
+    }
+    return pages;
+}
+
+// Combining marks and joiners belong with the character before them, so
+// that they are shaped in its face.
+bool JoinsThePrevious(char32_t c) {
+    if (c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)) return true;
+    const hb_unicode_general_category_t category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
 }  // namespace
+
+namespace {
+
+// What the face file says, read once per face.
+const FaceInfo* FaceInfoOf(FT_Library freetype, std::unordered_map<std::string, FaceInfo>& infos,
+                           const FontMatch& match) {
+    const std::string faceKey = match.file + '#' + std::to_string(match.faceIndex);
+    auto info = infos.find(faceKey);
+    if (info != infos.end()) return &info->second;
+    FT_Face probe = nullptr;
+    if (FT_New_Face(freetype, match.file.c_str(), match.faceIndex, &probe) != 0) return nullptr;
+    info = infos.emplace(faceKey, ReadFaceInfo(probe)).first;
+    FT_Done_Face(probe);
+    return &info->second;
+}
+
+}  // namespace
+
+bool FallbackFont::Has(char32_t c) const {
+    const uint32_t page = static_cast<uint32_t>(c) >> 8;
+    const auto it = std::lower_bound(pages.begin(), pages.end(), page,
+                                     [](const auto& entry, uint32_t value) { return entry.first < value; });
+    if (it == pages.end() || it->first != page) return false;
+    return (it->second[(c & 0xFF) >> 5] >> (c & 31)) & 1;
+}
 
 struct FontEngine::Library {
     FT_Library freetype = nullptr;
     std::unordered_map<std::string, FontMatch> matches;
+    std::unordered_map<std::string, std::shared_ptr<const FallbackFonts>> fallbacks;
     std::unordered_map<std::string, FaceInfo> faceInfos;
     std::unordered_map<std::string, std::shared_ptr<FontRealization>> byLogfont;
     std::unordered_map<std::string, std::shared_ptr<FontRealization>> realizations;
@@ -178,62 +293,55 @@ FontEngine::~FontEngine() {
 }
 
 FontMatch FontEngine::Match(const LOGFONTW& logfont) {
-    std::string family = Utf8FromWide(logfont.lfFaceName, LF_FACESIZE);
-    if (family.empty()) family = Utf8FromWide(DefaultGuiFontLogfont().lfFaceName, LF_FACESIZE);
-    const int weight = RequestedWeight(logfont);
-    const bool italic = logfont.lfItalic != 0;
-    const std::string key = family + '\n' + std::to_string(weight) + (italic ? "i" : "r");
+    const FontRequest request = RequestOf(logfont);
+    const std::string key = request.Key();
     if (auto it = m_library->matches.find(key); it != m_library->matches.end()) return it->second;
 
     FontMatch result;
     for (int attempt = 0; attempt < 2 && result.file.empty(); ++attempt) {
-        const std::string wanted = attempt == 0 ? family : std::string(kFallbackFamily);
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        const std::string wanted = attempt == 0 ? request.family : std::string(kFallbackFamily);
+        FcPattern* pattern = RequestPattern(wanted, request.weight, request.italic);
         FcResult status = FcResultNoMatch;
         FcPattern* match = FcFontMatch(nullptr, pattern, &status);
         FcPatternDestroy(pattern);
         if (match == nullptr) continue;
         // fontconfig always finds something; a face name that is not
         // installed falls back to the one family we know is there.
-        bool familyFound = false;
-        FcChar8* name = nullptr;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-            if (SameFamily(reinterpret_cast<const char*>(name), wanted)) familyFound = true;
-        }
-        FcChar8* file = nullptr;
-        if ((familyFound || attempt == 1) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            result.file = reinterpret_cast<const char*>(file);
-            int index = 0;
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            result.faceIndex = index;
-            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
-                result.family = reinterpret_cast<const char*>(name);
-            int matchedWeight = FC_WEIGHT_REGULAR;
-            FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
-            int matchedSlant = FC_SLANT_ROMAN;
-            FcPatternGetInteger(match, FC_SLANT, 0, &matchedSlant);
-            // fontconfig's own synthesis rules rewrite the weight and slant of
-            // a face that lacks the style and mark it with FC_EMBOLDEN or an
-            // oblique FC_MATRIX; either way the style is then ours to make.
-            FcBool embolden = FcFalse;
-            FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
-            FcMatrix* matrix = nullptr;
-            const bool obliqueMatrix = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch &&
-                                       matrix != nullptr && matrix->xy != 0;
-            result.syntheticBold = weight >= FW_SEMIBOLD &&
-                                   (embolden == FcTrue || FcWeightToOpenType(matchedWeight) < FW_SEMIBOLD);
-            result.syntheticItalic = italic && (obliqueMatrix || matchedSlant == FC_SLANT_ROMAN);
-        }
+        if (attempt == 1 || HasFamily(match, wanted)) result = MatchOf(match, request.weight, request.italic);
         FcPatternDestroy(match);
     }
     m_library->matches.emplace(key, result);
     return result;
+}
+
+std::shared_ptr<const FallbackFonts> FontEngine::Fallbacks(const FontRequest& request) {
+    const std::string key = request.Key();
+    if (auto it = m_library->fallbacks.find(key); it != m_library->fallbacks.end()) return it->second;
+
+    auto fonts = std::make_shared<FallbackFonts>();
+    FcPattern* pattern = RequestPattern(request.family, request.weight, request.italic);
+    FcResult status = FcResultNoMatch;
+    // Trimmed: a font that adds no character to those before it is left out.
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &status);
+    for (int i = 0; sorted != nullptr && i < sorted->nfont && fonts->size() < kMaxFallbackFonts; ++i) {
+        FcPattern* candidate = sorted->fonts[i];
+        FcBool scalable = FcFalse;
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetBool(candidate, FC_SCALABLE, 0, &scalable) != FcResultMatch || scalable != FcTrue) continue;
+        if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
+        FcPattern* prepared = FcFontRenderPrepare(nullptr, pattern, candidate);
+        if (prepared == nullptr) continue;
+        FallbackFont font{MatchOf(prepared, request.weight, request.italic), {}};
+        FcPatternDestroy(prepared);
+        if (font.match.file.empty()) continue;
+        font.pages = PagesOf(charset);
+        fonts->push_back(std::move(font));
+    }
+    if (sorted != nullptr) FcFontSetDestroy(sorted);
+    FcPatternDestroy(pattern);
+    if (m_library->fallbacks.size() >= kMaxLogfontEntries) m_library->fallbacks.clear();
+    m_library->fallbacks.emplace(key, fonts);
+    return fonts;
 }
 
 std::shared_ptr<FontRealization> FontEngine::Realize(const FontObject& font, double scaleX, double scaleY) {
@@ -258,21 +366,13 @@ std::shared_ptr<FontRealization> FontEngine::Realize(const LOGFONTW& lf, double 
     if (match.file.empty()) return nullptr;
     const std::string faceKey = match.file + '#' + std::to_string(match.faceIndex);
 
-    auto info = m_library->faceInfos.find(faceKey);
-    if (info == m_library->faceInfos.end()) {
-        FT_Face probe = nullptr;
-        if (FT_New_Face(m_library->freetype, match.file.c_str(), match.faceIndex, &probe) != 0)
-            return nullptr;
-        info = m_library->faceInfos.emplace(faceKey, ReadFaceInfo(probe)).first;
-        FT_Done_Face(probe);
-    }
-    const FaceInfo& face = info->second;
+    const FaceInfo* face = FaceInfoOf(m_library->freetype, m_library->faceInfos, match);
+    if (face == nullptr) return nullptr;
 
     double em = DefaultGuiFontLogfont().lfHeight < 0 ? -DefaultGuiFontLogfont().lfHeight : 12.0;
     if (lf.lfHeight < 0) em = -static_cast<double>(lf.lfHeight);
     if (lf.lfHeight > 0)
-        em = static_cast<double>(lf.lfHeight) * face.unitsPerEm /
-             std::max(1, face.winAscent + face.winDescent);
+        em = static_cast<double>(lf.lfHeight) * face->unitsPerEm / std::max(1, face->winAscent + face->winDescent);
     // 1/64 pixel, as FreeType takes sizes; between one pixel and a size no
     // screen needs, so absurd heights cannot make absurd glyph bitmaps.
     const long emX = std::clamp(std::lround(em * scaleX * 64.0), 64L, kMaxEmPixels * 64L);
@@ -287,9 +387,31 @@ std::shared_ptr<FontRealization> FontEngine::Realize(const LOGFONTW& lf, double 
         return it->second;
     }
 
-    std::shared_ptr<FontRealization> realization(new FontRealization());
+    std::shared_ptr<FontRealization> realization = RealizeFace(match, emX, emY, monochrome);
+    if (!realization) return nullptr;
+    // The fallbacks follow the face found, whatever name asked for it: the
+    // realization is shared by every name that resolves to this face.
+    realization->m_request = FontRequest{match.family, RequestedWeight(lf), lf.lfItalic != 0};
+    if (m_library->realizations.size() >= kMaxRealizations) {
+        m_library->realizations.clear();
+        m_library->byLogfont.clear();
+    }
+    if (m_library->byLogfont.size() >= kMaxLogfontEntries) m_library->byLogfont.clear();
+    m_library->realizations.emplace(realizationKey, realization);
+    m_library->byLogfont.emplace(logfontKey, realization);
+    return realization;
+}
+
+std::unique_ptr<FontRealization> FontEngine::RealizeFace(const FontMatch& match, long emX, long emY,
+                                                         bool monochrome) {
+    const FaceInfo* info = FaceInfoOf(m_library->freetype, m_library->faceInfos, match);
+    if (info == nullptr) return nullptr;
+    const FaceInfo& face = *info;
+    std::unique_ptr<FontRealization> realization(new FontRealization());
     realization->m_match = match;
     realization->m_monochrome = monochrome;
+    realization->m_emX = emX;
+    realization->m_emY = emY;
     realization->m_handles = std::make_unique<FontRealization::Handles>();
     FontRealization::Handles& handles = *realization->m_handles;
     if (FT_New_Face(m_library->freetype, match.file.c_str(), match.faceIndex, &handles.face) != 0)
@@ -300,7 +422,6 @@ std::shared_ptr<FontRealization> FontEngine::Realize(const LOGFONTW& lf, double 
     handles.hbFont = hb_ft_font_create_referenced(handles.face);
     hb_ft_font_set_load_flags(handles.hbFont, handles.loadFlags);
     handles.buffer = hb_buffer_create();
-
     const double sx = emX / 64.0 / face.unitsPerEm;
     const double sy = emY / 64.0 / face.unitsPerEm;
     FontMetrics& m = realization->m_metrics;
@@ -330,13 +451,6 @@ std::shared_ptr<FontRealization> FontEngine::Realize(const LOGFONTW& lf, double 
         m.maxCharWidth += realization->m_boldAdvance / 64;
     }
 
-    if (m_library->realizations.size() >= kMaxRealizations) {
-        m_library->realizations.clear();
-        m_library->byLogfont.clear();
-    }
-    if (m_library->byLogfont.size() >= kMaxLogfontEntries) m_library->byLogfont.clear();
-    m_library->realizations.emplace(realizationKey, realization);
-    m_library->byLogfont.emplace(logfontKey, realization);
     return realization;
 }
 
@@ -362,6 +476,30 @@ void FontRealization::Shape(const wchar_t* text, size_t length, std::vector<Shap
 void FontRealization::ShapeUncached(const wchar_t* text, size_t length, std::vector<ShapedGlyph>& glyphs) {
     glyphs.clear();
     if (length == 0) return;
+    // Most texts are in this face alone: one run, and nothing more to find.
+    size_t missing = 0;
+    while (missing < length && FT_Get_Char_Index(m_handles->face, static_cast<FT_ULong>(text[missing])) != 0)
+        ++missing;
+    if (missing == length) {
+        ShapeRun(text, length, 0, 0, glyphs);
+        return;
+    }
+    // Runs of characters that come from one face each.
+    std::vector<uint16_t> fonts(length, 0);
+    for (size_t i = missing; i < length; ++i) {
+        const char32_t c = static_cast<char32_t>(text[i]);
+        fonts[i] = i > 0 && JoinsThePrevious(c) ? fonts[i - 1] : FontFor(c);
+    }
+    for (size_t start = 0; start < length;) {
+        size_t end = start + 1;
+        while (end < length && fonts[end] == fonts[start]) ++end;
+        FaceOf(fonts[start]).ShapeRun(text + start, end - start, static_cast<uint32_t>(start), fonts[start], glyphs);
+        start = end;
+    }
+}
+
+void FontRealization::ShapeRun(const wchar_t* text, size_t length, uint32_t clusterBase, uint16_t font,
+                               std::vector<ShapedGlyph>& glyphs) {
     hb_buffer_t* buffer = m_handles->buffer;
     hb_buffer_clear_contents(buffer);
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
@@ -372,18 +510,58 @@ void FontRealization::ShapeUncached(const wchar_t* text, size_t length, std::vec
     unsigned int count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    glyphs.resize(count);
+    const size_t first = glyphs.size();
+    glyphs.resize(first + count);
     for (unsigned int i = 0; i < count; ++i) {
-        ShapedGlyph& g = glyphs[i];
+        ShapedGlyph& g = glyphs[first + i];
         g.glyph = infos[i].codepoint;
-        g.cluster = infos[i].cluster;
+        g.font = font;
+        g.cluster = clusterBase + infos[i].cluster;
         g.xAdvance = positions[i].x_advance + (positions[i].x_advance != 0 ? m_boldAdvance : 0);
         g.xOffset = positions[i].x_offset;
         g.yOffset = positions[i].y_offset;
     }
 }
 
-const GlyphBitmap& FontRealization::Glyph(uint32_t glyph) {
+uint16_t FontRealization::FontFor(char32_t c) {
+    if (FT_Get_Char_Index(m_handles->face, static_cast<FT_ULong>(c)) != 0) return 0;
+    if (const auto it = m_fontForChar.find(c); it != m_fontForChar.end()) return it->second;
+    if (!m_fallbackFonts) {
+        m_fallbackFonts = FontEngine::Instance().Fallbacks(m_request);
+        m_fallbackFaces.resize(m_fallbackFonts->size());
+    }
+    // The first font of the sorted set that has the character; none: this
+    // face's own missing-glyph box.
+    uint16_t font = 0;
+    for (size_t i = 0; i < m_fallbackFonts->size(); ++i) {
+        const FallbackFont& candidate = (*m_fallbackFonts)[i];
+        if (!candidate.Has(c)) continue;
+        if (candidate.match.file == m_match.file && candidate.match.faceIndex == m_match.faceIndex) break;
+        if (FallbackFace(i) == nullptr) continue;
+        font = static_cast<uint16_t>(i + 1);
+        break;
+    }
+    if (m_fontForChar.size() >= kMaxFontForCharEntries) m_fontForChar.clear();
+    m_fontForChar.emplace(c, font);
+    return font;
+}
+
+FontRealization* FontRealization::FallbackFace(size_t index) {
+    std::unique_ptr<FontRealization>& face = m_fallbackFaces[index];
+    if (!face) face = FontEngine::Instance().RealizeFace((*m_fallbackFonts)[index].match, m_emX, m_emY, m_monochrome);
+    return face.get();
+}
+
+FontRealization& FontRealization::FaceOf(uint16_t font) {
+    if (font == 0 || font > m_fallbackFaces.size() || !m_fallbackFaces[font - 1]) return *this;
+    return *m_fallbackFaces[font - 1];
+}
+
+const GlyphBitmap& FontRealization::Glyph(const ShapedGlyph& glyph) {
+    return FaceOf(glyph.font).FaceGlyph(glyph.glyph);
+}
+
+const GlyphBitmap& FontRealization::FaceGlyph(uint32_t glyph) {
     if (auto it = m_glyphs.find(glyph); it != m_glyphs.end()) return it->second;
     if (m_glyphBytes > kMaxGlyphBytesPerRealization) {
         m_glyphs.clear();

@@ -281,14 +281,14 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
         width = screen.cx;
         height = screen.cy;
     }
-    constexpr int kDpi = 96;
+    const SIZE dpi = winapi::display::GetDisplay().Dpi();
     switch (index) {
         case TECHNOLOGY:
             return DT_RASDISPLAY;
         case HORZSIZE:
-            return width * 254 / (kDpi * 10);
+            return width * 254 / (dpi.cx * 10);
         case VERTSIZE:
-            return height * 254 / (kDpi * 10);
+            return height * 254 / (dpi.cy * 10);
         case HORZRES:
         case DESKTOPHORZRES:
             return width;
@@ -305,8 +305,9 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
             return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT |
                    RC_STRETCHDIB;
         case LOGPIXELSX:
+            return dpi.cx;
         case LOGPIXELSY:
-            return kDpi;
+            return dpi.cy;
         case SIZEPALETTE:
             return bits > 8 ? 0 : 1 << bits;
         default:

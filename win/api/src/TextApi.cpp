@@ -54,7 +54,7 @@ void DrawGlyphs(FontRealization& font, const ShapedText& shaped, const PlacedTex
         const int penX = originX + PixelsFrom26_6(placed.glyphX[g]);
         const int penY = baselineY - PixelsFrom26_6(shapedGlyph.yOffset);
         // The reference is only valid until the next Glyph call.
-        const GlyphBitmap& glyph = font.Glyph(shapedGlyph.glyph);
+        const GlyphBitmap& glyph = font.Glyph(shapedGlyph);
         BlendGlyph(target, glyph, penX + glyph.left, penY - glyph.top);
     }
 }

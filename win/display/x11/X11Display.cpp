@@ -7,6 +7,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
@@ -18,8 +19,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +100,65 @@ void AppendUtf16(const char* utf8, int length, std::vector<WCHAR>& out) {
     }
 }
 
+// Xft.dpi, the resolution desktops set for every program, from the
+// resources the server holds (xrdb); 0 when not set or not a number.
+int XftDpi(::Display* dpy) {
+    const char* resources = XResourceManagerString(dpy);
+    if (!resources) return 0;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (!database) return 0;
+    char* type = nullptr;
+    XrmValue value{};
+    double dpi = 0;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+        dpi = std::strtod(value.addr, nullptr);
+    XrmDestroyDatabase(database);
+    return dpi >= 1 && dpi <= 10000 ? static_cast<int>(std::lround(dpi)) : 0;
+}
+
+int DotsPerInch(int pixels, int millimetres) {
+    if (pixels <= 0 || millimetres <= 0) return 96;
+    return static_cast<int>(std::lround(pixels * 25.4 / millimetres));
+}
+
+SIZE ScreenDpi(::Display* dpy, int screen) {
+    if (const int dpi = XftDpi(dpy)) return SIZE{dpi, dpi};
+    return SIZE{DotsPerInch(DisplayWidth(dpy, screen), DisplayWidthMM(dpy, screen)),
+                DotsPerInch(DisplayHeight(dpy, screen), DisplayHeightMM(dpy, screen))};
+}
+
+// The program's name as X clients give it: $RESOURCE_NAME, else the name
+// it was started by.
+std::string ResourceName() {
+    const char* name = std::getenv("RESOURCE_NAME");
+    if (name && *name) return name;
+    return program_invocation_short_name && *program_invocation_short_name ? program_invocation_short_name : "items";
+}
+
+// WM_CLASS (the name, and the class: the name capitalised), the host and the
+// process: what window managers and task bars group and name windows by.
+void NameTheClient(::Display* dpy, Window xid) {
+    std::string instance = ResourceName();
+    std::string windowClass = instance;
+    windowClass[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(windowClass[0])));
+    XClassHint hint{instance.data(), windowClass.data()};
+    XSetClassHint(dpy, xid, &hint);
+
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0]) {
+        char* hosts[] = {host};
+        XTextProperty machine{};
+        if (XStringListToTextProperty(hosts, 1, &machine)) {
+            XSetWMClientMachine(dpy, xid, &machine);
+            XFree(machine.value);
+        }
+    }
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(dpy, xid, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
 }  // namespace
 
 struct X11Display::Impl {
@@ -131,6 +194,7 @@ struct X11Display::Impl {
     XIM im = nullptr;
     int queuedFd = -1;  // signalled when Xlib read events outside a wait
     SIZE screenSize{0, 0};
+    SIZE dpi{96, 96};
 
     mutable std::mutex mutex;  // every Xlib call and the tables below
     std::map<HWND, Native> windows;
@@ -177,6 +241,7 @@ struct X11Display::Impl {
             return false;
         }
         screenSize = SIZE{DisplayWidth(dpy, screen), DisplayHeight(dpy, screen)};
+        dpi = ScreenDpi(dpy, screen);
         gc = XCreateGC(dpy, root, 0, nullptr);
         wmProtocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
         wmDeleteWindow = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
@@ -564,6 +629,10 @@ SIZE X11Display::ScreenSize() const {
     return m_impl->screenSize;
 }
 
+SIZE X11Display::Dpi() const {
+    return m_impl->dpi;
+}
+
 void X11Display::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
     Impl& x = *m_impl;
     std::lock_guard lock(x.mutex);
@@ -584,6 +653,7 @@ void X11Display::CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) {
         XCreateWindow(x.dpy, x.root, info.rect.left, info.rect.top, static_cast<unsigned>(width),
                       static_cast<unsigned>(height), 0, x.depth, InputOutput, x.visual,
                       CWEventMask | CWBitGravity | CWOverrideRedirect | CWBackPixmap | CWCursor, &attributes);
+    NameTheClient(x.dpy, w.xid);
     if (!attributes.override_redirect) {
         XSetWMProtocols(x.dpy, w.xid, &x.wmDeleteWindow, 1);
         // Window managers place a window where the program asks only with this hint.

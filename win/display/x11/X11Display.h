@@ -53,6 +53,9 @@ public:
 
     const char* Name() const override { return "x11"; }
     SIZE ScreenSize() const override;
+    // Xft.dpi from the server's resources when set, else the screen's size
+    // in pixels over its size in millimetres.
+    SIZE Dpi() const override;
 
     void CreateNativeWindow(HWND hwnd, const NativeWindowInfo& info) override;
     void DestroyNativeWindow(HWND hwnd) override;

@@ -175,6 +175,8 @@ private:
     void Fail(const std::string& message);
     void Script(Scripted event);
     void ScriptInject(RawKind kind, POINT screen, UINT buttonOrVk, WCHAR ch, DWORD delayMs);
+    // One message the pump took: a WM_QUIT is remembered, any other dispatched.
+    void DispatchPumped(const MSG& msg);
 
     Options m_options;
     Clock* m_clock = nullptr;  // owned; its type is the platform's

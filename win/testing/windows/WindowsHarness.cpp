@@ -294,13 +294,9 @@ void HeadlessHarness::PumpUntilIdle() {
     for (;;) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                m_quitReceived = true;
-                m_quitCode = static_cast<int>(msg.wParam);
-                continue;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
+            const bool quit = msg.message == WM_QUIT;
+            DispatchPumped(msg);
+            if (quit) continue;
             if (++handled > kMaxMessagesPerPump) {
                 Fail("the pump never became idle");
                 return;

@@ -9,6 +9,10 @@
 //   transform is honoured) in one rendering mode, with its own FT_Face,
 //   hb_font, metrics and glyph cache. Shared by every LOGFONTW that resolves
 //   to the same face, size and mode.
+// - FallbackFonts: the fonts fontconfig sorts for a request (FcFontSort),
+//   each with the characters it covers. A character the matched face lacks
+//   is drawn from the first of them that has it, at the same size, so that
+//   mixed scripts show in one call. Cached per request.
 // - FontEngine: the process-wide owner of the caches. FreeType faces are not
 //   thread-safe, so every use of a realization happens under the engine's
 //   one lock (FontEngine::Lock).
@@ -21,6 +25,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,7 +64,8 @@ struct GlyphBitmap {
 
 // One shaped glyph; positions in 1/64 pixel.
 struct ShapedGlyph {
-    uint32_t glyph = 0;
+    uint32_t glyph = 0;    // in the face given by `font`
+    uint16_t font = 0;     // 0: the realization's own face; n: its fallback n - 1
     uint32_t cluster = 0;  // index of the first character it belongs to
     int32_t xAdvance = 0;
     int32_t xOffset = 0;
@@ -73,6 +79,25 @@ struct FontMatch {
     bool syntheticBold = false;
     bool syntheticItalic = false;
 };
+
+// What a LOGFONTW asks fontconfig for.
+struct FontRequest {
+    std::string family;
+    int weight = FW_NORMAL;
+    bool italic = false;
+
+    std::string Key() const { return family + '\n' + std::to_string(weight) + (italic ? "i" : "r"); }
+};
+
+// One font of a sorted fallback set: its face, and the characters it has as
+// 256-character pages of bits, in ascending order.
+struct FallbackFont {
+    FontMatch match;
+    std::vector<std::pair<uint32_t, std::array<uint32_t, 8>>> pages;
+
+    bool Has(char32_t c) const;
+};
+using FallbackFonts = std::vector<FallbackFont>;
 
 class FontRealization;
 
@@ -93,6 +118,12 @@ public:
 
     // The match for a LOGFONTW (what fontconfig chose, after fallback).
     FontMatch Match(const LOGFONTW& logfont);
+    // The fonts that characters missing from a request's face come from.
+    std::shared_ptr<const FallbackFonts> Fallbacks(const FontRequest& request);
+    // A new realization of a face at em sizes in 1/64 pixel, not cached
+    // (a realization owns the faces it falls back on so); null when the
+    // face cannot be loaded.
+    std::unique_ptr<FontRealization> RealizeFace(const FontMatch& match, long emX, long emY, bool monochrome);
 
 private:
     FontEngine();
@@ -113,11 +144,13 @@ public:
     const FontMatch& Match() const { return m_match; }
     bool IsMonochrome() const { return m_monochrome; }
 
-    // Shapes UTF-32 text (control characters must already be replaced).
-    // Results are kept per text: the same labels are drawn frame after frame.
+    // Shapes UTF-32 text (control characters must already be replaced),
+    // each character in this face or, when it lacks the character, in the
+    // first fallback font that has it. Results are kept per text: the same
+    // labels are drawn frame after frame.
     void Shape(const wchar_t* text, size_t length, std::vector<ShapedGlyph>& glyphs);
-    // The rendered glyph, cached.
-    const GlyphBitmap& Glyph(uint32_t glyph);
+    // The rendered glyph, from the face it was shaped in; cached.
+    const GlyphBitmap& Glyph(const ShapedGlyph& glyph);
 
 private:
     friend class FontEngine;
@@ -128,6 +161,15 @@ private:
     FontMatch m_match;
     FontMetrics m_metrics;
     bool m_monochrome = false;
+    long m_emX = 0;  // 1/64 pixel
+    long m_emY = 0;
+    // Where missing characters come from: the request, its sorted fonts
+    // (read on the first missing character), their faces at this size
+    // (loaded on first use; null until then) and the choice per character.
+    FontRequest m_request;
+    std::shared_ptr<const FallbackFonts> m_fallbackFonts;
+    std::vector<std::unique_ptr<FontRealization>> m_fallbackFaces;
+    std::unordered_map<char32_t, uint16_t> m_fontForChar;
     int32_t m_boldAdvance = 0;  // extra advance of synthetic bold, 1/64 pixel
     std::unordered_map<uint32_t, GlyphBitmap> m_glyphs;
     size_t m_glyphBytes = 0;
@@ -135,6 +177,13 @@ private:
     size_t m_shapeBytes = 0;
 
     void ShapeUncached(const wchar_t* text, size_t length, std::vector<ShapedGlyph>& glyphs);
+    // Shapes text in this face alone, appending; clusters count from `clusterBase`.
+    void ShapeRun(const wchar_t* text, size_t length, uint32_t clusterBase, uint16_t font,
+                  std::vector<ShapedGlyph>& glyphs);
+    uint16_t FontFor(char32_t c);
+    FontRealization* FallbackFace(size_t index);
+    FontRealization& FaceOf(uint16_t font);
+    const GlyphBitmap& FaceGlyph(uint32_t glyph);
 };
 
 }  // namespace winapi::internal
