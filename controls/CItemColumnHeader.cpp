@@ -124,8 +124,8 @@ CItemColumnHeader::CIIColumn::~CIIColumn() {
 }
 
 CItemColumnHeader* CItemColumnHeader::CIIColumn::GetHeader() const {
-    CItem* container = GetItem()->GetParentItem();
-    return container ? dynamic_cast<CItemColumnHeader*>(container->GetParentItem()) : nullptr;
+    // Only while the column is one of the header's.
+    return GetItem()->GetParentItem() ? m_header : nullptr;
 }
 
 void CItemColumnHeader::CIIColumn::OnDestroy() {
@@ -445,15 +445,10 @@ void CItemColumnHeader::ApplyRefresh() {
     m_container->SetRect(info.rectArea);
     m_columnBlank->SetRect(info.rectBlank);
     m_columnBlank->SetVisible(info.bBlankVisible);
-    m_columnBlank->SetZOrderTop();
     if (info.bChevronVisible) m_chevron->SetRect(info.rectChevron);
     m_chevron->SetVisible(info.bChevronVisible);
     const bool columnsChanged = m_columnsRect != info.rectColumns;
     m_columnsRect = info.rectColumns;
-    for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
-        if (CIIColumn* module = CIIColumn::GetModule(m_columns[i]); module && module->m_resize)
-            module->m_resize->SetZOrderTop();
-    }
     --m_rectChangeDepth;
     if (m_rectChangeDepth < 1 && (columnsChanged || moving)) NotifyColumnRectChange(moving);
 }
@@ -477,8 +472,12 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     CRegulateColumnAnime still(this, false);
     CItem* column = NewColumn();
     CIIButton::CreateModule(column);
-    new CIIColumn(column);
+    (new CIIColumn(column))->m_header = this;
     column->Create(m_container);
+    // Columns stay below the blank (which covers cut-off columns) and the
+    // grips (made later, at the top): kept at creation, so that a layout
+    // reorders nothing.
+    column->SetZOrderBottom();
     column->SetName(name);
     m_nameMap[Key(name)] = static_cast<int>(m_columns.Add(column));
     {

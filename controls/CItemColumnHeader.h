@@ -175,6 +175,7 @@ public:
         void SetResizable(bool resizable);
         void DeleteResize();
 
+        CItemColumnHeader* m_header = nullptr;  // set by the header that adds the column
         CItemColumnResize* m_resize = nullptr;
         bool m_click = true;
         bool m_orderChangeDrag = false;
