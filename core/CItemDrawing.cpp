@@ -103,9 +103,8 @@ void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
     // only its children, so anything it drew itself would stay behind as a
     // ghost when it moves or hides.
     const bool ownSurface = !IsAlwaysTransparent();
-    ITEMS_TRACE(PAINT, "  draws %s at %s, clipped to %s%s", ItemsTraceName(this).c_str(),
-                ItemsRectText(itemRect).c_str(), ItemsRectText(clip).c_str(),
-                ownSurface ? "" : " (children only)");
+    // Out of line: the paint walk recurses, and a trace must not grow its frames.
+    if (ITEMS_TRACE_ON(PAINT)) TraceDraw(itemRect, clip, ownSurface);
     CLifeWatch watch(this, CLifeWatch::kRegistered);
     if (ownSurface) OnDraw(dib, itemRect, clip);
     if (!watch.IsAlive()) return;

@@ -209,13 +209,14 @@ void CItemsWnd::DetachItemsAndHooks() {
     m_baseItem = nullptr;
     for (INT_PTR i = 0; i < m_eventHooks.GetSize(); ++i) m_eventHooks.GetAt(i)->m_itemsWnd = nullptr;
     m_eventHooks.RemoveAll();
+    if (m_activeDeferDraw) m_activeDeferDraw->m_wnd = nullptr;  // its scope may end after the window
 }
 
 bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwExStyle) {
     ITEMS_CHECK_UI_THREAD();
     if (GetSafeHwnd()) return false;
     if (hParent && !::IsWindow(hParent)) {
-        ITEMS_REFUSE("the parent window does not exist");
+        ITEMS_REFUSE("the parent is no window (any more)");
         return false;
     }
     if (!hParent && (dwStyle & WS_CHILD)) {

@@ -246,6 +246,13 @@ TEST_F(ItemsWndModalLifetimeTest, ARunAskedForDuringAPaintIsRefusedAtOnce) {
     base.Destroy();
 }
 
+TEST_F(ItemsWndModalLifetimeTest, ADeferredDrawScopeMayEndAfterItsWindow) {
+    auto* wnd = new CItemsWnd;
+    ASSERT_TRUE(wnd->Create(nullptr, CRect(0, 0, 20, 20), WS_POPUP, 0));
+    CItemsWnd::CDeferDraw defer(*wnd);
+    delete wnd;  // the sanitizer build reports a scope that touches it as it ends
+}
+
 // ---- misuse that must fail ---------------------------------------------------------
 
 TEST_F(ItemsWndModalLifetimeTest, CreationWithoutANativeWindowOrParentFails) {

@@ -121,7 +121,7 @@ TEST_F(MenuTrackingTest, ASubMenuOpensWhenThePointerRestsOnItsItem) {
     EXPECT_EQ(Track(), kFirst);
 }
 
-TEST_F(MenuTrackingTest, AClickOutsideDismissesTheMenuAndReachesNoWindow) {
+TEST_F(MenuTrackingTest, AClickOutsideDismissesTheMenuAndReachesTheWindowBeneath) {
     harness.ScriptCall(
         [this] {
             const POINT outside = harness.ScreenPoint(owner, 280, 180);
@@ -131,7 +131,10 @@ TEST_F(MenuTrackingTest, AClickOutsideDismissesTheMenuAndReachesNoWindow) {
         100);
     EXPECT_EQ(Track(), 0u);
     harness.Release(Button::Left, harness.ScreenPoint(owner, 280, 180));
-    EXPECT_EQ(Count(owner, WM_LBUTTONDOWN), 0);
+    const std::vector<Recorded> presses = Messages(owner, {WM_LBUTTONDOWN});
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].lParam, MAKELPARAM(280, 180));
+    EXPECT_EQ(Count(owner, WM_LBUTTONUP), 1);
 }
 
 TEST_F(MenuTrackingTest, CancelModeToTheOwnerAndEndMenuDismissTheMenu) {
@@ -179,8 +182,10 @@ TEST_F(MenuTrackingTest, ReturnCmdAndNoNotifyKeepTheOwnerOutOfIt) {
     harness.ScriptKey(VK_RETURN, 0, 50);
     EXPECT_EQ(Track(TPM_RETURNCMD | TPM_NONOTIFY), kOpen);
     harness.PumpUntilIdle();
-    for (UINT message : {WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_MENUSELECT, WM_EXITMENULOOP, WM_COMMAND})
+    // The selection is still told (WM_MENUSELECT).
+    for (UINT message : {WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_COMMAND})
         EXPECT_EQ(Count(owner, message), 0) << "message " << message;
+    EXPECT_GE(Count(owner, WM_MENUSELECT), 1);
 }
 
 TEST_F(MenuTrackingTest, UpdateHandlersOfInitMenuPopupDecideWhatCanBeChosen) {

@@ -175,11 +175,12 @@ TEST_F(ToolTipsTest, AFontSetWithWmSetFontMeasuresTheTip) {
     wcscpy(lf.lfFaceName, L"DejaVu Sans");
     HFONT big = CreateFontIndirectW(&lf);
     SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)), big);
+    DeleteObject(big);  // the control keeps a copy of its own
+    LOGFONTW kept{};
+    ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(tip, WM_GETFONT, 0, 0)), sizeof(kept), &kept));
+    EXPECT_EQ(kept.lfHeight, -30);
     const RECT large = ShowTip();
     EXPECT_GT(large.bottom - large.top, normal.bottom - normal.top);
-    DestroyWindow(tip);
-    DeleteObject(big);
 }
 
 TEST_F(ToolTipsTest, ABalloonIsLargerThanAPlainTipOfTheSameText) {

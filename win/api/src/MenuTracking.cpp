@@ -70,6 +70,8 @@ struct Tracking {
     bool moved = false;          // the pointer moved since the menu opened
     POINT start{};
     int pendingOpen = -1;  // the item of the deepest level whose sub-menu the timer opens
+    bool passOn = false;   // the press outside that dismissed the menu goes on to its window
+    MSG outsidePress{};
 };
 
 // One menu at a time per thread, as on the system.
@@ -276,6 +278,11 @@ void Notify(const Tracking& t, UINT message, WPARAM wParam, LPARAM lParam) {
     if (t.notify && IsWindow(t.owner)) SendMessageW(t.owner, message, wParam, lParam);
 }
 
+// The selection is told even with TPM_NONOTIFY, as on the system.
+void NotifySelection(const Tracking& t, WPARAM wParam, LPARAM lParam) {
+    if (IsWindow(t.owner)) SendMessageW(t.owner, WM_MENUSELECT, wParam, lParam);
+}
+
 // Asks the owner to prepare the menu, then reads it: a level of what the
 // menu holds once the owner's update handlers ran. Null when the menu went.
 std::unique_ptr<Level> OpenLevel(Tracking& t, HMENU menu, int indexInParent) {
@@ -322,7 +329,7 @@ void Select(Tracking& t, size_t levelIndex, int item, bool byMouse) {
     const Entry& e = level.entries[static_cast<size_t>(item)];
     const UINT idOrIndex = e.IsPopup() ? static_cast<UINT>(item) : e.id;
     const UINT flags = (e.state & 0xFFFF) | MF_HILITE | (byMouse ? MF_MOUSESELECT : 0);
-    Notify(t, WM_MENUSELECT, MAKEWPARAM(idOrIndex, flags), reinterpret_cast<LPARAM>(level.menu));
+    NotifySelection(t, MAKEWPARAM(idOrIndex, flags), reinterpret_cast<LPARAM>(level.menu));
 }
 
 int FirstSelectable(const Level& level) {
@@ -417,7 +424,9 @@ void OnPointerMove(Tracking& t, POINT screen) {
 void OnButtonDown(Tracking& t, const MSG& msg) {
     const Hit hit = HitTest(t, msg.pt);
     if (hit.level < 0) {
-        t.done = true;  // a click outside dismisses the menu, and goes nowhere
+        t.done = true;  // a press outside dismisses the menu and reaches the window beneath
+        t.passOn = true;
+        t.outsidePress = msg;
         return;
     }
     t.pressedInside = true;
@@ -577,6 +586,19 @@ void RunLoop(Tracking& t) {
     if (GetCapture() == captureWindow) ReleaseCapture();
 }
 
+// The capture held the press for the menu; once it is gone the window under
+// the point (of this thread, in its client area) gets it, as from the system.
+void PassOnOutsidePress(const MSG& press) {
+    HWND target = WindowFromPoint(press.pt);
+    if (!target || GetWindowThreadProcessId(target, nullptr) != GetCurrentThreadId()) return;
+    POINT client = press.pt;
+    ScreenToClient(target, &client);
+    RECT area;
+    GetClientRect(target, &area);
+    if (!PtInRect(&area, client)) return;
+    PostMessageW(target, press.message, press.wParam, MAKELPARAM(client.x, client.y));
+}
+
 }  // namespace
 
 BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS) {
@@ -608,7 +630,8 @@ BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, 
     }
     CloseLevelsAbove(t, 0);
     t_tracking = nullptr;
-    Notify(t, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    if (t.passOn) PassOnOutsidePress(t.outsidePress);
+    NotifySelection(t, MAKEWPARAM(0, 0xFFFF), 0);
     Notify(t, WM_EXITMENULOOP, TRUE, 0);
 
     if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosen);

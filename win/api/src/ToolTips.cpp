@@ -69,7 +69,7 @@ struct TipState {
     std::vector<Tool> tools;
     bool active = true;
     int maxWidth = -1;
-    HFONT font = nullptr;  // not owned
+    HFONT font = nullptr;  // a copy of the font WM_SETFONT names, owned, as the system keeps it
     int current = -1;      // the tool under the relayed mouse
     bool shown = false;
     bool clicked = false;   // a click hid the tip: it stays hidden until the pointer leaves the tool
@@ -78,6 +78,13 @@ struct TipState {
     UINT autoPopMs = 0;
     bool stemUp = true;     // a balloon below the point has its stem above
     int stemX = 0;          // the stem's apex, client coordinates
+
+    TipState() = default;
+    TipState(const TipState&) = delete;
+    TipState& operator=(const TipState&) = delete;
+    ~TipState() {
+        if (font) DeleteObject(font);
+    }
 };
 
 // The state of every control, by window. A window torn down without its
@@ -416,6 +423,14 @@ void SetDelay(TipState& s, WPARAM which, LPARAM ms) {
     }
 }
 
+// The control draws with a copy: the caller may delete its font at once.
+void SetFont(TipState& s, HFONT font) {
+    LOGFONTW logfont{};
+    HFONT copy = font && GetObjectW(font, sizeof(logfont), &logfont) ? CreateFontIndirectW(&logfont) : nullptr;
+    if (s.font) DeleteObject(s.font);
+    s.font = copy;
+}
+
 LRESULT OnTimer(HWND hwnd, TipState& s, WPARAM id) {
     if (id == kShowTimer) {
         KillTimer(hwnd, kShowTimer);
@@ -474,7 +489,7 @@ LRESULT CALLBACK TipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
             Hide(hwnd, *s);
             return 0;
         case WM_SETFONT:
-            s->font = reinterpret_cast<HFONT>(wParam);
+            SetFont(*s, reinterpret_cast<HFONT>(wParam));
             if (s->shown && LOWORD(lParam)) Show(hwnd, *s);
             return 0;
         case WM_GETFONT:
