@@ -176,16 +176,16 @@ void CItemsWnd::InvalidateWindowPart(const CRect& baseRect) {
 void CItemsWnd::AddValidateRect(const CRect& area) {
     if (!GetSafeHwnd() || area.IsRectEmpty()) return;
     if (m_scrollArea && m_scrollArea->Swallow(area)) return;
+    // An area inside a listed rectangle is drawn with it by the paint that
+    // takes the list, which invalidates every listed rectangle as it begins
+    // (as with the whole bitmap pending, see UpdateItemRect). A thousand
+    // animated items in a region already listed so cost a comparison each.
+    if (AnyCovers(m_renewalRects, area)) return;
     // Only the bitmap can be painted: a part outside it would wait in the
     // list for a paint that never comes.
     CRect rect;
     if (m_dibOffscreen && !rect.IntersectRect(area, CRect(CPoint(0, 0), m_dibOffscreen->GetSize()))) return;
     if (!m_dibOffscreen) rect = area;
-    // An area inside a listed rectangle is drawn with it by the paint that
-    // takes the list, which invalidates every listed rectangle as it begins
-    // (as with the whole bitmap pending, see UpdateItemRect). A thousand
-    // animated items in a region already listed so cost a comparison each.
-    if (AnyCovers(m_renewalRects, rect)) return;
     AddRenewalRect(rect);
     // The window is told of an area only when no paint is pending: a
     // pending paint invalidates the renewal rectangles, which cover every
