@@ -14,12 +14,14 @@
 #include "animation/CIIFadeAnime.h"
 #include "animation/CIIMoveAnime.h"
 #include "controls/CItemListViewFreeHeight.h"
+#include "controls/CItemColumnHeader.h"
 #include "controls/CItemScrollView.h"
 #include "core/CItem.h"
 #include "host/CItemsWnd.h"
 #include "messaging/CItemsMsg.h"
 #include "platform/CPictraTools.h"
 #include "platform/CRDibTools.h"
+#include "platform/CRString.h"
 
 #include <HeadlessHarness.h>
 #include <malloc.h>
@@ -682,6 +684,73 @@ CResult ScenarioListFree() {
     return result;
 }
 
+// header_200: a column header of 200 columns of various widths, every tenth
+// hidden and every seventeenth moved to the front. save_us: the state as a
+// string; restore_us: applying a saved state that differs from the current
+// one (two states taken in turn, with the column animation off, as an
+// application restores at start-up); state_bytes: the string's length in
+// characters. restore_ok says whether each restore gave the saved state back.
+CResult ScenarioHeader200() {
+    constexpr int kColumns = 200;
+    constexpr int kWarmUp = 20;
+    constexpr int kRuns = 200;
+    winapi::harness::HeadlessHarness harness;
+    CItemsWnd wnd;
+    wnd.Create(nullptr, CRect(0, 0, 1280, 800), WS_POPUP | WS_VISIBLE, 0);
+    CItem base;
+    base.Create(&wnd);
+    base.SetRect(CRect(0, 0, 1280, 800));
+    auto header = std::make_unique<CItemColumnHeader>();
+    header->Create(&base);
+    header->SetRect(CRect(0, 0, 1280, 20));
+    CItemColumnHeader::CRegulateColumnAnime still(header.get(), false);
+    for (int i = 0; i < kColumns; ++i) {
+        const CString name = CRString::SFormat(L"column%d", i);
+        header->AddColumn(name);
+        CItemColumnHeader::CColumnInfoLow info;
+        info.strName = name;
+        info.strTitle = CRString::SFormat(L"Column %d", i);
+        info.nWidth = 40 + (i * 7) % 120;
+        info.nFlags = (i % 10 == 0 ? 0u : 1u) | 0x36u;
+        header->SetColumnInfo(info);
+    }
+    CStringArray moved;
+    for (int i = 0; i < kColumns; i += 17) moved.Add(CRString::SFormat(L"column%d", i));
+    header->ReplaceColumnOrder(0, moved);
+    const CString stateA = header->LoadColumnInfo();
+    CStringArray last;
+    last.Add(L"column1");
+    header->ReplaceColumnOrder(kColumns, last);
+    header->SetColumnWidth(L"column2", 300);
+    const CString stateB = header->LoadColumnInfo();
+
+    std::vector<double> save;
+    std::vector<double> restore;
+    bool restoreOk = true;
+    for (int i = 0; i < kWarmUp + kRuns; ++i) {
+        auto start = Clock::now();
+        const CString saved = header->LoadColumnInfo();
+        const double saveUs = Milliseconds(Clock::now() - start) * 1000.0;
+        const CString& target = i % 2 ? stateB : stateA;
+        start = Clock::now();
+        header->StoreColumnInfo(target);
+        const double restoreUs = Milliseconds(Clock::now() - start) * 1000.0;
+        restoreOk = restoreOk && header->LoadColumnInfo() == target && !saved.IsEmpty();
+        if (i < kWarmUp) continue;
+        save.push_back(saveUs);
+        restore.push_back(restoreUs);
+    }
+    CResult result;
+    result.metrics = {{"save_us", Median(save)},
+                      {"restore_us", Median(restore)},
+                      {"state_bytes", static_cast<double>(stateA.GetLength())},
+                      {"restore_ok", restoreOk ? 1.0 : 0.0}};
+    header.reset();
+    base.Destroy();
+    wnd.DestroyWindow();
+    return result;
+}
+
 // The scenarios in the order "all" runs them; later ones join this table.
 const std::vector<std::pair<std::string, std::function<CResult()>>>& Scenarios() {
     static const std::vector<std::pair<std::string, std::function<CResult()>>> scenarios = {
@@ -695,6 +764,7 @@ const std::vector<std::pair<std::string, std::function<CResult()>>>& Scenarios()
         {"animate", ScenarioAnimate},
         {"scroll_view", ScenarioScrollView},
         {"list_1m_free", ScenarioListFree},
+        {"header_200", ScenarioHeader200},
     };
     return scenarios;
 }

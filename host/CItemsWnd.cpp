@@ -216,7 +216,7 @@ bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwE
     ITEMS_CHECK_UI_THREAD();
     if (GetSafeHwnd()) return false;
     if (hParent && !::IsWindow(hParent)) {
-        ITEMS_REFUSE("the parent is no window (any more)");
+        ITEMS_REFUSE("the parent window does not exist");
         return false;
     }
     if (!hParent && (dwStyle & WS_CHILD)) {

@@ -149,10 +149,12 @@ void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algor
 
 bool CItemsWnd::IsWholeBitmapPending() const {
     if (!m_dibOffscreen || m_painting) return false;
-    const CRect bounds(CPoint(0, 0), m_dibOffscreen->GetSize());
+    // Asked before every invalidation: plain comparisons, no rectangle calls.
+    const CSize size = m_dibOffscreen->GetSize();
+    if (size.cx <= 0 || size.cy <= 0) return false;
     for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i) {
-        CRect both;
-        if (both.IntersectRect(m_renewalRects[i], bounds) && both == bounds) return true;
+        const CRect& listed = m_renewalRects[i];
+        if (listed.left <= 0 && listed.top <= 0 && listed.right >= size.cx && listed.bottom >= size.cy) return true;
     }
     return false;
 }

@@ -217,14 +217,12 @@ void CIIGroupManager::SelectExceptElement(int exceptIndex, bool select) {
 
 // ---- order and membership -------------------------------------------------------
 
-namespace {
-
 // The new order over the affected part [0, size): entry k is the old index
 // of the element that stands at k afterwards. The moved elements, in the
 // order given, go just before the first element not moved at or after the
 // insert position (at the end when there is none). Indices are valid and
 // distinct.
-std::vector<int> ComputeNewOrder(int insertPos, const std::vector<int>& moved, int count) {
+std::vector<int> CIIGroupManager::ComputeNewOrder(int insertPos, const std::vector<int>& moved, int count) {
     int size = insertPos;
     for (int index : moved) size = std::max(size, index + 1);
     std::vector<char> isMoved(static_cast<size_t>(count), 0);
@@ -243,13 +241,15 @@ std::vector<int> ComputeNewOrder(int insertPos, const std::vector<int>& moved, i
 }
 
 // The positions whose element changes; empty (0, 0) when none does.
-CRRange<int> ChangedRange(const std::vector<int>& order) {
+CRRange<int> CIIGroupManager::ChangedRange(const std::vector<int>& order) {
     int begin = 0;
     int end = static_cast<int>(order.size());
     while (begin < end && order[static_cast<size_t>(begin)] == begin) ++begin;
     while (end > begin && order[static_cast<size_t>(end - 1)] == end - 1) --end;
     return begin < end ? CRRange<int>(begin, end) : CRRange<int>(0, 0);
 }
+
+namespace {
 
 bool AreValidDistinctIndices(const CUIntArray& indices, int count) {
     std::vector<char> seen(static_cast<size_t>(count), 0);

@@ -209,6 +209,13 @@ public:
     // count and indices that are out of range or repeated. Linear in the
     // number of elements. Reports OnGroupManagerElementOrderChanged.
     bool ReplaceOrder(int insertPos, const CUIntArray& indices, bool sort);
+    // The reordering ReplaceOrder applies, for other orderings of the same
+    // kind (a column header's): entry k of the result is the old index of
+    // what stands at k afterwards, over the affected part [0, size). The
+    // moved indices are valid (below count) and distinct.
+    static std::vector<int> ComputeNewOrder(int insertPos, const std::vector<int>& moved, int count);
+    // The positions whose entry changes; (0, 0) when none does.
+    static CRRange<int> ChangedRange(const std::vector<int>& order);
     // Removes the elements of the range (clipped to the array) from the group.
     void ReleaseElement(const CRRange<int>& range);
     void ReleaseAllElement() { ReleaseElement(CRRange<int>(0, 2147483647)); }

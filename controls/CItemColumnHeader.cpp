@@ -1,0 +1,899 @@
+#include "controls/CItemColumnHeader.h"
+
+#include "core/CItemRegistryWatch.h"
+#include "host/CItemsWnd.h"
+#include "messaging/CItemsMsg.h"
+#include "modules/CIIButton.h"
+#include "modules/CIIGroupManager.h"
+#include "modules/CIITextBox.h"
+#include "platform/CRCommonAPI.h"
+#include "platform/CRString.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const int g_msgIdColumnRectChange = CRCommonAPI::GetUniqueID(CRCommonAPI::GetUniqueString());
+
+constexpr int kMoveTime = 250;
+constexpr int kGripHalf = 6;
+constexpr int kDragSlop = 4;
+constexpr int kChevronSize = 16;
+constexpr int kChevronMargin = 2;
+constexpr UINT kMenuTrackFlags = TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD;  // 0x182
+
+std::wstring Key(const CString& name) {
+    return std::wstring(name.GetString(), static_cast<size_t>(name.GetLength()));
+}
+
+// The first entry of each name, in order: a list stays linear to check.
+void RemoveRepeatedNames(CStringArray& names) {
+    std::unordered_set<std::wstring> seen;
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        if (!seen.insert(Key(names[i])).second) continue;
+        if (kept != i) names[kept] = names[i];
+        ++kept;
+    }
+    names.SetSize(kept);
+}
+
+}  // namespace
+
+// ---- status scope -------------------------------------------------------------------
+
+// The outermost scope remembers every column's state and, when it ends,
+// reports the columns whose title, width or flags changed.
+class CItemColumnHeader::CStatusScope {
+public:
+    explicit CStatusScope(CItemColumnHeader* header) : m_header(header) {
+        if (m_header->m_statusScope) return;
+        m_header->m_statusScope = this;
+        m_header->GetAllColumnInfo(m_snapshot);
+    }
+    CStatusScope(const CStatusScope&) = delete;
+    CStatusScope& operator=(const CStatusScope&) = delete;
+    ~CStatusScope() {
+        if (m_header->m_statusScope != this) return;
+        m_header->m_statusScope = nullptr;
+        CStringArray changed;
+        CollectChanged(changed);
+        if (changed.GetSize() > 0) m_header->OnColumnHeaderChangedStatus(changed);
+    }
+
+private:
+    void CollectChanged(CStringArray& changed) const {
+        CArrayColumnInfo now;
+        m_header->GetAllColumnInfo(now);
+        std::unordered_map<std::wstring, INT_PTR> byName;
+        byName.reserve(static_cast<size_t>(now.GetSize()));
+        for (INT_PTR i = 0; i < now.GetSize(); ++i) byName[Key(now[i].strName)] = i;
+        for (INT_PTR i = m_snapshot.GetSize() - 1; i >= 0; --i) {
+            const CColumnInfoLow& before = m_snapshot[i];
+            const auto found = byName.find(Key(before.strName));
+            if (found == byName.end()) continue;
+            const CColumnInfoLow& after = now[found->second];
+            if (before.strTitle != after.strTitle || before.nWidth != after.nWidth || before.nFlags != after.nFlags)
+                changed.Add(before.strName);
+            byName.erase(found);
+        }
+    }
+
+    CItemColumnHeader* m_header;
+    CArrayColumnInfo m_snapshot;
+};
+
+// ---- batches ------------------------------------------------------------------------
+
+CItemColumnHeader::CAfterRefresh::CAfterRefresh(CItemColumnHeader* header)
+    : m_header(header), m_outermost(!header->m_refreshActive) {
+    m_header->m_refreshActive = true;
+}
+
+CItemColumnHeader::CAfterRefresh::CAfterRefresh(const CAfterRefresh& other) : CAfterRefresh(other.m_header) {}
+
+CItemColumnHeader::CAfterRefresh::~CAfterRefresh() {
+    if (!m_outermost) return;
+    // Still active while applying: the changes the layout itself makes
+    // join this batch instead of laying out again.
+    m_header->ApplyRefresh();
+    m_header->m_refreshActive = false;
+}
+
+CItemColumnHeader::CRegulateColumnAnime::CRegulateColumnAnime(CItemColumnHeader* header, bool animate)
+    : m_header(header), m_saved(header->m_columnAnimation) {
+    m_header->m_columnAnimation = animate;
+}
+
+CItemColumnHeader::CRegulateColumnAnime::~CRegulateColumnAnime() {
+    m_header->m_columnAnimation = m_saved;
+}
+
+// ---- column module ------------------------------------------------------------------
+
+CItemColumnHeader::CIIColumn::CIIColumn(CItem* item) : CItemHookModule(item) {
+    item->SetLButtonDownMouseCapture(true);
+}
+
+CItemColumnHeader::CIIColumn::~CIIColumn() {
+    DeleteResize();
+}
+
+CItemColumnHeader* CItemColumnHeader::CIIColumn::GetHeader() const {
+    // Only while the column is one of the header's.
+    return GetItem()->GetParentItem() ? m_header : nullptr;
+}
+
+void CItemColumnHeader::CIIColumn::OnDestroy() {
+    DeleteResize();
+}
+
+void CItemColumnHeader::CIIColumn::OnChangedRect() {
+    OnRectOrVisibilityChanged();
+}
+
+void CItemColumnHeader::CIIColumn::OnShowItem() {
+    OnRectOrVisibilityChanged();
+}
+
+void CItemColumnHeader::CIIColumn::OnRectOrVisibilityChanged() {
+    CItemColumnHeader* header = GetHeader();
+    if (!header) return;
+    const bool moving = GetItem()->IsMoving();
+    ++header->m_rectChangeDepth;
+    {
+        CAfterRefresh batch(header);
+        PlaceResize();
+    }
+    --header->m_rectChangeDepth;
+    if (header->m_rectChangeDepth < 1) header->NotifyColumnRectChange(moving);
+}
+
+void CItemColumnHeader::CIIColumn::PlaceResize() {
+    if (!m_resize) return;
+    const CRect column = GetItem()->GetRect();
+    m_resize->SetVisible(GetItem()->IsVisible());
+    m_resize->SetRect(CRect(std::max(column.left, column.right - kGripHalf), column.top,
+                            column.right + kGripHalf, column.bottom));
+}
+
+void CItemColumnHeader::CIIColumn::SetResizable(bool resizable) {
+    if (!resizable) {
+        DeleteResize();
+        return;
+    }
+    CItem* parent = GetItem()->GetParentItem();
+    if (m_resize || !parent) return;
+    m_resize = new CItemColumnResize;
+    if (!m_resize->Create(parent)) {
+        DeleteResize();
+        return;
+    }
+    PlaceResize();
+}
+
+void CItemColumnHeader::CIIColumn::DeleteResize() {
+    delete std::exchange(m_resize, nullptr);
+}
+
+void CItemColumnHeader::CIIColumn::OnLButtonDown(UINT, CPoint) {
+    m_armed = true;
+}
+
+void CItemColumnHeader::CIIColumn::OnLButtonUp(UINT, CPoint) {
+    m_armed = false;
+    if (CItemColumnHeader* header = GetHeader(); header && header->m_draggingColumn &&
+                                                 header->m_draggingColumn->m_column == this)
+        header->DragColumnDrop();
+}
+
+void CItemColumnHeader::CIIColumn::CancelDrag() {
+    if (CItemColumnHeader* header = GetHeader(); header && header->m_draggingColumn &&
+                                                 header->m_draggingColumn->m_column == this) {
+        m_armed = false;
+        header->EndColumnDrag();
+    }
+}
+
+void CItemColumnHeader::CIIColumn::OnRButtonDown(UINT, CPoint) {
+    CancelDrag();
+}
+
+void CItemColumnHeader::CIIColumn::OnCaptureChanged() {
+    m_armed = false;
+    CancelDrag();
+}
+
+void CItemColumnHeader::CIIColumn::OnMouseMove(UINT, CPoint point, CItem*) {
+    if (!m_armed) return;
+    if (CItemColumnHeader* header = GetHeader()) header->DragColumnMove(this, point);
+}
+
+void CItemColumnHeader::CIIColumn::OnContextMenu(CPoint point) {
+    if (CItemColumnHeader* header = GetHeader()) header->ProcOnContextMenu(GetItem(), point);
+}
+
+void CItemColumnHeader::CIIColumnBlank::OnContextMenu(CPoint point) {
+    CItem* container = GetItem()->GetParentItem();
+    auto* header = container ? dynamic_cast<CItemColumnHeader*>(container->GetParentItem()) : nullptr;
+    if (header) header->ProcOnContextMenu(GetItem(), point);
+}
+
+void CItemColumnHeader::CIIDraggingColumn::OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) {
+    if (!m_column) return;
+    // The column is drawn at half its depth; its own setting (an inherited
+    // -1 included) is what it gets back.
+    CItem* column = m_column->GetItem();
+    const int own = column->GetColorDepthOwn();
+    column->SetColorDepth(column->GetColorDepth() / 2, false);
+    column->OnDraw(dib, itemRect, clip);
+    column->SetColorDepth(own, false);
+}
+
+void CItemColumnHeader::CIIChevron::OnChangedRect() {
+    if (m_header) CAfterRefresh batch(m_header);
+}
+
+void CItemColumnHeader::CIIChevron::OnLButtonDown(UINT, CPoint) {
+    if (m_header) m_header->ShowChevronMenu(GetItem());
+}
+
+// ---- resize grip --------------------------------------------------------------------
+
+class CItemColumnHeader::CItemColumnResize::CPress : public CItemColumnHeader::CStatusScope {
+public:
+    using CStatusScope::CStatusScope;
+};
+
+CItemColumnHeader::CItemColumnResize::CItemColumnResize() {
+    SetLButtonDownMouseCapture(true);
+}
+
+CItemColumnHeader::CItemColumnResize::~CItemColumnResize() {
+    // A scope left open reports while the header is still whole.
+    m_press.reset();
+}
+
+CItemColumnHeader* CItemColumnHeader::CItemColumnResize::GetHeader() const {
+    CItem* container = GetParentItem();
+    return container ? dynamic_cast<CItemColumnHeader*>(container->GetParentItem()) : nullptr;
+}
+
+CItem* CItemColumnHeader::CItemColumnResize::GetColumn() const {
+    const CItemColumnHeader* header = GetHeader();
+    if (!header) return nullptr;
+    for (INT_PTR i = header->m_columns.GetSize() - 1; i >= 0; --i) {
+        CItem* column = header->m_columns[i];
+        const CIIColumn* module = CIIColumn::GetModule(column);
+        if (module && module->GetResize() == this) return column;
+    }
+    return nullptr;
+}
+
+void CItemColumnHeader::CItemColumnResize::EndPress() {
+    std::unique_ptr<CPress> press = std::move(m_press);
+}
+
+void CItemColumnHeader::CItemColumnResize::OnLButtonDown(UINT nFlags, CPoint point) {
+    CItem::OnLButtonDown(nFlags, point);
+    EndPress();
+    if (CItemColumnHeader* header = GetHeader()) m_press = std::make_unique<CPress>(header);
+}
+
+void CItemColumnHeader::CItemColumnResize::OnLButtonUp(UINT nFlags, CPoint point) {
+    CItem::OnLButtonUp(nFlags, point);
+    EndPress();
+}
+
+void CItemColumnHeader::CItemColumnResize::OnCaptureChanged() {
+    CItem::OnCaptureChanged();
+    EndPress();
+}
+
+void CItemColumnHeader::CItemColumnResize::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    CItem::OnLButtonDblClk(nFlags, point);
+    CItem* column = GetColumn();
+    CItemColumnHeader* header = GetHeader();
+    if (column && header) header->OnColumnHeaderResizeAreaDoubleClick(column->GetName());
+}
+
+void CItemColumnHeader::CItemColumnResize::OnMouseMove(UINT nFlags, CPoint point, CItem* captured) {
+    CItem::OnMouseMove(nFlags, point, captured);
+    SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
+    CItemColumnHeader* header = GetHeader();
+    CItem* column = GetColumn();
+    if (!m_press || !header || !column) return;
+    CRegulateColumnAnime still(header, false);
+    CRect rect = column->GetRectResult();
+    // The right edge follows the mouse but never passes the left edge.
+    rect.right = std::max(rect.left, GetRect().left + point.x);
+    if (column->IsMoving()) column->MoveStop();
+    column->SetRect(rect);
+}
+
+void CItemColumnHeader::CItemColumnResize::OnContextMenu(CPoint point) {
+    CItem::OnContextMenu(point);
+    if (CItemColumnHeader* header = GetHeader()) header->ProcOnContextMenu(this, point);
+}
+
+// ---- header: lifecycle --------------------------------------------------------------
+
+CItemColumnHeader::CItemColumnHeader() = default;
+
+CItemColumnHeader::~CItemColumnHeader() {
+    Destroy();
+}
+
+void CItemColumnHeader::OnCreateEnd() {
+    CItem::OnCreateEnd();
+    CAfterRefresh batch(this);
+    m_container = new CItem;
+    m_container->Create(this);
+    m_columnBlank = NewColumnBlank();
+    m_columnBlank->Create(m_container);
+    new CIIColumnBlank(m_columnBlank);
+    m_chevron = NewChevron();
+    m_chevron->Create(this);
+    if (m_chevron->GetRect().Width() == 0 && m_chevron->GetRect().Height() == 0)
+        m_chevron->SetRect(CRect(m_chevron->GetRect().TopLeft(), CSize(kChevronSize, kChevronSize)));
+    new CIIChevron(m_chevron, this);
+}
+
+void CItemColumnHeader::OnDestroy() {
+    CItem::OnDestroy();
+    EndColumnDrag();
+    for (INT_PTR i = m_columns.GetSize() - 1; i >= 0; --i) delete m_columns[i];
+    m_columns.RemoveAll();
+    m_nameMap.clear();
+    delete std::exchange(m_columnBlank, nullptr);
+    delete std::exchange(m_chevron, nullptr);
+    delete std::exchange(m_container, nullptr);
+}
+
+void CItemColumnHeader::OnChangedRect() {
+    CItem::OnChangedRect();
+    if (!m_container) return;
+    CRegulateColumnAnime still(this, false);
+    CAfterRefresh batch(this);
+}
+
+void CItemColumnHeader::OnNotifyMessage(const CItemsMsg& msg) {
+    if (msg.nMsgID != g_msgIdColumnRectChange) {
+        CItem::OnNotifyMessage(msg);
+        return;
+    }
+    DeleteItemsMsgQueByMsgID(g_msgIdColumnRectChange);
+    OnColumnHeaderChangedColumnRect();
+}
+
+int CItemColumnHeader::GetMsgID_ColumnRectChange() {
+    return g_msgIdColumnRectChange;
+}
+
+// ---- header: layout -----------------------------------------------------------------
+
+void CItemColumnHeader::GetRefreshInfo(CRefreshInfo& info) const {
+    const int w = GetRect().Width();
+    const int h = GetRect().Height();
+    const bool chevronMode = m_setting.nOverflowMode == 1;
+    info.rectArea = CRect(chevronMode || !m_container ? 0 : m_container->GetRect().left, 0, w, h);
+
+    info.columns.SetSize(m_columns.GetSize());
+    int x = 0;
+    for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
+        const CItem* column = m_columns[i];
+        const int cw = column->GetRectResult().Width();
+        info.columns[i].rect = CRect(x, 0, x + cw, h);
+        if (column->IsVisible()) x += cw;
+    }
+
+    int cut = x;
+    bool chevronNeeded = false;
+    if (chevronMode) {
+        const int available = w - info.rectArea.left;
+        cut = 0;
+        for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
+            if (!m_columns[i]->IsVisible()) continue;
+            const CRect& target = info.columns[i].rect;
+            if (target.right > available) {
+                cut = target.left;
+                chevronNeeded = true;
+                break;
+            }
+            cut = target.right;
+        }
+    }
+
+    const int areaWidth = info.rectArea.Width();
+    const int areaHeight = info.rectArea.Height();
+    info.rectBlank = CRect(std::min(cut, areaWidth), 0, areaWidth, areaHeight);
+    info.bBlankVisible = info.rectBlank.left < areaWidth;
+
+    info.bChevronVisible = chevronNeeded && m_chevron;
+    if (info.bChevronVisible) {
+        const int cw = m_chevron->GetRect().Width();
+        const int ch = m_chevron->GetRect().Height();
+        const int top = (h - ch) / 2;
+        info.rectChevron = CRect(w - cw - kChevronMargin, top, w - kChevronMargin, top + ch);
+    }
+    info.rectColumns = CRect(0, 0, x, h);
+}
+
+void CItemColumnHeader::ApplyRefresh() {
+    if (!m_container) return;
+    CRefreshInfo info;
+    GetRefreshInfo(info);
+    // The columns' own reports wait until the whole layout is applied: one
+    // report for the layout, not one per column.
+    ++m_rectChangeDepth;
+    bool moving = false;
+    for (INT_PTR i = 0; i < m_columns.GetSize() && i < info.columns.GetSize(); ++i) {
+        CItem* column = m_columns[i];
+        const CRect& target = info.columns[i].rect;
+        if (m_columnAnimation) {
+            if (column->GetRectResult() != target) column->Move(kMoveTime, target, 1.0);
+        } else {
+            if (column->IsMoving()) column->MoveStop();
+            column->SetRect(target);
+        }
+        moving = moving || column->IsMoving();
+    }
+    m_container->SetRect(info.rectArea);
+    m_columnBlank->SetRect(info.rectBlank);
+    m_columnBlank->SetVisible(info.bBlankVisible);
+    if (info.bChevronVisible) m_chevron->SetRect(info.rectChevron);
+    m_chevron->SetVisible(info.bChevronVisible);
+    const bool columnsChanged = m_columnsRect != info.rectColumns;
+    m_columnsRect = info.rectColumns;
+    --m_rectChangeDepth;
+    if (m_rectChangeDepth < 1 && (columnsChanged || moving)) NotifyColumnRectChange(moving);
+}
+
+void CItemColumnHeader::NotifyColumnRectChange(bool moving) {
+    DeleteItemsMsgQueByMsgID(g_msgIdColumnRectChange);
+    if (moving) {
+        CItemsMsg msg;
+        msg.nMsgID = g_msgIdColumnRectChange;
+        PostMessageW(msg, 0);
+        return;
+    }
+    OnColumnHeaderChangedColumnRect();
+}
+
+// ---- header: columns ----------------------------------------------------------------
+
+bool CItemColumnHeader::AddColumn(const CString& name) {
+    if (!IsCreated() || !m_container) return false;
+    if (m_nameMap.count(Key(name))) return true;
+    CRegulateColumnAnime still(this, false);
+    CItem* column = NewColumn();
+    CIIButton::CreateModule(column);
+    (new CIIColumn(column))->m_header = this;
+    column->Create(m_container);
+    // Columns stay below the blank (which covers cut-off columns) and the
+    // grips (made later, at the top): kept at creation, so that a layout
+    // reorders nothing.
+    column->SetZOrderBottom();
+    column->SetName(name);
+    m_nameMap[Key(name)] = static_cast<int>(m_columns.Add(column));
+    {
+        CAfterRefresh batch(this);
+    }
+    OnColumnHeaderColumnAdded(column);
+    return true;
+}
+
+void CItemColumnHeader::RenumberFrom(int first) {
+    for (INT_PTR i = first; i < m_columns.GetSize(); ++i) m_nameMap[Key(m_columns[i]->GetName())] = static_cast<int>(i);
+}
+
+bool CItemColumnHeader::DeleteColumn(const CString& name) {
+    const int number = ColumnName2No(name);
+    if (number < 0) return false;
+    CItem* column = m_columns[number];
+    if (m_draggingColumn && m_draggingColumn->m_column && m_draggingColumn->m_column->GetItem() == column)
+        EndColumnDrag();
+    m_columns.RemoveAt(number);
+    m_nameMap.erase(Key(name));
+    RenumberFrom(number);
+    delete column;
+    CAfterRefresh batch(this);
+    return true;
+}
+
+bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& requested) {
+    const int count = GetColumnSize();
+    if (insertIndex < 0 || insertIndex > count) return false;
+    if (requested.GetSize() == 0) return true;
+    CStringArray names;
+    names.Copy(requested);
+    RemoveRepeatedNames(names);
+
+    const CItemRegistryWatch watch(this);
+    bool permit = true;
+    OnColumnHeaderIsPermitOrderChange(insertIndex, names, permit);
+    if (!watch.IsAlive() || !permit) return false;
+    if (insertIndex > GetColumnSize()) return false;  // the handler deleted columns
+
+    std::vector<int> moved(static_cast<size_t>(names.GetSize()));
+    for (INT_PTR i = names.GetSize() - 1; i >= 0; --i) {
+        const int number = ColumnName2No(names[i]);
+        if (number < 0) return false;
+        moved[static_cast<size_t>(i)] = number;
+    }
+    const std::vector<int> order = CIIGroupManager::ComputeNewOrder(insertIndex, moved, GetColumnSize());
+    const CRRange<int> range = CIIGroupManager::ChangedRange(order);
+    const int begin = range.GetLowerBound();
+    const int end = range.GetUpperBound();
+    std::vector<CItem*> before;
+    before.reserve(static_cast<size_t>(end - begin));
+    for (int k = begin; k < end; ++k) before.push_back(m_columns[k]);
+    for (int k = begin; k < end; ++k)
+        m_columns[k] = before[static_cast<size_t>(order[static_cast<size_t>(k)] - begin)];
+    RenumberFrom(begin);
+    {
+        CAfterRefresh batch(this);
+    }
+    CUIntArray newOrder;
+    newOrder.SetSize(static_cast<INT_PTR>(order.size()));
+    for (size_t k = 0; k < order.size(); ++k) newOrder[static_cast<INT_PTR>(k)] = static_cast<UINT>(order[k]);
+    OnColumnHeaderOrderChanged(insertIndex, names, range, newOrder);
+    return true;
+}
+
+bool CItemColumnHeader::SetColumnWidth(const CString& name, int width) {
+    CItem* column = GetColumn(name);
+    if (!column) return false;
+    CStatusScope scope(this);
+    CRect rect = column->GetRectResult();
+    if (rect.Width() == width) return true;
+    rect.right = rect.left + width;
+    if (m_columnAnimation) {
+        column->Move(kMoveTime, rect, 1.0);
+    } else {
+        if (column->IsMoving()) column->MoveStop();
+        column->SetRect(rect);
+    }
+    return true;
+}
+
+bool CItemColumnHeader::SetColumnTitle(const CString& name, const CString& title) {
+    CItem* column = GetColumn(name);
+    if (!column) return false;
+    CStatusScope scope(this);
+    CIITextBox::CreateModule(column)->SetText(title);
+    return true;
+}
+
+bool CItemColumnHeader::SetColumnClick(const CString& name, bool click) {
+    CColumnInfo info;
+    if (!GetColumnInfo(name, info)) return false;
+    info.nFlags = click ? (info.nFlags | COLUMNFLAG_CLICK) : (info.nFlags & ~UINT(COLUMNFLAG_CLICK));
+    return SetColumnInfo(static_cast<const CColumnInfoLow&>(info));
+}
+
+void CItemColumnHeader::SetColumnBlankOrderChangeDrop(bool drop) {
+    if (CIIColumnBlank* blank = CIIColumnBlank::GetModule(m_columnBlank)) blank->SetOrderChangeDrop(drop);
+}
+
+void CItemColumnHeader::SetColumnsPositionX(int x) {
+    if (!m_container || m_container->GetRect().left == -x) return;
+    CAfterRefresh batch(this);
+    const CRect rect = m_container->GetRect();
+    m_container->SetRect(CRect(CPoint(-x, rect.top), rect.Size()));
+}
+
+void CItemColumnHeader::SetSetting(const CSetting& setting) {
+    if (m_setting == setting) return;
+    m_setting = setting;
+    if (m_container) CAfterRefresh batch(this);
+}
+
+CItem* CItemColumnHeader::GetColumn(const CString& name) const {
+    const int number = ColumnName2No(name);
+    return number < 0 ? nullptr : m_columns[number];
+}
+
+int CItemColumnHeader::ColumnName2No(const CString& name) const {
+    const auto found = m_nameMap.find(Key(name));
+    return found == m_nameMap.end() ? -1 : found->second;
+}
+
+const CString& CItemColumnHeader::ColumnNo2Name(int number) const {
+    static const CString empty;
+    if (number < 0 || number >= GetColumnSize()) return empty;
+    return m_columns[number]->GetName();
+}
+
+void CItemColumnHeader::GetAllColumnName(CStringArray& names) const {
+    names.RemoveAll();
+    names.SetSize(0, m_columns.GetSize());
+    for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) names.Add(m_columns[i]->GetName());
+}
+
+CRect CItemColumnHeader::GetColumnBlankRect() const {
+    return m_columnBlank && m_columnBlank->IsVisible() ? m_columnBlank->GetRect() : CRect();
+}
+
+CRect CItemColumnHeader::GetChevronRect() const {
+    return m_chevron && m_chevron->IsVisible() ? m_chevron->GetRect() : CRect();
+}
+
+int CItemColumnHeader::GetReplaceInsertIndex() const {
+    return m_draggingColumn ? m_draggingColumn->m_insertIndex : -1;
+}
+
+void CItemColumnHeader::SetReplaceInsertIndex(int index) {
+    if (!m_draggingColumn || m_draggingColumn->m_insertIndex == index) return;
+    m_draggingColumn->m_insertIndex = index;
+    UpdateItem(false);
+}
+
+CItemColumnHeader::CIIColumn* CItemColumnHeader::GetIIColumn(const CString& name) const {
+    return CIIColumn::GetModule(GetColumn(name));
+}
+
+bool CItemColumnHeader::GetColumnInfo(CIIColumn* module, CColumnInfo& info) const {
+    if (!module) return false;
+    CItem* column = module->GetItem();
+    info.strName = column->GetName();
+    info.rect = column->GetRect();
+    info.rectResult = column->GetRectResult();
+    info.nWidth = info.rectResult.Width();
+    info.strTitle = CIITextBox::CreateModule(column)->GetText();
+    UINT flags = 0;
+    if (column->IsVisible()) flags |= COLUMNFLAG_VISIBLE;
+    if (module->m_resize) flags |= COLUMNFLAG_RESIZABLE;
+    if (module->m_click) flags |= COLUMNFLAG_CLICK;
+    if (module->m_orderChangeDrag) flags |= COLUMNFLAG_ORDER_DRAG;
+    if (module->m_orderChangeDrop) flags |= COLUMNFLAG_ORDER_DROP;
+    flags |= (static_cast<UINT>(module->m_menuMode) << kMenuModeShift) & COLUMNFLAG_MENU_MODE;
+    info.nFlags = flags;
+    info.bUnderChevron =
+        column->IsVisible() && m_columnBlank && info.rectResult.left >= m_columnBlank->GetRect().left;
+    return true;
+}
+
+bool CItemColumnHeader::GetColumnInfo(const CString& name, CColumnInfo& info) const {
+    const int number = ColumnName2No(name);
+    if (number < 0) return false;
+    info.nNumber = number;
+    return GetColumnInfo(CIIColumn::GetModule(m_columns[number]), info);
+}
+
+void CItemColumnHeader::GetAllColumnInfo(CArrayColumnInfo& infos) const {
+    infos.RemoveAll();
+    infos.SetSize(0, m_columns.GetSize());
+    for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
+        CColumnInfo info;
+        info.nNumber = static_cast<int>(i);
+        GetColumnInfo(CIIColumn::GetModule(m_columns[i]), info);
+        infos.Add(info);
+    }
+}
+
+bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
+    CStatusScope scope(this);
+    CAfterRefresh batch(this);
+    CItem* column = GetColumn(info.strName);
+    CIIColumn* module = CIIColumn::GetModule(column);
+    if (!module) return false;
+    SetColumnTitle(info.strName, info.strTitle);
+    SetColumnWidth(info.strName, info.nWidth);
+    column->SetVisible((info.nFlags & COLUMNFLAG_VISIBLE) != 0);
+    module->SetResizable((info.nFlags & COLUMNFLAG_RESIZABLE) != 0);
+    module->m_click = (info.nFlags & COLUMNFLAG_CLICK) != 0;
+    module->m_orderChangeDrag = (info.nFlags & COLUMNFLAG_ORDER_DRAG) != 0;
+    module->m_orderChangeDrop = (info.nFlags & COLUMNFLAG_ORDER_DROP) != 0;
+    module->m_menuMode = static_cast<int>((info.nFlags & COLUMNFLAG_MENU_MODE) >> kMenuModeShift);
+    CIIButton::CreateModule(column)->SetOnClickEnabled(module->m_click);
+    return true;
+}
+
+// ---- header: saved state ------------------------------------------------------------
+
+CString CItemColumnHeader::LoadColumnInfo() const {
+    CArrayColumnInfo infos;
+    GetAllColumnInfo(infos);
+    CStringArray records;
+    records.SetSize(infos.GetSize());
+    for (INT_PTR i = 0; i < infos.GetSize(); ++i) records[i] = infos[i].LoadInfo();
+    return CRString::StrArray2Csv(records);
+}
+
+bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
+    CArrayColumnInfoLow infos;
+    if (!ColumnInfoStringParse(text, infos)) return false;
+    return SetColumnInfo(infos);
+}
+
+bool CItemColumnHeader::SetColumnInfo(const CArrayColumnInfoLow& infos) {
+    CStatusScope scope(this);
+    {
+        // One layout for all records, not one for each.
+        CAfterRefresh batch(this);
+        for (INT_PTR i = infos.GetSize() - 1; i >= 0; --i) SetColumnInfo(infos[i]);
+    }
+    CStringArray names;
+    names.SetSize(infos.GetSize());
+    for (INT_PTR i = 0; i < infos.GetSize(); ++i) names[i] = infos[i].strName;
+    RemoveRepeatedNames(names);
+    return ReplaceColumnOrder(0, names);
+}
+
+int CItemColumnHeader::SetColumnInfoSafe(const CArrayColumnInfoLow& saved) {
+    CArrayColumnInfo current;
+    GetAllColumnInfo(current);
+    CArrayColumnInfoLow result;
+    std::unordered_map<std::wstring, INT_PTR> inResult;
+    for (INT_PTR i = 0; i < current.GetSize() && !(current[i].nFlags & COLUMNFLAG_ORDER_DROP); ++i) {
+        inResult[Key(current[i].strName)] = result.Add(current[i]);
+    }
+    int matched = 0;
+    for (INT_PTR i = 0; i < saved.GetSize(); ++i) {
+        const int number = ColumnName2No(saved[i].strName);
+        if (number < 0) continue;
+        ++matched;
+        const CColumnInfo& now = current[number];
+        auto [slot, added] = inResult.try_emplace(Key(now.strName), 0);
+        if (added) slot->second = result.Add(now);
+        CColumnInfoLow& record = result[slot->second];
+        if ((now.nFlags & COLUMNFLAG_RESIZABLE) && saved[i].nWidth > 0) record.nWidth = saved[i].nWidth;
+        if (((now.nFlags & COLUMNFLAG_MENU_MODE) >> kMenuModeShift) == 1)
+            record.nFlags = (record.nFlags & ~UINT(COLUMNFLAG_VISIBLE)) | (saved[i].nFlags & COLUMNFLAG_VISIBLE);
+    }
+    SetColumnInfo(result);
+    return matched;
+}
+
+// ---- header: interaction ------------------------------------------------------------
+
+void CItemColumnHeader::EndColumnDrag() {
+    CIIDraggingColumn* dragging = std::exchange(m_draggingColumn, nullptr);
+    if (!dragging) return;
+    delete dragging->GetItem();
+    UpdateItem(false);
+}
+
+void CItemColumnHeader::DragColumnMove(CIIColumn* module, const CPoint& point) {
+    CItem* column = module->GetItem();
+    if (!m_draggingColumn) {
+        if (!GetItemsWnd() || GetItemsWnd()->GetCapturedItem() != column) return;
+        const CPoint press = column->GetLastLButtonDownPoint();
+        const CRect slop(press.x - kDragSlop, press.y - kDragSlop, press.x + kDragSlop, press.y + kDragSlop);
+        if (slop.PtInRect(point)) return;
+        bool permit = module->m_orderChangeDrag;
+        const CItemRegistryWatch watch(column);
+        OnColumnHeaderIsPermitOrderChangeDrag(column->GetName(), permit);
+        if (!watch.IsAlive() || !permit || m_draggingColumn || !m_container) return;
+        CItem* copy = new CItem;
+        if (!copy->Create(m_container)) {
+            delete copy;
+            return;
+        }
+        m_draggingColumn = new CIIDraggingColumn(copy);
+        m_draggingColumn->m_column = module;
+        m_draggingColumn->m_grab = point;
+        copy->SetVisible(false);
+        copy->SetRect(CRect(copy->GetRect().TopLeft(), column->GetRect().Size()));
+        copy->SetAcceptMouse(ACCEPTMOUSE_REJECT);
+        return;
+    }
+    if (m_draggingColumn->m_column != module) return;
+    const int x = column->GetRect().left + point.x;
+    CItem* copy = m_draggingColumn->GetItem();
+    copy->SetVisible(true);
+    copy->SetZOrderTop();
+    copy->SetRect(CRect(CPoint(x - m_draggingColumn->m_grab.x, column->GetRect().top), copy->GetRect().Size()));
+
+    int drop = GetColumnSize();
+    bool permit = false;
+    for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
+        const CRect& rect = m_columns[i]->GetRect();
+        if ((rect.left + rect.right) / 2 > x) {
+            drop = static_cast<int>(i);
+            const CIIColumn* target = CIIColumn::GetModule(m_columns[i]);
+            permit = target && target->m_orderChangeDrop;
+            break;
+        }
+    }
+    if (drop == GetColumnSize()) {
+        const CIIColumnBlank* blank = CIIColumnBlank::GetModule(m_columnBlank);
+        permit = blank && blank->IsOrderChangeDrop();
+    }
+    CStringArray names;
+    names.Add(column->GetName());
+    const CItemRegistryWatch watch(this);
+    OnColumnHeaderIsPermitOrderChange(drop, names, permit);
+    if (!watch.IsAlive()) return;
+    SetReplaceInsertIndex(permit ? drop : -1);
+}
+
+void CItemColumnHeader::DragColumnDrop() {
+    const int index = GetReplaceInsertIndex();
+    const CString name = m_draggingColumn->m_column->GetItem()->GetName();
+    EndColumnDrag();
+    if (index < 0) return;
+    CStringArray names;
+    names.Add(name);
+    ReplaceColumnOrder(index, names);
+}
+
+namespace {
+
+// A popup menu owned for the length of one showing.
+class CPopupMenuHolder {
+public:
+    CPopupMenuHolder() : m_menu(::CreatePopupMenu()) {}
+    CPopupMenuHolder(const CPopupMenuHolder&) = delete;
+    CPopupMenuHolder& operator=(const CPopupMenuHolder&) = delete;
+    ~CPopupMenuHolder() {
+        if (m_menu) ::DestroyMenu(m_menu);
+    }
+    HMENU Get() const { return m_menu; }
+
+private:
+    HMENU m_menu;
+};
+
+CItemInterface::CPopupMenuInfo MenuRequest(HMENU menu, const CPoint& offset) {
+    CItemInterface::CPopupMenuInfo info;
+    info.ptOffset = offset;
+    info.nTrackFlags = kMenuTrackFlags;
+    info.SetMenuHandle(menu);
+    return info;
+}
+
+}  // namespace
+
+void CItemColumnHeader::ProcOnContextMenu(CItem* item, const CPoint& point) {
+    CPopupMenuHolder menu;
+    if (!menu.Get()) return;
+    CArrayColumnInfo infos;
+    GetAllColumnInfo(infos);
+    for (INT_PTR i = 0; i < infos.GetSize(); ++i) {
+        const int mode = static_cast<int>((infos[i].nFlags & COLUMNFLAG_MENU_MODE) >> kMenuModeShift);
+        if (mode != 1 && mode != 2) continue;
+        UINT flags = MF_STRING;
+        if (mode == 2) flags |= MF_GRAYED;
+        if (infos[i].nFlags & COLUMNFLAG_VISIBLE) flags |= MF_CHECKED;
+        ::AppendMenuW(menu.Get(), flags, static_cast<UINT_PTR>(i + 1), infos[i].strTitle);
+    }
+    const CPoint offset = item->GetPositionBaseScale() + point - GetPositionBaseScale();
+    CPopupMenuInfo info = MenuRequest(menu.Get(), offset);
+    bool permit = m_setting.bContextMenu;
+    const CItemRegistryWatch watch(this);
+    OnColumnHeaderContextMenu(info, permit);
+    if (!watch.IsAlive() || !permit) return;
+    const UINT command = ShowPopupMenu(info);
+    if (!watch.IsAlive() || command == 0 || command == static_cast<UINT>(-1)) return;
+    CColumnInfo chosen;
+    if (!GetColumnInfo(ColumnNo2Name(static_cast<int>(command) - 1), chosen)) return;
+    chosen.nFlags ^= COLUMNFLAG_VISIBLE;
+    SetColumnInfo(static_cast<const CColumnInfoLow&>(chosen));
+}
+
+void CItemColumnHeader::ShowChevronMenu(CItem* chevron) {
+    CPopupMenuHolder menu;
+    if (!menu.Get()) return;
+    CArrayColumnInfo infos;
+    GetAllColumnInfo(infos);
+    for (INT_PTR i = 0; i < infos.GetSize(); ++i) {
+        if (!infos[i].bUnderChevron || !(infos[i].nFlags & COLUMNFLAG_CLICK)) continue;
+        ::AppendMenuW(menu.Get(), MF_STRING, static_cast<UINT_PTR>(i + 1), infos[i].strTitle);
+    }
+    CPopupMenuInfo info = MenuRequest(menu.Get(), CPoint(chevron->GetRect().Width(), 0));
+    bool permit = true;
+    const CItemRegistryWatch watch(chevron);
+    OnColumnHeaderChevronMenu(info, permit);
+    if (!watch.IsAlive() || !permit) return;
+    const UINT command = chevron->ShowPopupMenu(info);
+    // (UINT)-1 is a failure, not a column.
+    if (!watch.IsAlive() || command == 0 || command == static_cast<UINT>(-1)) return;
+    CItem* column = GetColumn(ColumnNo2Name(static_cast<int>(command) - 1));
+    if (column) column->OnClick(0, CPoint(0, 0));
+}
