@@ -327,6 +327,26 @@ TEST_F(ListViewBaseTest, APressOnTheBareMapClearsTheSelection) {
     EXPECT_EQ(list->GetSelectedElementIndex(), -1);
 }
 
+TEST_F(ListViewBaseTest, TheRubberBandSelectsTheElementsUnderItAndTheOneUnderThePointerBecomesTheCursor) {
+    using Button = winapi::harness::HeadlessHarness::Button;
+    list->m_columns = 3;
+    list->SetSelectMode(CIIGroupManager::SELECTMODE_MULTI);
+    Create(12);  // 4 rows of 3 cells of 60 x 20: the map's right strip and bottom are bare
+    CItemScrollView::CProperty property;
+    property.SetMapDragKind(CItemScrollView::CProperty::MAPDRAG_EXTENTSELECT);
+    list->GetScrollView()->SetProperty(property);
+    list->SetElementSelect(0, true);
+    const auto at = [&](int x, int y) { return harness.ScreenPoint(m_wnd.GetSafeHwnd(), x, y); };
+    harness.Press(Button::Left, at(190, 90));
+    harness.MoveTo(at(70, 30));
+    CUIntArray selected;
+    list->GetSelectedElementIndices(selected);
+    std::vector<UINT> indices(selected.GetData(), selected.GetData() + selected.GetSize());
+    EXPECT_EQ(indices, (std::vector<UINT>{4, 5, 7, 8, 10, 11}));
+    EXPECT_EQ(list->GetCursorElementIndex(), 4);
+    harness.Release(Button::Left, at(70, 30));
+}
+
 TEST_F(ListViewBaseTest, MovingTheViewToAnElement) {
     Create(40);
     list->MoveViewForElement(list->GetElement(20), CItemListViewBase::MOVEVIEW_INSIDE, 0);
