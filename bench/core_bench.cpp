@@ -93,23 +93,26 @@ void BM_DeepChainCreateDestroy(benchmark::State& state) {
 }
 BENCHMARK(BM_DeepChainCreateDestroy)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
 
-// A chain of nested popups, each un-popped from the top, popped again and
-// the chain destroyed: the popup bookkeeping at chain lengths ten apart.
+// Chains of nested popups side by side, each item un-popped from the top of
+// its chain, popped again and the chains destroyed: the popup bookkeeping
+// at 400, 4,000 and (ten chains, the depth limit being 4,096) 40,000
+// popups. Arguments: the chains, the length of each.
 void BM_PopupChainUnpopDestroy(benchmark::State& state) {
-    const int length = static_cast<int>(state.range(0));
+    const int chains = static_cast<int>(state.range(0));
+    const int length = static_cast<int>(state.range(1));
     CHost host;
-    std::vector<std::unique_ptr<CItem>> chain;
+    std::vector<std::unique_ptr<CItem>> items;
     for (auto _ : state) {
-        BuildChain(host.Base(), length, true, chain);
-        for (auto& item : chain) item->SetPopup(false);
-        for (auto& item : chain) item->SetPopup(true);
-        chain.front()->Destroy();
-        while (!chain.empty()) chain.pop_back();
+        for (int c = 0; c < chains; ++c) BuildChain(host.Base(), length, true, items);
+        for (auto& item : items) item->SetPopup(false);
+        for (auto& item : items) item->SetPopup(true);
+        for (int c = 0; c < chains; ++c) items[static_cast<size_t>(c) * length]->Destroy();
+        while (!items.empty()) items.pop_back();
     }
     state.counters["time_per_item"] = benchmark::Counter(
-        length, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(chains) * length, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PopupChainUnpopDestroy)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupChainUnpopDestroy)->Args({1, 400})->Args({1, 4000})->Args({10, 4000})->Unit(benchmark::kMillisecond);
 
 // A text box holding one long line, painted in full (its default format ends
 // the line with an ellipsis), at lengths ten apart.

@@ -488,11 +488,10 @@ bool IsAtOrBelow(const CItem* item, std::unordered_map<const CItem*, bool>& deci
 void CItem::GetAllPopupChildCItem(CItemPtrArray& found) const {
     found.RemoveAll();
     if (!m_itemsWnd) return;
-    const CItemPtrArray& popups = m_itemsWnd->GetPopupItems();
     std::unordered_map<const CItem*, bool> decided{{this, true}};
-    for (INT_PTR i = popups.GetSize() - 1; i >= 0; --i) {
-        if (IsAtOrBelow(popups.GetAt(i)->m_parent, decided)) found.Add(popups.GetAt(i));
-    }
+    m_itemsWnd->ForEachPopupItem(true, [&](CItem* popup) {
+        if (IsAtOrBelow(popup->m_parent, decided)) found.Add(popup);
+    });
 }
 
 // ---- class names -----------------------------------------------------------------

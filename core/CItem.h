@@ -771,6 +771,8 @@ private:
     void LeaveDeletedWindow();
     void RefreshPopupChildFlag();
     void RefreshPopupChildFlagOfAncestors();
+    void RefreshPopupChildFlagFromChildren();
+    void RefreshPopupChildFlagFromPopups();
     // The only writes of m_itemsWnd, and its read on a posting thread.
     void SetItemsWnd(CItemsWnd* itemsWnd);
     CItemsWnd* GetItemsWndForPost();

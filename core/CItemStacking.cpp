@@ -50,15 +50,40 @@ void CItem::RefreshPopupChildFlag() {
 
 void CItem::RefreshPopupChildFlagOfAncestors() {
     if (!m_itemsWnd) return;
+    // Two ways to the same flags, the cheaper taken: the children of each
+    // item up the chain, or every popup's ancestors.
+    size_t childrenAbove = 0;
+    for (const CItem* item = this; item; item = item->m_parent)
+        childrenAbove += static_cast<size_t>(item->m_children.GetSize());
+    if (childrenAbove <= static_cast<size_t>(m_itemsWnd->GetPopupItemCount()))
+        RefreshPopupChildFlagFromChildren();
+    else
+        RefreshPopupChildFlagFromPopups();
+}
+
+void CItem::RefreshPopupChildFlagFromChildren() {
+    // An item has popups below it when a child is a popup or has some; the
+    // other children's flags are right. Where an item's flag stays, so do
+    // its ancestors'.
+    for (CItem* item = this; item; item = item->m_parent) {
+        bool below = false;
+        for (INT_PTR i = item->m_children.GetSize() - 1; i >= 0 && !below; --i) {
+            const CItem* child = item->m_children.GetAt(i);
+            below = child->IsPopup() || child->HasFlag(FLAG_HAS_POPUP_CHILD);
+        }
+        if (below == item->HasFlag(FLAG_HAS_POPUP_CHILD)) return;
+        item->SetFlag(FLAG_HAS_POPUP_CHILD, below);
+    }
+}
+
+void CItem::RefreshPopupChildFlagFromPopups() {
     // The items above some popup, found in one pass over the popups: a walk
     // up stops where an earlier one passed.
     std::unordered_set<const CItem*> abovePopups;
-    const CItemPtrArray& popups = m_itemsWnd->GetPopupItems();
-    for (INT_PTR i = 0; i < popups.GetSize(); ++i) {
-        for (const CItem* item = popups.GetAt(i)->m_parent; item && abovePopups.insert(item).second;
-             item = item->m_parent) {
+    m_itemsWnd->ForEachPopupItem(false, [&](const CItem* popup) {
+        for (const CItem* item = popup->m_parent; item && abovePopups.insert(item).second; item = item->m_parent) {
         }
-    }
+    });
     for (CItem* item = this; item; item = item->m_parent)
         item->SetFlag(FLAG_HAS_POPUP_CHILD, abovePopups.count(item) > 0);
 }

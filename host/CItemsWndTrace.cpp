@@ -110,9 +110,9 @@ void CItemsWnd::TraceHitTest(const CPoint& basePoint, const CItem* hit) const {
         ExplainTree(modal, basePoint, hit);
         return;
     }
-    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
-        CItem* popup = m_popupItems.GetAt(i);
-        if (!popup->GetRectBaseScale().PtInRect(basePoint)) continue;
+    for (size_t slot = m_popupList.GetSlotCount(); slot-- > 0;) {
+        CItem* popup = m_popupList.GetSlot(slot);
+        if (!popup || !popup->GetRectBaseScale().PtInRect(basePoint)) continue;
         if (!popup->IsDrawn()) {
             PassedOver(popup, "the popup is not drawn");
             continue;

@@ -309,7 +309,7 @@ TEST_F(ItemTreeTest, DestroyLeavesNothingInTheWindowThatRefersToTheItem) {
     child.PostMessageW(msg, 1000);
     const WORD serials[] = {parent.GetSerial(), child.GetSerial(), popup.GetSerial()};
     ASSERT_TRUE(m_wnd.HoldsItem(&child));
-    ASSERT_EQ(m_wnd.GetPopupItems().GetSize(), 1);
+    ASSERT_EQ(m_wnd.GetPopupItemCount(), 1);
 
     parent.Destroy();
 
@@ -319,7 +319,7 @@ TEST_F(ItemTreeTest, DestroyLeavesNothingInTheWindowThatRefersToTheItem) {
         EXPECT_FALSE(m_wnd.IsCreatedCItem(items[i], serials[i])) << i;
     }
     EXPECT_EQ(m_wnd.GetModalItem(), nullptr);
-    EXPECT_EQ(m_wnd.GetPopupItems().GetSize(), 0);
+    EXPECT_EQ(m_wnd.GetPopupItemCount(), 0);
     EXPECT_FALSE(CItemsTestPeer::HasPopupDescendants(m_base));
     CItemPtrArray found;
     m_wnd.SearchItem(found, L"child", CString());
