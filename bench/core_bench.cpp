@@ -1,6 +1,6 @@
-// Micro-benchmarks of the item core: creating and destroying items, the
-// registry's liveness test at a million items, and event dispatch to hook
-// modules.
+// Micro-benchmarks of the item core: creating and destroying items, deep
+// chains and popups, removing many children, the registry's liveness test
+// at a million items, and event dispatch to hook modules.
 #include "controls/CItemTextBox.h"
 #include "core/CItem.h"
 #include "host/CItemsWnd.h"
@@ -113,6 +113,81 @@ void BM_PopupChainUnpopDestroy(benchmark::State& state) {
         static_cast<double>(chains) * length, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PopupChainUnpopDestroy)->Args({1, 400})->Args({1, 4000})->Args({10, 4000})->Unit(benchmark::kMillisecond);
+
+// Which children of a parent are destroyed, one Destroy each, in order.
+enum enumREMOVAL : int {
+    REMOVE_FRONT_HALF,           // the first half, from the first child on
+    REMOVE_FRONT_HALF_BACKWARDS,  // the first half, from its last child back (as a list view does)
+    REMOVE_BACK_HALF,             // the last half, from the last child back
+    REMOVE_MIDDLE_HALF,           // the half around the middle, from its first on
+    REMOVE_EVERY_OTHER,           // every second child
+    REMOVE_BY_PARENT,             // the parent destroyed with all its children
+};
+
+std::vector<int> RemovedChildren(enumREMOVAL removal, int count) {
+    std::vector<int> removed;
+    const int half = count / 2;
+    switch (removal) {
+    case REMOVE_FRONT_HALF:
+        for (int i = 0; i < half; ++i) removed.push_back(i);
+        break;
+    case REMOVE_FRONT_HALF_BACKWARDS:
+        for (int i = half; i-- > 0;) removed.push_back(i);
+        break;
+    case REMOVE_BACK_HALF:
+        for (int i = count; i-- > half;) removed.push_back(i);
+        break;
+    case REMOVE_MIDDLE_HALF:
+        for (int i = count / 4; i < count / 4 + half; ++i) removed.push_back(i);
+        break;
+    case REMOVE_EVERY_OTHER:
+        for (int i = 0; i < count; i += 2) removed.push_back(i);
+        break;
+    case REMOVE_BY_PARENT:
+        break;
+    }
+    return removed;
+}
+
+// A parent with n children (created in one block, untimed) loses some of
+// them: the time per removed child stays the same from 10,000 to 1,000,000
+// children when removal is linear. Arguments: the removal, the children.
+void BM_RemoveChildren(benchmark::State& state) {
+    const auto removal = static_cast<enumREMOVAL>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    const std::vector<int> removed = RemovedChildren(removal, count);
+    CHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CItem parent;
+        parent.Create(&host.Base());
+        std::vector<std::unique_ptr<CItem>> children(static_cast<size_t>(count));
+        CItemPtrArray block;
+        block.SetSize(0, count);
+        for (auto& child : children) {
+            child = std::make_unique<CItem>();
+            block.Add(child.get());
+        }
+        parent.CreateChildItems(block);
+        state.ResumeTiming();
+        if (removal == REMOVE_BY_PARENT) parent.Destroy();
+        for (const int i : removed) children[static_cast<size_t>(i)]->Destroy();
+        // Whatever reads the children next closes the gaps left.
+        benchmark::DoNotOptimize(parent.GetChildItems().GetSize());
+        state.PauseTiming();
+        parent.Destroy();
+        children.clear();
+        state.ResumeTiming();
+    }
+    const double perRun = removal == REMOVE_BY_PARENT ? count : static_cast<double>(removed.size());
+    state.counters["time_per_child"] =
+        benchmark::Counter(perRun, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RemoveChildren)
+    ->ArgsProduct({{REMOVE_FRONT_HALF, REMOVE_FRONT_HALF_BACKWARDS, REMOVE_BACK_HALF, REMOVE_MIDDLE_HALF,
+                    REMOVE_EVERY_OTHER, REMOVE_BY_PARENT},
+                   {10000, 100000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
 
 // A text box holding one long line, painted in full (its default format ends
 // the line with an ellipsis), at lengths ten apart.

@@ -54,7 +54,7 @@ void CItem::RefreshPopupChildFlagOfAncestors() {
     // item up the chain, or every popup's ancestors.
     size_t childrenAbove = 0;
     for (const CItem* item = this; item; item = item->m_parent)
-        childrenAbove += static_cast<size_t>(item->m_children.GetSize());
+        childrenAbove += static_cast<size_t>(item->m_childSlots.GetSize());
     if (childrenAbove <= static_cast<size_t>(m_itemsWnd->GetPopupItemCount()))
         RefreshPopupChildFlagFromChildren();
     else
@@ -67,8 +67,8 @@ void CItem::RefreshPopupChildFlagFromChildren() {
     // its ancestors'.
     for (CItem* item = this; item; item = item->m_parent) {
         bool below = false;
-        for (INT_PTR i = item->m_children.GetSize() - 1; i >= 0 && !below; --i) {
-            const CItem* child = item->m_children.GetAt(i);
+        for (INT_PTR i = item->Children().GetSize() - 1; i >= 0 && !below; --i) {
+            const CItem* child = item->Children().GetAt(i);
             below = child->IsPopup() || child->HasFlag(FLAG_HAS_POPUP_CHILD);
         }
         if (below == item->HasFlag(FLAG_HAS_POPUP_CHILD)) return;
@@ -90,17 +90,20 @@ void CItem::RefreshPopupChildFlagFromPopups() {
 
 void CItem::SetZOrder(int delta) {
     if (delta == 0 || !m_parent) return;
-    CItemPtrArray& siblings = m_parent->m_children;
-    const int index = siblings.GetIndex(this);
-    if (index < 0) return;
+    const INT_PTR index = m_slotInParent;
+    if (index >= m_parent->Children().GetSize() || m_parent->Children().GetAt(index) != this) return;
+    CItemPtrArray& siblings = m_parent->m_childSlots;
     siblings.RemoveAt(index);
     m_parent->InvalidateChildHitTable();
     const long long target = static_cast<long long>(index) + delta;
     if (target >= 0 && target < siblings.GetSize() &&
-        siblings.GetAt(static_cast<INT_PTR>(target))->GetZOrderLevel() == GetZOrderLevel())
+        siblings.GetAt(static_cast<INT_PTR>(target))->GetZOrderLevel() == GetZOrderLevel()) {
         siblings.InsertAt(static_cast<INT_PTR>(target), this);
-    else
+        m_parent->NumberChildSlots(std::min<INT_PTR>(index, static_cast<INT_PTR>(target)));
+    } else {
+        m_parent->NumberChildSlots(index);
         m_parent->InsertChildTable(this, delta > 0);
+    }
     if (IsPopup() && m_itemsWnd) m_itemsWnd->MovePopupItem(Badge(), this, delta);
 }
 

@@ -79,10 +79,10 @@ bool ExplainTree(CItem* root, const CPoint& basePoint, const CItem* hit) {
             continue;
         }
         pending.push_back({visit.item, visit.point, true});
-        const CItemPtrArray& children = visit.item->GetChildItems();
-        // Pushed lowest first, so that the topmost is visited first.
-        for (INT_PTR i = 0; i < children.GetSize(); ++i) {
-            CItem* child = children.GetAt(i);
+        // Pushed lowest first, so that the topmost is visited first. A hit
+        // test is application code: the children are read as they are then.
+        for (INT_PTR i = 0; i < visit.item->GetChildItems().GetSize(); ++i) {
+            CItem* child = visit.item->GetChildItems().GetAt(i);
             if (child->IsPopup() || !child->GetRect().PtInRect(visit.point)) continue;
             if (!child->IsVisibleRegard()) {
                 PassedOver(child, "it is hidden");
