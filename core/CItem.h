@@ -835,6 +835,7 @@ private:
     bool GetVisiblePart(CRect& rect) const;
 
     std::string GetTreeDumpLine() const;
+    void TraceDraw(const CRect& itemRect, const CRect& clip, bool ownSurface) const;
 
     // The children's rectangles for FindChildAtPoint and for drawing, lowest
     // child first; rebuilt after a child is added, removed, restacked or

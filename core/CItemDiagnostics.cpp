@@ -97,6 +97,11 @@ std::string CItem::GetTreeDumpLine() const {
     return line;
 }
 
+void CItem::TraceDraw(const CRect& itemRect, const CRect& clip, bool ownSurface) const {
+    CRTrace::Write(CRTrace::CATEGORY_PAINT, "  draws %s at %s, clipped to %s%s", ItemsTraceName(this).c_str(),
+                   RectText(itemRect).c_str(), RectText(clip).c_str(), ownSurface ? "" : " (children only)");
+}
+
 void ItemsDumpTree(const CItem* item) {
     if (!item) return;
     std::fputs(item->GetTreeDump().c_str(), stderr);

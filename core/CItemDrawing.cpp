@@ -87,24 +87,14 @@ bool Meets(const CRect& a, const CRect& b) {
 
 }  // namespace
 
-namespace {
-
-// Out of OnBaseDraw, which runs once a level of the tree on the stack: the
-// trace's strings would otherwise take room in every level.
-[[gnu::noinline]] void TraceItemDraw(const CItem* item, const CRect& itemRect, const CRect& clip, bool ownSurface) {
-    ITEMS_TRACE(PAINT, "  draws %s at %s, clipped to %s%s", ItemsTraceName(item).c_str(),
-                ItemsRectText(itemRect).c_str(), ItemsRectText(clip).c_str(), ownSurface ? "" : " (children only)");
-}
-
-}  // namespace
-
 void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
     CRDib* dib = m_itemsWnd ? m_itemsWnd->GetDibOffscreen() : nullptr;
     // An always-transparent item has no surface: its invalidation covers
     // only its children, so anything it drew itself would stay behind as a
     // ghost when it moves or hides.
     const bool ownSurface = !IsAlwaysTransparent();
-    if (ITEMS_TRACE_ON(PAINT)) TraceItemDraw(this, itemRect, clip, ownSurface);
+    // Out of line: the paint walk recurses, and a trace must not grow its frames.
+    if (ITEMS_TRACE_ON(PAINT)) TraceDraw(itemRect, clip, ownSurface);
     CLifeWatch watch(this, CLifeWatch::kRegistered);
     if (ownSurface) OnDraw(dib, itemRect, clip);
     if (!watch.IsAlive()) return;

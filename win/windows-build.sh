@@ -73,9 +73,20 @@ run_tests() {
   programs="${ITEMS_WINDOWS_TESTS:-$(cd "$build/tests" && ls test_*.exe | sed 's/\.exe$//')}"
   for program in $programs; do
     echo "== $program"
-    run_under_wine "$build/tests/$program.exe" "--gtest_filter=-$filter" --gtest_brief=1 ||
+    local log="$build/tests/$program.log"
+    if ! run_under_wine "$build/tests/$program.exe" "--gtest_filter=-$filter" --gtest_brief=1 2>&1 | tee "$log"; then
       failed+=("$program")
+    elif ! finished_cleanly "$log"; then
+      # A program that dies under Wine may still exit with 0.
+      echo "$program ended without the test summary" >&2
+      failed+=("$program")
+    fi
   done
+}
+
+# The run reached the end of its tests: the summary is there, with no failure.
+finished_cleanly() {  # <log>
+  grep -q '^\[  PASSED  \] [0-9]* test' "$1" && ! grep -q '^\[  FAILED  \]' "$1"
 }
 
 # The gallery's tour on the system: its steps are scripted on the harness's

@@ -415,21 +415,36 @@ TEST_F(ToolTipsTest, TheTipIsShownAfterTheInitialDelay) {
     EXPECT_TRUE(m_normal->IsWindowVisible());
 }
 
+// The fonts the manager hands to its normal control, seen on their way in.
+std::vector<HFONT>& FontsSet() {
+    static std::vector<HFONT> fonts;
+    return fonts;
+}
+WNDPROC g_controlProc = nullptr;
+LRESULT CALLBACK SeeFonts(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETFONT) FontsSet().push_back(reinterpret_cast<HFONT>(wParam));
+    return ::CallWindowProcW(g_controlProc, hwnd, message, wParam, lParam);
+}
+
 TEST_F(ToolTipsTest, InHighContrastTheManagerOwnsOneFontMadeFromTheItemsFont) {
     if (!harness.SetHighContrast(true)) GTEST_SKIP() << "the system's high-contrast setting is the user's";
+    FontsSet().clear();
+    g_controlProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        m_normal->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SeeFonts)));
     MoveTo(50, 40);
-    const HFONT first = reinterpret_cast<HFONT>(m_normal->SendMessage(WM_GETFONT));
-    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(FontsSet().size(), 1u);
     LOGFONTW logfont{};
-    ::GetObjectW(first, sizeof(logfont), &logfont);
+    ASSERT_TRUE(::GetObjectW(FontsSet()[0], sizeof(logfont), &logfont));
     EXPECT_EQ(logfont.lfHeight, m_item.GetLogfont().lfHeight);
+    MoveTo(51, 40);  // the same tip: no new font
+    EXPECT_EQ(FontsSet().size(), 1u);
     m_item.text = L"Another";
-    MoveTo(51, 40);
-    const HFONT second = reinterpret_cast<HFONT>(m_normal->SendMessage(WM_GETFONT));
-    EXPECT_NE(second, first);
-    EXPECT_EQ(::GetObjectType(first), 0u);  // the old one is gone
+    MoveTo(52, 40);
+    ASSERT_EQ(FontsSet().size(), 2u);
+    EXPECT_EQ(::GetObjectType(FontsSet()[0]), 0u);  // replaced: the old one is gone
+    EXPECT_NE(::GetObjectType(FontsSet()[1]), 0u);
     m_wnd.DestroyWindow();
-    EXPECT_EQ(::GetObjectType(second), 0u);
+    EXPECT_EQ(::GetObjectType(FontsSet()[1]), 0u);  // and the last one with the window's tool tips
 }
 
 // ---- help -------------------------------------------------------------------------

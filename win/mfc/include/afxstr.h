@@ -7,8 +7,9 @@
 // and %hc; %ls/%ws and %lc/%wc are wide again); %l is 32 bits as Windows'
 // long, %I64/%ll 64 bits, %I/%z pointer-sized; %p prints the address as
 // upper-case hex digits padded to the pointer width. A width or precision
-// past 16,777,216 (written, or given by *) makes the format fail: Format
-// leaves the string empty and AppendFormat leaves it as it was.
+// past 16,777,216 (written, or given by *), or past 4,096 for a number, makes
+// the format fail: Format leaves the string empty and AppendFormat leaves it
+// as it was.
 #pragma once
 
 #include "afx.h"

@@ -44,6 +44,9 @@ public:
             Directive directive;
             const bool known = ParseDirective(p, directive);
             if (directive.width > kMaxFormatField || directive.precision > kMaxFormatField) return false;
+            if (known && IsPrintedByTheCLibrary(directive.conversion) &&
+                (directive.width > kMaxNumberField || directive.precision > kMaxNumberField))
+                return false;
             if (!known) {
                 // Unknown conversion: copy it through as written.
                 m_out.append(start, p);
@@ -104,6 +107,10 @@ private:
             if (value <= kMaxFormatField) value = value * 10 + (*p - L'0');
         }
         return value;
+    }
+
+    static bool IsPrintedByTheCLibrary(wchar_t conversion) {
+        return std::wcschr(L"%cCsSp", conversion) == nullptr;
     }
 
     static bool StartsWith(const wchar_t* p, const wchar_t* prefix) {

@@ -12,6 +12,9 @@ namespace afximpl {
 // more, and a hostile format ("%99999999999d") would otherwise build a string
 // of gigabytes.
 constexpr long long kMaxFormatField = 1 << 24;
+// Numbers are printed by the C library, whose printf (on Windows) builds a
+// field on the stack: their fields stop far sooner.
+constexpr long long kMaxNumberField = 4096;
 
 // Appends the formatted text; false, with `out` holding only part of it, when
 // a field is past kMaxFormatField (the format fails).
