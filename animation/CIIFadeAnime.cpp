@@ -107,9 +107,12 @@ bool CIIFadeAnime::GetVisibleResult(bool& visible) const {
 
 void CIIFadeAnime::OnDriverTick() {
     if (!m_running) return;
-    const std::shared_ptr<bool> alive = m_alive;
     const unsigned fade = m_fadesBegun;
-    if (!TimerProc() || !*alive || fade != m_fadesBegun) return;
+    // A step that leaves the fade running needs no liveness watch of its
+    // own (the flag's copy costs two atomic operations per item and tick):
+    // TimerProc answers true only with the module alive.
+    if (!TimerProc() || fade != m_fadesBegun) return;
+    const std::shared_ptr<bool> alive = m_alive;
     FinishCore(true);
     // An end handler may have deleted the item, or begun a new fade on this
     // very module: only a module whose fade is still the finished one goes.
@@ -121,9 +124,7 @@ bool CIIFadeAnime::TimerProc() {
     const DWORD elapsed = m_stopwatch.GetPassTime();
     const bool done = elapsed >= m_totalTime;
     const int depth = done ? m_settings[m_settings.GetSize() - 1].nDepthTo : DepthAt(elapsed);
-    const std::shared_ptr<bool> alive = m_alive;
-    ApplyOwnDepth(depth);
-    return *alive && done;
+    return ApplyOwnDepth(depth) && done;
 }
 
 int CIIFadeAnime::DepthAt(DWORD elapsed) const {
@@ -153,17 +154,18 @@ void CIIFadeAnime::FinishCore(bool notify) {
     if (notify) SendEnd(false);
 }
 
-void CIIFadeAnime::ApplyOwnDepth(int depth) {
+bool CIIFadeAnime::ApplyOwnDepth(int depth) {
     CItem* const item = GetItem();
-    if (item->GetColorDepthOwn() == depth) return;
+    if (item->GetColorDepthOwn() == depth) return true;
     const std::shared_ptr<bool> alive = m_alive;
     item->SetColorDepth(depth, false);
     // The module lives as long as the item: its own flag tells whether the
     // handler deleted the item, without a lookup in the window's registry.
-    if (!*alive || !item->IsCreated()) return;
+    if (!*alive || !item->IsCreated()) return *alive;
     // Inheriting descendants are repainted with the item; popups lie outside it.
     item->UpdateItemAllPopupChildItem();
     item->UpdateItem(false);
+    return *alive;
 }
 
 void CIIFadeAnime::Halt() {

@@ -74,12 +74,14 @@ private:
     static void OnDriverStepBegin() {}
     void OnDriverTick();
 
-    // Sets the depth for the elapsed time; true once the fade has run out.
+    // Sets the depth for the elapsed time; true once the fade has run out
+    // (and only with the module still alive).
     bool TimerProc();
     int DepthAt(DWORD elapsed) const;
     void FinishCore(bool notify);
-    // The item's own depth, heard by the item and repainted in its window.
-    void ApplyOwnDepth(int depth);
+    // The item's own depth, heard by the item and repainted in its window;
+    // false when the item's handler deleted the module.
+    bool ApplyOwnDepth(int depth);
     void Halt();
     void SendEnd(bool stopped);
 

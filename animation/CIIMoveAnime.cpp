@@ -43,7 +43,8 @@ void CIIMoveAnime::Move(int time, const CArray<CRect, CRect>& rects, double ease
     GetItem()->OnMoveBegin();
     if (!*alive || move != m_movesBegun || m_moveState != MOVESTATE_MOVING) return;
     m_clock.Restart(CClock::GetTick());
-    TimerProc();
+    bool survived = true;
+    TimerProc(survived);
 }
 
 void CIIMoveAnime::Stop() {
@@ -78,10 +79,13 @@ void CIIMoveAnime::OnTimer() {
         }
         [[fallthrough]];
     case MOVESTATE_MOVING: {
-        const std::shared_ptr<bool> alive = m_alive;
+        // No liveness watch of its own on every tick (the flag's copy costs
+        // two atomic operations per item): TimerProc tells whether the
+        // module outlived the step.
         const unsigned move = m_movesBegun;
-        const bool done = TimerProc();
-        if (!*alive || move != m_movesBegun || m_moveState != MOVESTATE_MOVING || !done) return;
+        bool survived = true;
+        const bool done = TimerProc(survived);
+        if (!survived || move != m_movesBegun || m_moveState != MOVESTATE_MOVING || !done) return;
         m_moveState = MOVESTATE_FINISHED;
         EndWith(false);
         return;
@@ -105,7 +109,8 @@ void CIIMoveAnime::EndWith(bool stopped) {
     delete this;
 }
 
-bool CIIMoveAnime::TimerProc() {
+bool CIIMoveAnime::TimerProc(bool& survived) {
+    survived = true;
     if (m_path.GetSize() == 0) return true;
     const DWORD elapsed = m_clock.Read(CClock::GetTick());
     const bool done = elapsed >= DWORD(m_duration);
@@ -115,7 +120,8 @@ bool CIIMoveAnime::TimerProc() {
     const std::shared_ptr<bool> alive = m_alive;
     m_settingRect = true;
     item->SetRect(rect);
-    if (*alive) m_settingRect = false;
+    survived = *alive;
+    if (survived) m_settingRect = false;
     return done;
 }
 

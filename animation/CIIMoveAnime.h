@@ -117,8 +117,9 @@ private:
     static void OnDriverStepBegin() { CClock::Sample(); }
     void OnDriverTick() { OnTimer(); }
     void OnTimer();
-    // Sets the rectangle for the elapsed time; true once the move has run out.
-    bool TimerProc();
+    // Sets the rectangle for the elapsed time; true once the move has run
+    // out. `survived` is false when the item's handlers deleted the module.
+    bool TimerProc(bool& survived);
     CRect RectAt(DWORD elapsed) const;
     // OnMoveEnd, then deletion unless the handler began a new move.
     void EndWith(bool stopped);

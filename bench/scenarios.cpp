@@ -13,6 +13,7 @@
 // a fill colour and a 1-pixel frame.
 #include "animation/CIIFadeAnime.h"
 #include "animation/CIIMoveAnime.h"
+#include "controls/CItemListViewFreeHeight.h"
 #include "controls/CItemColumnHeader.h"
 #include "controls/CItemScrollView.h"
 #include "core/CItem.h"
@@ -24,11 +25,13 @@
 
 #include <HeadlessHarness.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -590,6 +593,97 @@ CResult ScenarioScrollView() {
     return result;
 }
 
+// ---- free-height list -----------------------------------------------------------------
+
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A row that draws "Row N" from its number (no string kept per row).
+class CRowElement : public CItem {
+public:
+    explicit CRowElement(int number) : m_number(number) {}
+    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
+        CString label;
+        label.Format(L"Row %d", m_number);
+        CPictraTools::DrawTextW(dib->GetpCDC(), label, itemRect, nullptr, RGB(0, 0, 0),
+                                DT_LEFT | DT_VCENTER | DT_SINGLELINE, &clip);
+    }
+
+private:
+    int m_number;
+};
+
+class CRowList : public CItemListViewFreeHeight {
+public:
+    ~CRowList() override { Destroy(); }
+    CItem* NewElement(int index, void*) override { return new CRowElement(index); }
+};
+
+struct CListFigures {
+    double setupMs, firstFrameMs, pageScrollMs, rssMb;
+};
+
+// A 400 x 800 free-height list of `count` rows of 16 + 4 * (N mod 5)
+// pixels, the heights set in one bulk call.
+CListFigures MeasureFreeHeightList(int count) {
+    constexpr int kWarmUp = 20, kRuns = 1000;
+    const size_t rssBefore = ResidentBytes();
+    CItemsWnd wnd;
+    wnd.Create(nullptr, CRect(0, 0, 400, 800), WS_POPUP | WS_VISIBLE, 0);
+    CItem base;
+    base.SetDefaultDrawEnable(false);
+    base.Create(&wnd);
+    base.SetRect(CRect(0, 0, 400, 800));
+    PumpPending();
+    ::UpdateWindow(wnd.GetSafeHwnd());
+
+    const auto start = Clock::now();
+    auto list = std::make_unique<CRowList>();
+    list->Create(&base);
+    list->SetRect(CRect(0, 0, 400, 800));
+    CItemPtrArray created;
+    list->CreateElements(count, created, nullptr);
+    CArray<int, int> heights;
+    heights.SetSize(count);
+    for (int n = 0; n < count; ++n) heights[n] = 16 + 4 * (n % 5);
+    list->SetElementHeights(0, heights);
+    const auto setUp = Clock::now();
+    PumpPending();
+    ::UpdateWindow(wnd.GetSafeHwnd());
+    const auto painted = Clock::now();
+    const double rssMb = static_cast<double>(ResidentBytes() - rssBefore) / (1024.0 * 1024.0);
+
+    std::vector<double> pages;
+    for (int i = 0; i < kWarmUp + kRuns; ++i) {
+        const auto pageStart = Clock::now();
+        const CRect view = list->GetViewofMap();
+        const int next = view.bottom >= list->GetMapSize().cy ? 0 : view.top + view.Height();
+        list->SetViewPosition(CPoint(0, next), 0);
+        ::UpdateWindow(wnd.GetSafeHwnd());
+        if (i >= kWarmUp) pages.push_back(Milliseconds(Clock::now() - pageStart));
+    }
+    list.reset();
+    base.Destroy();
+    wnd.DestroyWindow();
+    return {Milliseconds(setUp - start), Milliseconds(painted - setUp), Median(pages), rssMb};
+}
+
+CResult ScenarioListFree() {
+    winapi::harness::HeadlessHarness harness;
+    const CListFigures small = MeasureFreeHeightList(10000);
+    const CListFigures large = MeasureFreeHeightList(1000000);
+    CResult result;
+    result.metrics = {{"setup_ms", large.setupMs},         {"first_frame_ms", large.firstFrameMs},
+                      {"page_scroll_ms", large.pageScrollMs}, {"rss_mb", large.rssMb},
+                      {"setup_ms_10k", small.setupMs},     {"page_scroll_ms_10k", small.pageScrollMs}};
+    result.memory = "rss";
+    return result;
+}
+
 // header_200: a column header of 200 columns of various widths, every tenth
 // hidden and every seventeenth moved to the front. save_us: the state as a
 // string; restore_us: applying a saved state that differs from the current
@@ -669,6 +763,7 @@ const std::vector<std::pair<std::string, std::function<CResult()>>>& Scenarios()
         {"text", ScenarioText},
         {"animate", ScenarioAnimate},
         {"scroll_view", ScenarioScrollView},
+        {"list_1m_free", ScenarioListFree},
         {"header_200", ScenarioHeader200},
     };
     return scenarios;

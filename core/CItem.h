@@ -858,7 +858,13 @@ private:
     const CChildHitTable& GetChildHitTable() const;
     void InvalidateChildHitTable() const {
         if (m_childHitTable) m_childHitTable->m_valid = false;
+        m_childWantsParentRect = kChildWantsParentRectUnknown;
     }
+    // Whether a child hears this item's rectangle changes: counted again
+    // after the children or their wishes changed, so that moving an item
+    // with many children (a scrolled map) does not walk them all.
+    bool HasChildNotifiedOfParentRect() const;
+    static constexpr signed char kChildWantsParentRectUnknown = -1;
     // A child's new rectangle, written into the table when the child is
     // found at once (near the last one moved, or among the topmost);
     // otherwise the table is rebuilt when next used.
@@ -868,6 +874,7 @@ private:
     WORD m_serial;
     short m_colorDepth = -1;
     unsigned short m_depth = 0;  // below the base item, at most kMaxDepth
+    mutable signed char m_childWantsParentRect = kChildWantsParentRectUnknown;  // 0, 1 or unknown
     CItemsWnd* m_itemsWnd = nullptr;
     CItem* m_parent = nullptr;
     CRect m_rect{0, 0, 0, 0};

@@ -215,7 +215,7 @@ void CItem::OnTabOrderPreProcess(bool& process, UINT nChar, UINT nRepCnt, UINT n
 
 void CItem::OnChangedRect() {
     if (!CallHookModules(&CItemInterface::OnChangedRect)) return;
-    const bool alive = ForEachChild(true, [](CItem* child) {
+    const bool alive = !HasChildNotifiedOfParentRect() || ForEachChild(true, [](CItem* child) {
         if (child->IsNotifyOnChangeParentRect()) child->OnChangedParentRect(true);
     });
     if (alive) OnChangedRectFinished();
@@ -223,6 +223,7 @@ void CItem::OnChangedRect() {
 
 void CItem::OnChangedParentRect(bool b) {
     if (!CallHookModules(&CItemInterface::OnChangedParentRect, b)) return;
+    if (!HasChildNotifiedOfParentRect()) return;
     ForEachChild(true, [](CItem* child) {
         if (child->IsNotifyOnChangeParentRect()) child->OnChangedParentRect(true);
     });

@@ -7,23 +7,33 @@
 
 #include <algorithm>
 
+namespace {
+
+// `rect` shifted by `offset` and cut to `bounds`; false when nothing is left
+// (what IntersectRect answers, without its calls: this runs for each
+// ancestor of every invalidated item).
+bool ShiftAndClip(CRect& rect, const POINT& offset, const RECT& bounds) {
+    const LONG left = std::max(rect.left + offset.x, bounds.left);
+    const LONG top = std::max(rect.top + offset.y, bounds.top);
+    const LONG right = std::min(rect.right + offset.x, bounds.right);
+    const LONG bottom = std::min(rect.bottom + offset.y, bounds.bottom);
+    if (left >= right || top >= bottom) return false;
+    rect.SetRect(left, top, right, bottom);
+    return true;
+}
+
+}  // namespace
+
 bool CItem::GetVisiblePart(CRect& rect) const {
     // A non-popup item is clipped by itself and each ancestor up to the
     // nearest popup or the base item; a popup only by its own rectangle.
     const CItem* item = this;
     while (item->m_parent && !item->IsPopup()) {
-        rect.OffsetRect(item->m_rect.TopLeft());
-        CRect clipped;
-        if (!clipped.IntersectRect(rect, item->m_rect)) return false;
-        rect = clipped;
+        if (!ShiftAndClip(rect, item->m_rect.TopLeft(), item->m_rect)) return false;
         item = item->m_parent;
     }
     const CRect bounds = item->GetRectBaseScale();
-    rect.OffsetRect(bounds.TopLeft());
-    CRect clipped;
-    if (!clipped.IntersectRect(rect, bounds)) return false;
-    rect = clipped;
-    return true;
+    return ShiftAndClip(rect, bounds.TopLeft(), bounds);
 }
 
 bool CItem::GetValidateRect(CRect& rect) const {

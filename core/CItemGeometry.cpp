@@ -183,6 +183,20 @@ void CItem::GetMinMaxSize(CSize& minimum, CSize& maximum) const {
 
 void CItem::SetNotifyOnChangeParentRect(bool notify) {
     SetFlag(FLAG_NOTIFY_PARENT_RECT, notify);
+    if (m_parent) m_parent->m_childWantsParentRect = kChildWantsParentRectUnknown;
+}
+
+bool CItem::HasChildNotifiedOfParentRect() const {
+    if (m_childWantsParentRect == kChildWantsParentRectUnknown) {
+        m_childWantsParentRect = 0;
+        for (INT_PTR i = 0; i < m_children.GetSize(); ++i) {
+            if (m_children.GetAt(i)->IsNotifyOnChangeParentRect()) {
+                m_childWantsParentRect = 1;
+                break;
+            }
+        }
+    }
+    return m_childWantsParentRect == 1;
 }
 
 CItem* CItem::MousePoint2pChildCItem(CPoint point, CPoint* childPoint) {

@@ -216,7 +216,7 @@ bool CItemsWnd::Create(HWND hParent, const CRect& rect, DWORD dwStyle, DWORD dwE
     ITEMS_CHECK_UI_THREAD();
     if (GetSafeHwnd()) return false;
     if (hParent && !::IsWindow(hParent)) {
-        ITEMS_REFUSE("the parent is no window (any more)");
+        ITEMS_REFUSE("the parent window does not exist");
         return false;
     }
     if (!hParent && (dwStyle & WS_CHILD)) {
@@ -289,7 +289,9 @@ void CItemsWnd::ChangeItemName(CItem* item, const CString& newName, const CStrin
 
 void CItemsWnd::ReleaseCItem(CItem* item) {
     DropPendingMessagesOf(item);
-    RemovePopupItem(item);
+    // Only an item at the popup level is in the popup list: a search for
+    // each other item would make destroying a tree quadratic.
+    if (item->IsPopup()) RemovePopupItem(item);
     // An item destroyed while it runs its modal loop must not stay the modal
     // item that mouse routing and painting look at.
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {
@@ -348,13 +350,19 @@ void CItemsWnd::RemovePopupItem(CItemBadge, CItem* popup) {
     RemovePopupItem(popup);
 }
 
-// From the end: the innermost popups of a chain, which a destruction takes
-// first, are the last entries.
+// From both ends at once: a destruction takes the innermost popups of a
+// chain first, which are the last entries, and un-popping a chain from the
+// top takes the first entries; either finds its entry at once.
 void CItemsWnd::RemovePopupItem(CItem* popup) {
-    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
-        if (m_popupItems.GetAt(i) != popup) continue;
-        m_popupItems.RemoveAt(i);
-        return;
+    for (INT_PTR front = 0, back = m_popupItems.GetSize() - 1; front <= back; ++front, --back) {
+        if (m_popupItems.GetAt(back) == popup) {
+            m_popupItems.RemoveAt(back);
+            return;
+        }
+        if (m_popupItems.GetAt(front) == popup) {
+            m_popupItems.RemoveAt(front);
+            return;
+        }
     }
 }
 

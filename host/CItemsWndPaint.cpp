@@ -86,6 +86,18 @@ constexpr int kMaxRenewalRects = 5;
     return false;
 }
 
+// One listed rectangle holds all of the (non-empty) area. Asked for every
+// invalidation: plain comparisons, no rectangle calls.
+bool AnyCovers(const CArray<CRect, CRect>& rects, const CRect& area) {
+    for (INT_PTR i = 0; i < rects.GetSize(); ++i) {
+        const CRect& listed = rects[i];
+        if (listed.left <= area.left && listed.top <= area.top && listed.right >= area.right &&
+            listed.bottom >= area.bottom)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // Each area is drawn once per paint, and the list stays short: whatever the
@@ -149,12 +161,9 @@ void CItemsWnd::SetRenewalRectAlgorithm(CItemsRenewalRectSettingInterface* algor
 
 bool CItemsWnd::IsWholeBitmapPending() const {
     if (!m_dibOffscreen || m_painting) return false;
-    const CRect bounds(CPoint(0, 0), m_dibOffscreen->GetSize());
-    for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i) {
-        CRect both;
-        if (both.IntersectRect(m_renewalRects[i], bounds) && both == bounds) return true;
-    }
-    return false;
+    const CSize size = m_dibOffscreen->GetSize();
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    return AnyCovers(m_renewalRects, CRect(CPoint(0, 0), size));
 }
 
 void CItemsWnd::InvalidateWindowPart(const CRect& baseRect) {
@@ -167,6 +176,11 @@ void CItemsWnd::InvalidateWindowPart(const CRect& baseRect) {
 void CItemsWnd::AddValidateRect(const CRect& area) {
     if (!GetSafeHwnd() || area.IsRectEmpty()) return;
     if (m_scrollArea && m_scrollArea->Swallow(area)) return;
+    // An area inside a listed rectangle is drawn with it by the paint that
+    // takes the list, which invalidates every listed rectangle as it begins
+    // (as with the whole bitmap pending, see UpdateItemRect). A thousand
+    // animated items in a region already listed so cost a comparison each.
+    if (AnyCovers(m_renewalRects, area)) return;
     // Only the bitmap can be painted: a part outside it would wait in the
     // list for a paint that never comes.
     CRect rect;

@@ -27,6 +27,14 @@ CUniqueIDRegistry& UniqueIDRegistry() {
 // The share of a non-negative distance: distance * part / total with
 // 0 <= part <= total, total > 0, distance < 2^32.
 uint64_t ShareOf(uint64_t distance, uint64_t total, uint64_t part, bool roundNearest) {
+    // Animations ask this for every item on every tick, with times of
+    // milliseconds: a product that fits 64 bits spares the wide division.
+    if (part <= 0xFFFFFFFFull) {
+        const uint64_t product = distance * part;
+        uint64_t share = product / total;
+        if (roundNearest && product % total >= total - product % total) ++share;
+        return share;
+    }
 #ifdef __SIZEOF_INT128__
     const unsigned __int128 product = (unsigned __int128)distance * part;
 #else

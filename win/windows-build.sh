@@ -95,7 +95,13 @@ run_gallery() {
   local shots="$build/gallery-shots"
   echo "== gallery --tour"
   rm -rf "$shots"
-  if ! run_under_wine "$build/examples/gallery/gallery.exe" --tour --shots "$(winepath -w "$shots")" > /dev/null; then
+  local windowsShots
+  windowsShots="$(winepath -w "$shots")"
+  # winepath leaves its server running without a display; a program started
+  # on the virtual screen while it lingers ends at once, with status 0.
+  wineserver -k 2> /dev/null || true
+  wineserver -w
+  if ! run_under_wine "$build/examples/gallery/gallery.exe" --tour --shots "$windowsShots" > /dev/null; then
     failed+=(gallery)
   elif ! ls "$shots"/*.png > /dev/null 2>&1; then
     echo "the gallery's tour wrote no screenshots" >&2

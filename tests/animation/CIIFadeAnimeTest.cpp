@@ -118,6 +118,19 @@ TEST_F(FadeTest, DeletingTheItemMidFadeSendsNoEvent) {
     EXPECT_EQ(CItemsAnimationDriver<CIIFadeAnime>::GetCount(), 0);
 }
 
+TEST_F(FadeTest, ADepthHandlerMayDeleteTheItemMidStep) {
+    m_item->FadeOut(300, false);
+    OnceOn("OnColorDepthChanged", [this] {
+        delete m_item;
+        m_item = nullptr;
+    });
+    harness.Advance(100);
+    EXPECT_EQ(m_item, nullptr);
+    EXPECT_EQ(m_log.back().find("OnFadeOutEnd"), std::string::npos);
+    harness.Advance(300);
+    EXPECT_EQ(CItemsAnimationDriver<CIIFadeAnime>::GetCount(), 0);
+}
+
 TEST_F(FadeTest, WithAnimationSwitchedOffTheEndStateComesAtOnce) {
     m_base.SetAnimationEnable(true, false);
     m_item->FadeOut(300, false);

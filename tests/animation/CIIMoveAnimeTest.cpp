@@ -119,6 +119,19 @@ TEST_F(MoveTest, DeletingTheItemMidMoveSendsNoEvent) {
     EXPECT_EQ(CIIMoveAnime::GetMapIIMoveAnime()->GetCount(), 0);
 }
 
+TEST_F(MoveTest, ARectHandlerMayDeleteTheItemMidStep) {
+    m_item->Move(200, CRect(100, 0, 110, 10), 1.0);
+    OnceOn("OnChangedRect", [this] {
+        delete m_item;
+        m_item = nullptr;
+    });
+    harness.Advance(100);
+    EXPECT_EQ(m_item, nullptr);
+    harness.Advance(200);
+    EXPECT_EQ(Count("OnMoveEnd"), 0);
+    EXPECT_EQ(CIIMoveAnime::GetMapIIMoveAnime()->GetCount(), 0);
+}
+
 TEST_F(MoveTest, WithMovingSwitchedOffTheItemJumpsAndTheEndFollowsOnTheNextTick) {
     m_item->SetMoveEnable(false);
     m_item->Move(1000, CRect(100, 0, 110, 10), 1.0);

@@ -3,6 +3,8 @@
 // testing of children and the request to recompute the item under the mouse.
 #include "support/ItemTestSupport.h"
 
+#include <algorithm>
+
 namespace {
 
 using ItemGeometryTest = ItemWindowTest;
@@ -149,6 +151,32 @@ TEST_F(ItemGeometryTest, ChildrenHearParentChangesOnlyWhereEachLevelAskedAndBefo
                                              "parent:OnChangedRect", "listening:OnChangedParentRect",
                                              "underListening:OnChangedParentRect",
                                              "parent:OnChangedRectFinished"}));
+}
+
+TEST_F(ItemGeometryTest, ChildrenHearParentChangesAfterTheirWishesOrTheirParentsChange) {
+    // The parent remembers whether any child listens: every change of a
+    // wish, of the children or of a child's parent must be seen.
+    CEventLog log;
+    CItem parent, other, child;
+    CreateChildren(m_base, {&parent, &other});
+    CreateChildren(parent, {&child});
+    CRecordingModule::Attach(&child, "child", &log);
+    const auto heard = [&](CItem& moved) {
+        log.clear();
+        moved.SetRect(CRect(0, 0, 20 + int(moved.GetRect().Width()) % 7, 20));
+        return std::count(log.begin(), log.end(), "child:OnChangedParentRect");
+    };
+    EXPECT_EQ(heard(parent), 0);
+    child.SetNotifyOnChangeParentRect(true);
+    EXPECT_EQ(heard(parent), 1);
+    child.SetNotifyOnChangeParentRect(false);
+    EXPECT_EQ(heard(parent), 0);
+    child.SetNotifyOnChangeParentRect(true);
+    ASSERT_TRUE(child.SetParentItem(&other));
+    EXPECT_EQ(heard(parent), 0);
+    EXPECT_EQ(heard(other), 1);
+    child.Destroy();
+    EXPECT_EQ(heard(other), 0);
 }
 
 TEST_F(ItemGeometryTest, CoordinateSpaces) {

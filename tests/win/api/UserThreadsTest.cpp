@@ -277,7 +277,9 @@ namespace {
 std::atomic<HWND> g_reportTo{nullptr};
 
 TEST_F(ThreadsTest, InputWhoseTargetChangedThreadIsForwardedToTheNewOwner) {
-    HWND mine = MakePopup(RECT{0, 0, 100, 100});
+    // Away from the origin, where the pointer rests as a test begins: a window
+    // that appears under the pointer hears a move of its own on the system.
+    HWND mine = MakePopup(RECT{200, 0, 300, 100});
     harness.PumpUntilIdle();
     g_reportTo = mine;
     std::promise<HWND> created;

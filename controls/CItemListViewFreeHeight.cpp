@@ -1,0 +1,147 @@
+#include "controls/CItemListViewFreeHeight.h"
+
+#include <algorithm>
+
+CItemListViewFreeHeight::CIIElement::CIIElement(CItem* item)
+    : CItemHookModule(item), m_height(ClampHeight(item->GetRect().Height())) {}
+
+CItemListViewFreeHeight::~CItemListViewFreeHeight() {
+    // The base's destructor can no longer reach this class's overrides.
+    Destroy();
+}
+
+int CItemListViewFreeHeight::ClampHeight(long long height) {
+    return static_cast<int>(std::clamp<long long>(height, 0, CItem::kMaxCoordinate));
+}
+
+int CItemListViewFreeHeight::ClampCoordinate(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, -CItem::kMaxCoordinate, CItem::kMaxCoordinate));
+}
+
+CItemListViewFreeHeight::CIIElement* CItemListViewFreeHeight::GetIIElement(int index) const {
+    return CIIElement::GetModule(GetElement(index));
+}
+
+void CItemListViewFreeHeight::UpdateElementPosition(int index) {
+    if (index < 0) index = 0;
+    long long y = 0;
+    if (index > 0) {
+        const CIIElement* previous = GetIIElement(index - 1);
+        if (previous) y = previous->m_top + previous->m_height;
+    }
+    const int count = GetElementCount();
+    for (int i = index; i < count; ++i) {
+        CItem* element = GetElement(i);
+        CIIElement* module = CIIElement::GetModule(element);
+        if (!module) module = new CIIElement(element);
+        module->m_top = y;
+        y += module->m_height;
+    }
+}
+
+void CItemListViewFreeHeight::SetElementHeight(int index, int height) {
+    CIIElement* module = GetIIElement(index);
+    const int clamped = ClampHeight(height);
+    if (!module || module->m_height == clamped) return;
+    module->m_height = clamped;
+    UpdateElementPosition(index);
+    RefreshItems(true, CRRange<int>(index, 2147483647), false);
+}
+
+void CItemListViewFreeHeight::SetElementHeights(int first, const CArray<int, int>& heights) {
+    int changedFrom = -1;
+    for (INT_PTR i = 0; i < heights.GetSize(); ++i) {
+        const int index = first + static_cast<int>(i);
+        CIIElement* module = GetIIElement(index);
+        const int clamped = ClampHeight(heights.GetAt(i));
+        if (!module || module->m_height == clamped) continue;
+        module->m_height = clamped;
+        if (changedFrom < 0) changedFrom = index;
+    }
+    if (changedFrom < 0) return;
+    UpdateElementPosition(changedFrom);
+    RefreshItems(true, CRRange<int>(changedFrom, 2147483647), false);
+}
+
+bool CItemListViewFreeHeight::GetElementTopAndHeight(int index, int& top, int& height) const {
+    const CIIElement* module = GetIIElement(index);
+    if (!module) return false;
+    top = ClampCoordinate(module->m_top);
+    height = module->m_height;
+    return true;
+}
+
+int CItemListViewFreeHeight::GetNearElement(const CPoint& pt) const {
+    const CItem* map = GetMap();
+    if (!map) return -1;
+    return GetElementAtMapY(static_cast<long long>(GetPositionBaseScale().y) + pt.y - map->GetPositionBaseScale().y);
+}
+
+int CItemListViewFreeHeight::GetElementAtMapY(long long y) const {
+    int lo = 0, hi = GetElementCount();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const CIIElement* module = GetIIElement(mid);
+        if (!module) return -1;
+        if (y < module->m_top)
+            hi = mid;
+        else if (y < module->m_top + module->m_height)
+            return mid;
+        else
+            lo = mid + 1;
+    }
+    return -1;
+}
+
+void CItemListViewFreeHeight::OnCreateEnd() {
+    SetFocusRight(true);
+    SetDropTarget(true);
+    SetReceiveChildDragDropEvent(true);
+    CItemListViewBase::OnCreateEnd();
+}
+
+void CItemListViewFreeHeight::OnListViewElementsCreated(const CItemPtrArray& elements) {
+    const std::shared_ptr<const bool> alive = WatchLife();
+    CItemListViewBase::OnListViewElementsCreated(elements);
+    if (!*alive || elements.GetSize() == 0) return;
+    const int first = GetElementIndex(elements.GetAt(0));
+    if (first >= 0) UpdateElementPosition(first);
+}
+
+void CItemListViewFreeHeight::OnGroupManagerReleaseElement(int first, int count) {
+    UpdateElementPosition(first);
+    CItemListViewBase::OnGroupManagerReleaseElement(first, count);
+}
+
+void CItemListViewFreeHeight::OnGroupManagerElementOrderChanged(int insertPos, const CUIntArray& moved,
+                                                                const CRRange<int>& range, const CUIntArray& order) {
+    // The moved rows take their places from the first of them on, or they
+    // would keep their old tops (overlapping, and out of order for the search).
+    if (!range.IsEmpty()) UpdateElementPosition(range.GetLowerBound());
+    CItemListViewBase::OnGroupManagerElementOrderChanged(insertPos, moved, range, order);
+}
+
+long long CItemListViewFreeHeight::GetBottom() const {
+    const CIIElement* last = GetIIElement(GetElementCount() - 1);
+    return last ? last->m_top + last->m_height : 0;
+}
+
+CSize CItemListViewFreeHeight::CalcNeedMapSize() {
+    const int height = ClampCoordinate(GetBottom());
+    const CItemScrollView* view = GetScrollView();
+    if (!view) return CSize(0, height);
+    CRect vbar, hbar, client;
+    CItemScrollView::CalcPartsRect(view->GetSize(), CSize(2147483647, height), view->GetLayout(), vbar, hbar, client);
+    return CSize(client.Width(), height);
+}
+
+void CItemListViewFreeHeight::CalcElementArrange(CArray<CRect, CRect>& rects, int first) const {
+    const CItem* map = GetMap();
+    const int width = map ? map->GetRect().Width() : 0;
+    for (INT_PTR i = 0; i < rects.GetSize(); ++i) {
+        const CIIElement* module = GetIIElement(first + static_cast<int>(i));
+        if (!module) continue;
+        rects.SetAt(i, CRect(0, ClampCoordinate(module->m_top), width,
+                             ClampCoordinate(module->m_top + module->m_height)));
+    }
+}
