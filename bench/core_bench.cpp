@@ -1,15 +1,32 @@
 // Micro-benchmarks of the item core: creating and destroying items, deep
 // chains and popups, removing many children, the registry's liveness test
-// at a million items, and event dispatch to hook modules.
+// at a million items, event dispatch to hook modules, and the item's lookups
+// among its modules.
 #include "controls/CItemTextBox.h"
 #include "core/CItem.h"
+#include "core/CItemsTypeName.h"
 #include "host/CItemsWnd.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
+
+// Modules of distinct classes for the lookups, outside the unnamed namespace
+// as module classes are: the run-time type names of types in an unnamed
+// namespace compare by address alone, which would flatter the lookups.
+template <int K>
+class CBenchLookupHook : public CItemHookModule {
+public:
+    explicit CBenchLookupHook(CItem* item) : CItemHookModule(item) {}
+};
+template <int K>
+class CBenchLookupAttach : public CItemsAttachModule {
+public:
+    explicit CBenchLookupAttach(CItem* item) : CItemsAttachModule(item) {}
+};
 
 namespace {
 
@@ -284,5 +301,65 @@ void BM_DispatchGuarded(benchmark::State& state) {
     state.counters["modules"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_DispatchGuarded)->Arg(1)->Arg(5)->Arg(20);
+
+// ---- lookups among an item's modules -------------------------------------------------
+
+// An item carrying `count` (at most 8) hook and as many attach modules, each
+// of its own class.
+template <int... K>
+void AttachLookupModules(CItem& item, int count, std::integer_sequence<int, K...>) {
+    ((K < count ? (void)new CBenchLookupHook<K>(&item) : (void)0), ...);
+    ((K < count ? (void)new CBenchLookupAttach<K>(&item) : (void)0), ...);
+}
+
+void AttachLookupModules(CItem& item, int count) {
+    AttachLookupModules(item, count, std::make_integer_sequence<int, 8>());
+}
+
+// FindHookModule and FindAttachModule of a class the item does not carry:
+// the walk over every module (SetRect asks for the size limits this way).
+void BM_FindModuleOfTypeMiss(benchmark::State& state) {
+    CItem item;
+    AttachLookupModules(item, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(item.FindHookModule<CBenchLookupHook<99>>());
+        benchmark::DoNotOptimize(item.FindAttachModule<CBenchLookupAttach<99>>());
+    }
+    state.counters["modules"] = static_cast<double>(2 * state.range(0));
+}
+BENCHMARK(BM_FindModuleOfTypeMiss)->Arg(1)->Arg(4)->Arg(8);
+
+// The oldest hook module found by class and by its name.
+void BM_FindModuleOfTypeOldest(benchmark::State& state) {
+    CItem item;
+    AttachLookupModules(item, static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(item.FindHookModule<CBenchLookupHook<0>>());
+    state.counters["modules"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FindModuleOfTypeOldest)->Arg(1)->Arg(4)->Arg(8);
+
+void BM_GetHookModuleByName(benchmark::State& state) {
+    CItem item;
+    AttachLookupModules(item, static_cast<int>(state.range(0)));
+    const char* name = CItemsTypeName::Of<CBenchLookupHook<0>>();
+    for (auto _ : state) benchmark::DoNotOptimize(item.GetHookModule(name));
+    state.counters["modules"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_GetHookModuleByName)->Arg(1)->Arg(4)->Arg(8);
+
+// GetRectResult and IsVisibleRegard asking every module whether it carries
+// out a change over time (none does).
+void BM_PendingChangeQueries(benchmark::State& state) {
+    CHost host;
+    CItem item;
+    AttachLookupModules(item, static_cast<int>(state.range(0)));
+    item.Create(&host.Base());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(item.GetRectResult());
+        benchmark::DoNotOptimize(item.IsVisibleRegard());
+    }
+    state.counters["modules"] = static_cast<double>(2 * state.range(0));
+}
+BENCHMARK(BM_PendingChangeQueries)->Arg(1)->Arg(4)->Arg(8);
 
 }  // namespace

@@ -586,13 +586,15 @@ void CItem::ReleaseAttachModule(CItemsAttachModule* module) {
 
 namespace {
 
-// The newest module whose run-time type name is `name`.
+// The newest module whose run-time type name is `name`: the canonical pointer
+// (what GetModuleName hands out) or any string of the same characters.
 template <class MODULES>
 auto FindModuleByName(const MODULES& modules, const char* name) -> typename MODULES::value_type {
     if (!name) return nullptr;
     for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
         auto* module = *i;
-        if (std::strcmp(CItemsTypeName::Of(typeid(*module)), name) == 0) return module;
+        const char* moduleName = module->GetRunTimeTypeName();
+        if (moduleName == name || std::strcmp(moduleName, name) == 0) return module;
     }
     return nullptr;
 }

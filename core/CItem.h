@@ -285,11 +285,11 @@ public:
     // The newest module of exactly class X (what GetHookModule finds by X's name).
     template <class X>
     X* FindHookModule() const {
-        return static_cast<X*>(FindModuleOfType(m_hookModules, typeid(X)));
+        return static_cast<X*>(FindModuleOfType(m_hookModules, CItemsTypeName::Of<X>()));
     }
     template <class X>
     X* FindAttachModule() const {
-        return static_cast<X*>(FindModuleOfType(m_attachModules, typeid(X)));
+        return static_cast<X*>(FindModuleOfType(m_attachModules, CItemsTypeName::Of<X>()));
     }
 
     // ---- geometry (CItemGeometry.cpp) -------------------------------------
@@ -760,8 +760,9 @@ private:
     void MoveHookModule(CItemHookModule* module, bool toFirst);
     void RegistAttachModule(CItemsAttachModule* module);
     void ReleaseAttachModule(CItemsAttachModule* module);
+    // `typeName` is a canonical name of CItemsTypeName.
     template <class ARRAY>
-    static void* FindModuleOfType(const ARRAY& modules, const std::type_info& type);
+    static void* FindModuleOfType(const ARRAY& modules, const char* typeName);
     // Visits the modules that carry out a change over time (CItemsPendingChange),
     // the newest first: the hook modules, then the attach modules, as `which`
     // selects. fn returns true to stop; the result tells whether it stopped.
@@ -974,29 +975,25 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
 }
 
 template <class ARRAY>
-void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) {
+void* CItem::FindModuleOfType(const ARRAY& modules, const char* typeName) {
     for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
         auto* module = *i;
-        if (typeid(*module) == type) return module;
+        if (module->GetRunTimeTypeName() == typeName) return module;
     }
     return nullptr;
 }
 
 template <class Fn>
 bool CItem::TellPendingChanges(Fn&& fn, int which) const {
-    if (which & PENDING_IN_HOOKS) {
-        for (auto i = m_hookModules.rbegin(); i != m_hookModules.rend(); ++i) {
-            auto* change = dynamic_cast<CItemsPendingChange*>(*i);
+    auto tell = [&](const auto& modules) {
+        for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
+            CItemsPendingChange* change = (*i)->AsPendingChange();
             if (change && fn(change)) return true;
         }
-    }
-    if (which & PENDING_IN_ATTACHES) {
-        for (auto i = m_attachModules.rbegin(); i != m_attachModules.rend(); ++i) {
-            auto* change = dynamic_cast<CItemsPendingChange*>(*i);
-            if (change && fn(change)) return true;
-        }
-    }
-    return false;
+        return false;
+    };
+    if ((which & PENDING_IN_HOOKS) && tell(m_hookModules)) return true;
+    return (which & PENDING_IN_ATTACHES) && tell(m_attachModules);
 }
 
 template <class Fn>

@@ -179,10 +179,7 @@ CItemsWnd::~CItemsWnd() {
     }
     m_pendingMessages.RemoveAll();
     m_pendingByReceiver.clear();
-    for (std::vector<CMsg*>* spares : {&m_spareMessages, &m_posterSpares}) {
-        for (CMsg* spare : *spares) delete spare;
-        spares->clear();
-    }
+    m_readyHead = m_readyTail = nullptr;
     delete m_deliveredMessage.exchange(nullptr);
     DestroyToolTipManager();  // a window whose creation failed never saw OnDestroy
     delete m_dibOffscreen;

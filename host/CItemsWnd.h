@@ -108,12 +108,16 @@ public:
         CItem* m_target = nullptr;
         WORD m_targetSerial = 0;  // liveness is checked by pointer and serial
         DWORD m_sequence = 0;     // the lParam of its window message
-        // Pending only: its queue id, whether it waits in the delayed list,
-        // and its neighbours among the pending messages of its target.
+        // Pending only: its queue id, whether it waits in the delayed list
+        // or is due (in the ready list), its neighbours among the pending
+        // messages of its target and in the ready list.
         WORD m_queueId = 0;
         bool m_inDelayedList = false;
+        bool m_inReadyList = false;
         CMsg* m_prevOfTarget = nullptr;
         CMsg* m_nextOfTarget = nullptr;
+        CMsg* m_prevReady = nullptr;
+        CMsg* m_nextReady = nullptr;
         // On its way to the books: the next entry handed over, and its
         // delay (> 0: into the delayed list) counted from m_postTick.
         CMsg* m_nextHandedOver = nullptr;
@@ -549,6 +553,16 @@ private:
     // The pending message under `queueId` whose window message carries
     // `sequence`, or null.
     CMsg* FindPendingLocked(WORD queueId, DWORD sequence) const;
+    // Under the message lock: the ready list of due messages, delivered in
+    // its order by one window message for all of them.
+    void AppendReadyLocked(CMsg* due) const;
+    void UnlinkReadyLocked(CMsg* pending) const;
+    void DropReadyLocked();
+    // From any thread, after a message became due: makes sure a window
+    // message that delivers the ready list is on its way.
+    void RequestReadyDelivery();
+    void DeliverReadyMessages();
+    bool DeliverTaken(std::unique_ptr<CMsg> msg);
     // Under the post lock: a spent message to fill, or a new one. Under the
     // message lock: the return of a spent one. Reuse keeps a busy queue off
     // the heap, whose locks a posting thread and the window's thread would
@@ -556,7 +570,7 @@ private:
     CMsg* TakeSpareMessagePostLocked();
     void RecycleMessageLocked(CMsg* spent);
     INT_PTR PendingMessageCount() const;
-    bool PostNotify(WORD queueId, DWORD sequence);
+    bool PostNotify();
 
     // Popup menus and tool tips (CItemsWndMenus.cpp).
     UINT ShowPopupMenuCore(const CItemInterface::CPopupMenuInfo& info);
@@ -715,17 +729,20 @@ private:
     // pending), so that a busy receiver does not make and drop it with each
     // message.
     mutable std::unordered_map<const CItem*, CMsg*> m_pendingByReceiver;
-    // Posting: queue ids and messages handed to the books (owns the entries
-    // handed over and not yet entered); the posters' lock serialises taking
-    // ids and sequence numbers, and guards the posters' spares.
+    // Posting: queue ids, messages handed to the books (owns the entries
+    // handed over and not yet entered) and spent entries handed back; the
+    // posters' lock serialises taking ids, spares and sequence numbers.
     mutable CItemsMsgHandOver<CMsg> m_handOver;
     CCriticalSection m_postLock;
     DWORD m_nextSequence = 1;
-    std::vector<CMsg*> m_posterSpares;  // owned
-    std::vector<CMsg*> m_spareMessages;  // owned, under the message lock; posters take them in bulk
     // The message delivered last, recycled by the next delivery under the
     // lock that one takes anyway; owned.
     std::atomic<CMsg*> m_deliveredMessage{nullptr};
+    // The due messages, oldest first, under the message lock; and whether a
+    // window message that delivers them is posted and not yet handled.
+    mutable CMsg* m_readyHead = nullptr;
+    mutable CMsg* m_readyTail = nullptr;
+    std::atomic<bool> m_readyDeliveryPosted{false};
     bool m_focusRightOnLButtonDown = true;
     mutable CCriticalSection m_messageLock;
 };
