@@ -4,6 +4,7 @@
 #include "pages/CInputPage.h"
 #include "pages/CItemsPage.h"
 #include "pages/CLayersPage.h"
+#include "pages/CListsPage.h"
 #include "pages/CMotionPage.h"
 #include "pages/CScrollingPage.h"
 #include "pages/CTextPage.h"
@@ -17,5 +18,6 @@ std::vector<std::unique_ptr<CGalleryPage>> CreateGalleryPages() {
     pages.push_back(std::make_unique<CLayersPage>());
     pages.push_back(std::make_unique<CMotionPage>());
     pages.push_back(std::make_unique<CScrollingPage>());
+    pages.push_back(std::make_unique<CListsPage>());
     return pages;
 }
