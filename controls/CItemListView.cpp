@@ -309,7 +309,7 @@ CSize CItemListView::GetElementRectSize(enumVIEWMODE mode) const {
     CSize size = m_layout.mode[mode].szElement;
     if (mode == VIEWMODE_REPORT) {
         const int columns = m_activeColumnHeader ? m_activeColumnHeader->GetColumnsRect().Width() : 0;
-        size.cx = std::max(columns, GetMapSize().cx);
+        size.cx = std::max<int>(columns, GetMapSize().cx);
     }
     return size;
 }
@@ -341,7 +341,7 @@ int CItemListView::GetElementRowX() const {
     if (m_viewMode != VIEWMODE_ICON) return 1;
     const CLayout::CMode& icon = m_layout.mode[VIEWMODE_ICON];
     if (icon.nRowX > 0) return icon.nRowX;
-    return std::max(1, GetMapSize().cx / PositiveStep(icon.szElement.cx + icon.szMargin.cx));
+    return std::max<int>(1, GetMapSize().cx / PositiveStep(icon.szElement.cx + icon.szMargin.cx));
 }
 
 void CItemListView::GetElementRow(int& x, int& y) const {
@@ -368,7 +368,7 @@ CSize CItemListView::CalcElementRowXByRect(const CSize& view, const CLayout& lay
     for (int pass = 0; pass < 2; ++pass) {
         CRect vbar, hbar, client;
         CItemScrollView::CalcPartsRect(view, cell, trial, vbar, hbar, client);
-        x = std::max(1, client.Width() / cell.cx);
+        x = std::max<int>(1, client.Width() / cell.cx);
         rows = CeilDivide(count, x);
         if (!automatic || static_cast<long long>(rows) * cell.cy <= client.Height()) break;
         vertical.mode = CItemScrollView::SCROLLBARMODE_SHOW;
@@ -445,11 +445,11 @@ void CItemListView::OnRefreshItemsEnd() {
 // ---- reordering drag -----------------------------------------------------------------
 
 int CItemListView::GetReplaceInsertIndex(const CPoint& mapPoint) const {
-    const int near = GetNearElement(mapPoint);
-    const CItem* element = GetElement(near);
+    const int nearest = GetNearElement(mapPoint);
+    const CItem* element = GetElement(nearest);
     if (!element) return -1;
     const CRect rect = element->GetRect();
-    return mapPoint.y > (rect.top + rect.bottom) / 2 ? near + 1 : near;
+    return mapPoint.y > (rect.top + rect.bottom) / 2 ? nearest + 1 : nearest;
 }
 
 bool CItemListView::IsReorderingDrag() const {

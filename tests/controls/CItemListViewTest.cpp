@@ -202,7 +202,7 @@ TEST_F(ListViewTest, TheCellUnderAPointAndTheInsertPosition) {
     Create(7);  // cells of 82 x 22, 3 per row
     struct Case {
         CPoint point;
-        int direct, near, insert;
+        int direct, nearest, insert;
     };
     const Case cases[] = {
         {{0, 0}, 0, 0, 0},        {{90, 5}, 1, 1, 1},      {{90, 15}, 1, 1, 2},  // below the middle: after it
@@ -212,7 +212,7 @@ TEST_F(ListViewTest, TheCellUnderAPointAndTheInsertPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
         EXPECT_EQ(list->GetNearElementDirect(c.point), c.direct);
-        EXPECT_EQ(list->GetNearElement(c.point), c.near);
+        EXPECT_EQ(list->GetNearElement(c.point), c.nearest);
         EXPECT_EQ(list->GetReplaceInsertIndex(c.point), c.insert);
     }
     // Cells of no extent are 1 pixel: no division by zero.
