@@ -218,6 +218,9 @@ void CItemComboBox::OnCreateEnd() {
 // lists are.
 bool CItemComboBox::MakePopupWindow() {
     if (m_popupWnd.GetSafeHwnd()) return true;
+    // Like the system's drop-down lists it never takes the keyboard: the
+    // combo box (or its editor) keeps it while the user clicks in the list.
+    m_popupWnd.SetFocusRightOnLButtonDown(false);
     return m_popupWnd.Create(::GetDesktopWindow(), CRect(0, 0, 0, 0), kPopupStyle, kPopupExStyle);
 }
 

@@ -153,6 +153,10 @@ TEST_F(ComboBoxTest, AClickOnARowChoosesItClosesTheListAndReportsByTheUser) {
     EXPECT_EQ(Value(), L"green");
     EXPECT_EQ(m_combo->GetSelectedIndex(), 1);
     EXPECT_EQ(m_combo->m_reports, std::vector<bool>{true});
+    EXPECT_EQ(::GetFocus(), m_wnd.GetSafeHwnd()) << "the drop-down never took the keyboard";
+    harness.Key(VK_UP);
+    harness.Key(VK_RETURN);
+    EXPECT_EQ(Value(), L"red") << "the keys still reach the combo box";
 }
 
 TEST_F(ComboBoxTest, ANonEditableTextBoxOpensTheListAndTheKeysChooseInIt) {
