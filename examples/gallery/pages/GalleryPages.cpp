@@ -19,7 +19,7 @@ std::vector<std::unique_ptr<CGalleryPage>> CreateGalleryPages() {
     pages.push_back(std::make_unique<CLayersPage>());
     pages.push_back(std::make_unique<CMotionPage>());
     pages.push_back(std::make_unique<CScrollingPage>());
-    pages.push_back(std::make_unique<CFormsPage>());
     pages.push_back(std::make_unique<CListsPage>());
+    pages.push_back(std::make_unique<CFormsPage>());
     return pages;
 }
