@@ -143,6 +143,7 @@ void CItemColumnHeader::CIIColumn::OnShowItem() {
 void CItemColumnHeader::CIIColumn::OnRectOrVisibilityChanged() {
     CItemColumnHeader* header = GetHeader();
     if (!header) return;
+    header->InvalidateLayoutFrom(header->ColumnName2No(GetItem()->GetName()));
     const bool moving = GetItem()->IsMoving();
     ++header->m_rectChangeDepth;
     {
@@ -251,6 +252,9 @@ public:
 
 CItemColumnHeader::CItemColumnResize::CItemColumnResize() {
     SetLButtonDownMouseCapture(true);
+    // A hit area over the column's edge, not a part to see: the default
+    // frame of an item would draw a bar there.
+    SetDefaultDrawEnable(false);
 }
 
 CItemColumnHeader::CItemColumnResize::~CItemColumnResize() {
@@ -355,6 +359,8 @@ void CItemColumnHeader::OnDestroy() {
         delete column;
     }
     m_nameMap.clear();
+    m_layoutFrom = 0;
+    m_layoutMemo = CLayoutMemo();
     delete std::exchange(m_columnBlank, nullptr);
     delete std::exchange(m_chevron, nullptr);
     delete std::exchange(m_container, nullptr);
@@ -383,35 +389,54 @@ int CItemColumnHeader::GetMsgID_ColumnRectChange() {
 // ---- header: layout -----------------------------------------------------------------
 
 void CItemColumnHeader::GetRefreshInfo(CRefreshInfo& info) const {
+    CLayoutMemo fresh;
+    GetRefreshInfo(info, 0, fresh);
+}
+
+void CItemColumnHeader::GetRefreshInfo(CRefreshInfo& info, int first, CLayoutMemo& memo) const {
     const int w = GetRect().Width();
     const int h = GetRect().Height();
+    const int count = GetColumnSize();
     const bool chevronMode = m_setting.nOverflowMode == 1;
     info.rectArea = CRect(chevronMode || !m_container ? 0 : m_container->GetRect().left, 0, w, h);
 
-    info.columns.SetSize(m_columns.GetSize());
-    int x = 0;
-    for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
+    // A new height moves every column; a memo shorter than the columns
+    // (columns appended) is valid up to its length.
+    if (memo.height != h) first = 0;
+    first = std::clamp(first, 0, std::min(count, static_cast<int>(memo.columnEnds.size())));
+    memo.height = h;
+    memo.columnEnds.resize(static_cast<size_t>(count));
+    const auto endBefore = [&memo](int i) { return i > 0 ? memo.columnEnds[static_cast<size_t>(i - 1)] : 0; };
+
+    info.nFirstColumn = first;
+    info.columns.SetSize(count - first);
+    int x = endBefore(first);
+    for (int i = first; i < count; ++i) {
         const CItem* column = m_columns[i];
         const int cw = column->GetRectResult().Width();
-        info.columns[i].rect = CRect(x, 0, x + cw, h);
+        info.columns[i - first].rect = CRect(x, 0, x + cw, h);
         if (column->IsVisible()) x += cw;
+        memo.columnEnds[static_cast<size_t>(i)] = x;
     }
 
     int cut = x;
     bool chevronNeeded = false;
     if (chevronMode) {
+        // The columns in front of the first changed one that fitted this
+        // width fit it still: the scan goes on from there.
         const int available = w - info.rectArea.left;
-        cut = 0;
-        for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
+        int i = memo.fitAvailable == available ? std::min(memo.fitScanned, first) : 0;
+        cut = endBefore(i);
+        for (; i < count; ++i) {
             if (!m_columns[i]->IsVisible()) continue;
-            const CRect& target = info.columns[i].rect;
-            if (target.right > available) {
-                cut = target.left;
+            if (memo.columnEnds[static_cast<size_t>(i)] > available) {
                 chevronNeeded = true;
                 break;
             }
-            cut = target.right;
+            cut = memo.columnEnds[static_cast<size_t>(i)];
         }
+        memo.fitScanned = i;
+        memo.fitAvailable = available;
     }
 
     const int areaWidth = info.rectArea.Width();
@@ -429,17 +454,23 @@ void CItemColumnHeader::GetRefreshInfo(CRefreshInfo& info) const {
     info.rectColumns = CRect(0, 0, x, h);
 }
 
+void CItemColumnHeader::InvalidateLayoutFrom(int number) {
+    m_layoutFrom = std::min(m_layoutFrom, std::max(number, 0));
+    m_layoutMemo.fitScanned = std::min(m_layoutMemo.fitScanned, m_layoutFrom);
+}
+
 void CItemColumnHeader::ApplyRefresh() {
     if (!m_container) return;
     CRefreshInfo info;
-    GetRefreshInfo(info);
+    GetRefreshInfo(info, m_layoutFrom, m_layoutMemo);
+    const int fitScanned = m_layoutMemo.fitScanned;
     // The columns' own reports wait until the whole layout is applied: one
     // report for the layout, not one per column.
     ++m_rectChangeDepth;
     bool moving = false;
-    for (INT_PTR i = 0; i < m_columns.GetSize() && i < info.columns.GetSize(); ++i) {
-        CItem* column = m_columns[i];
-        const CRect& target = info.columns[i].rect;
+    for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {
+        CItem* column = m_columns[info.nFirstColumn + k];
+        const CRect& target = info.columns[k].rect;
         if (m_columnAnimation) {
             if (column->GetRectResult() != target) column->Move(kMoveTime, target, 1.0);
         } else {
@@ -448,6 +479,11 @@ void CItemColumnHeader::ApplyRefresh() {
         }
         moving = moving || column->IsMoving();
     }
+    // Placing the columns reported their own changes, which marked them for
+    // layout: all of them stand where this layout put them, and the scan
+    // stays as far as it got.
+    m_layoutFrom = GetColumnSize();
+    m_layoutMemo.fitScanned = fitScanned;
     m_container->SetRect(info.rectArea);
     m_columnBlank->SetRect(info.rectBlank);
     m_columnBlank->SetVisible(info.bBlankVisible);
@@ -485,7 +521,9 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     // reorders nothing.
     column->SetZOrderBottom();
     column->SetName(name);
-    m_nameMap[Key(name)] = static_cast<int>(m_columns.Add(column));
+    const int number = static_cast<int>(m_columns.Add(column));
+    m_nameMap[Key(name)] = number;
+    InvalidateLayoutFrom(number);
     {
         CAfterRefresh batch(this);
     }
@@ -506,6 +544,7 @@ bool CItemColumnHeader::DeleteColumn(const CString& name) {
     m_columns.RemoveAt(number);
     m_nameMap.erase(Key(name));
     RenumberFrom(number);
+    InvalidateLayoutFrom(number);
     delete column;
     CAfterRefresh batch(this);
     return true;
@@ -541,6 +580,7 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
     for (int k = begin; k < end; ++k)
         m_columns[k] = before[static_cast<size_t>(order[static_cast<size_t>(k)] - begin)];
     RenumberFrom(begin);
+    InvalidateLayoutFrom(begin);
     {
         CAfterRefresh batch(this);
     }
@@ -558,6 +598,9 @@ bool CItemColumnHeader::SetColumnWidth(const CString& name, int width) {
     CRect rect = column->GetRectResult();
     if (rect.Width() == width) return true;
     rect.right = rect.left + width;
+    // A move that starts changes where the column will end before the
+    // column's own rectangle does.
+    InvalidateLayoutFrom(ColumnName2No(name));
     if (m_columnAnimation) {
         column->Move(kMoveTime, rect, 1.0);
     } else {

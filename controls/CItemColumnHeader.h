@@ -28,8 +28,10 @@
 
 #include <afxtempl.h>
 
+#include <climits>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class CItemColumnHeader : public CItem {
     ITEMS_ITEM_CLASS_NAMES(CItemColumnHeader, CItem)
@@ -131,7 +133,10 @@ public:
         struct CColumn {
             CRect rect;
         };
-        CArray<CColumn, const CColumn&> columns;  // display order
+        // Display order, from column nFirstColumn on: the columns in front
+        // of it stand where the last layout put them.
+        CArray<CColumn, const CColumn&> columns;
+        int nFirstColumn = 0;
         CRect rectArea;                           // for the container
         CRect rectBlank;
         bool bBlankVisible = false;
@@ -325,8 +330,24 @@ private:
     friend class CIIChevron;
     friend class CItemColumnResize;
 
+    // What a layout keeps for the next one, so that a change lays out only
+    // the columns from the first one it touched (appending a column places
+    // that column alone): where each column's strip ends, and how far the
+    // chevron's scan for the first column that does not fit got.
+    struct CLayoutMemo {
+        std::vector<int> columnEnds;  // x after each column, hidden ones taking no room
+        int height = -1;              // the header's height it was made for
+        int fitScanned = 0;           // columns found to fit (chevron mode) ...
+        int fitAvailable = INT_MIN;   // ... in this width
+    };
+
     CIIColumn* GetIIColumn(const CString& name) const;
     void GetRefreshInfo(CRefreshInfo& info) const;
+    // The layout of the columns from `first` on, the ones in front taken
+    // from the memo, which it brings up to date.
+    void GetRefreshInfo(CRefreshInfo& info, int first, CLayoutMemo& memo) const;
+    // Columns from `number` on are to be laid out again.
+    void InvalidateLayoutFrom(int number);
     void ApplyRefresh();
     void NotifyColumnRectChange(bool moving);
     void SetReplaceInsertIndex(int index);
@@ -351,4 +372,6 @@ private:
     CStatusScope* m_statusScope = nullptr;
     CSetting m_setting;
     CRect m_columnsRect;
+    int m_layoutFrom = 0;  // columns in front of it stand where the last layout put them
+    CLayoutMemo m_layoutMemo;
 };
