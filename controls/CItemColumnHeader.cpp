@@ -46,14 +46,17 @@ void RemoveRepeatedNames(CStringArray& names) {
 
 // ---- status scope -------------------------------------------------------------------
 
-// The outermost scope remembers every column's state and, when it ends,
-// reports the columns whose title, width or flags changed.
+// The outermost scope reports, when it ends, the columns whose title, width
+// or flags differ from what they were when it began. It remembers a
+// column's state when the column first changes inside it (each column keeps
+// the state it was last seen in, CIIColumn::Observe), so that a scope costs
+// what its changes cost, not a copy of every column.
 class CItemColumnHeader::CStatusScope {
 public:
     explicit CStatusScope(CItemColumnHeader* header) : m_header(header) {
         if (m_header->m_statusScope) return;
         m_header->m_statusScope = this;
-        m_header->GetAllColumnInfo(m_snapshot);
+        m_serial = ++m_header->m_statusScopeSerial;
     }
     CStatusScope(const CStatusScope&) = delete;
     CStatusScope& operator=(const CStatusScope&) = delete;
@@ -65,26 +68,56 @@ public:
         if (changed.GetSize() > 0) m_header->OnColumnHeaderChangedStatus(changed);
     }
 
+    int GetSerial() const { return m_serial; }
+
+    // The state a column had when the scope began, before its first change
+    // in it. Columns added inside the scope are not compared.
+    void Remember(const CIIColumn* column) {
+        if (column->m_rememberedIn == m_serial || column->m_addedIn == m_serial) return;
+        column->m_rememberedIn = m_serial;
+        m_before.push_back(CBefore{column->m_observed, StartNumberOf(column->GetItem())});
+    }
+    // Before the first change of the columns' order: the numbers they had
+    // when the scope began.
+    void KeepStartOrder() {
+        if (m_orderKept) return;
+        m_orderKept = true;
+        for (INT_PTR i = 0; i < m_header->m_columns.GetSize(); ++i)
+            m_startNumbers[m_header->m_columns[i]] = static_cast<int>(i);
+    }
+
 private:
-    void CollectChanged(CStringArray& changed) const {
-        CArrayColumnInfo now;
-        m_header->GetAllColumnInfo(now);
-        std::unordered_map<std::wstring, INT_PTR> byName;
-        byName.reserve(static_cast<size_t>(now.GetSize()));
-        for (INT_PTR i = 0; i < now.GetSize(); ++i) byName[Key(now[i].strName)] = i;
-        for (INT_PTR i = m_snapshot.GetSize() - 1; i >= 0; --i) {
-            const CColumnInfoLow& before = m_snapshot[i];
-            const auto found = byName.find(Key(before.strName));
-            if (found == byName.end()) continue;
-            const CColumnInfoLow& after = now[found->second];
-            if (before.strTitle != after.strTitle || before.nWidth != after.nWidth || before.nFlags != after.nFlags)
-                changed.Add(before.strName);
-            byName.erase(found);
+    struct CBefore {
+        CColumnInfoLow state;
+        int startNumber;
+    };
+
+    int StartNumberOf(const CItem* column) const {
+        if (!m_orderKept) return m_header->ColumnName2No(column->GetName());
+        const auto found = m_startNumbers.find(column);
+        return found == m_startNumbers.end() ? -1 : found->second;
+    }
+
+    // Last column first, as they stood when the scope began; found again by
+    // name (a remembered column may be gone).
+    void CollectChanged(CStringArray& changed) {
+        std::sort(m_before.begin(), m_before.end(),
+                  [](const CBefore& a, const CBefore& b) { return a.startNumber > b.startNumber; });
+        for (const CBefore& before : m_before) {
+            const CIIColumn* column = m_header->GetIIColumn(before.state.strName);
+            if (!column) continue;
+            const CColumnInfoLow after = column->State();
+            if (before.state.strTitle != after.strTitle || before.state.nWidth != after.nWidth ||
+                before.state.nFlags != after.nFlags)
+                changed.Add(before.state.strName);
         }
     }
 
     CItemColumnHeader* m_header;
-    CArrayColumnInfo m_snapshot;
+    int m_serial = 0;
+    std::vector<CBefore> m_before;
+    bool m_orderKept = false;
+    std::unordered_map<const CItem*, int> m_startNumbers;
 };
 
 // ---- batches ------------------------------------------------------------------------
@@ -140,10 +173,43 @@ void CItemColumnHeader::CIIColumn::OnShowItem() {
     OnRectOrVisibilityChanged();
 }
 
+CItemColumnHeader::CColumnInfoLow CItemColumnHeader::CIIColumn::State() const {
+    CItem* column = GetItem();
+    CColumnInfoLow state;
+    state.strName = column->GetName();
+    state.strTitle = CIITextBox::CreateModule(column)->GetText();
+    state.nWidth = column->GetRectResult().Width();
+    UINT flags = 0;
+    if (column->IsVisible()) flags |= COLUMNFLAG_VISIBLE;
+    if (m_resize) flags |= COLUMNFLAG_RESIZABLE;
+    if (m_click) flags |= COLUMNFLAG_CLICK;
+    if (m_orderChangeDrag) flags |= COLUMNFLAG_ORDER_DRAG;
+    if (m_orderChangeDrop) flags |= COLUMNFLAG_ORDER_DROP;
+    flags |= (static_cast<UINT>(m_menuMode) << kMenuModeShift) & COLUMNFLAG_MENU_MODE;
+    state.nFlags = flags;
+    return state;
+}
+
+void CItemColumnHeader::CIIColumn::Observe() {
+    CItemColumnHeader* header = GetHeader();
+    if (!header) return;
+    CColumnInfoLow now = State();
+    if (now == m_observed) return;
+    if (header->m_statusScope) header->m_statusScope->Remember(this);
+    m_observed = std::move(now);
+}
+
+void CItemColumnHeader::CIIColumn::OnTextBoxChangeText() {
+    Observe();
+}
+
 void CItemColumnHeader::CIIColumn::OnRectOrVisibilityChanged() {
     CItemColumnHeader* header = GetHeader();
     if (!header) return;
     header->InvalidateLayoutFrom(header->ColumnName2No(GetItem()->GetName()));
+    // Most changes only move the column: its title and flags stay.
+    const bool visible = (m_observed.nFlags & COLUMNFLAG_VISIBLE) != 0;
+    if (GetItem()->GetRectResult().Width() != m_observed.nWidth || GetItem()->IsVisible() != visible) Observe();
     const bool moving = GetItem()->IsMoving();
     ++header->m_rectChangeDepth;
     {
@@ -524,6 +590,9 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     const int number = static_cast<int>(m_columns.Add(column));
     m_nameMap[Key(name)] = number;
     InvalidateLayoutFrom(number);
+    CIIColumn* module = CIIColumn::GetModule(column);
+    module->m_addedIn = m_statusScope ? m_statusScope->GetSerial() : 0;
+    module->Observe();
     {
         CAfterRefresh batch(this);
     }
@@ -541,6 +610,7 @@ bool CItemColumnHeader::DeleteColumn(const CString& name) {
     CItem* column = m_columns[number];
     if (m_draggingColumn && m_draggingColumn->m_column && m_draggingColumn->m_column->GetItem() == column)
         EndColumnDrag();
+    if (m_statusScope) m_statusScope->KeepStartOrder();
     m_columns.RemoveAt(number);
     m_nameMap.erase(Key(name));
     RenumberFrom(number);
@@ -574,6 +644,7 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
     const CRRange<int> range = CIIGroupManager::ChangedRange(order);
     const int begin = range.GetLowerBound();
     const int end = range.GetUpperBound();
+    if (m_statusScope) m_statusScope->KeepStartOrder();
     std::vector<CItem*> before;
     before.reserve(static_cast<size_t>(end - begin));
     for (int k = begin; k < end; ++k) before.push_back(m_columns[k]);
@@ -607,6 +678,8 @@ bool CItemColumnHeader::SetColumnWidth(const CString& name, int width) {
         if (column->IsMoving()) column->MoveStop();
         column->SetRect(rect);
     }
+    // A move that starts tells the column nothing until its first step.
+    if (CIIColumn* module = CIIColumn::GetModule(column)) module->Observe();
     return true;
 }
 
@@ -688,20 +761,10 @@ CItemColumnHeader::CIIColumn* CItemColumnHeader::GetIIColumn(const CString& name
 
 bool CItemColumnHeader::GetColumnInfo(CIIColumn* module, CColumnInfo& info) const {
     if (!module) return false;
-    CItem* column = module->GetItem();
-    info.strName = column->GetName();
+    const CItem* column = module->GetItem();
+    static_cast<CColumnInfoLow&>(info) = module->State();
     info.rect = column->GetRect();
     info.rectResult = column->GetRectResult();
-    info.nWidth = info.rectResult.Width();
-    info.strTitle = CIITextBox::CreateModule(column)->GetText();
-    UINT flags = 0;
-    if (column->IsVisible()) flags |= COLUMNFLAG_VISIBLE;
-    if (module->m_resize) flags |= COLUMNFLAG_RESIZABLE;
-    if (module->m_click) flags |= COLUMNFLAG_CLICK;
-    if (module->m_orderChangeDrag) flags |= COLUMNFLAG_ORDER_DRAG;
-    if (module->m_orderChangeDrop) flags |= COLUMNFLAG_ORDER_DROP;
-    flags |= (static_cast<UINT>(module->m_menuMode) << kMenuModeShift) & COLUMNFLAG_MENU_MODE;
-    info.nFlags = flags;
     info.bUnderChevron =
         column->IsVisible() && m_columnBlank && info.rectResult.left >= m_columnBlank->GetRect().left;
     return true;
@@ -740,6 +803,7 @@ bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
     module->m_orderChangeDrop = (info.nFlags & COLUMNFLAG_ORDER_DROP) != 0;
     module->m_menuMode = static_cast<int>((info.nFlags & COLUMNFLAG_MENU_MODE) >> kMenuModeShift);
     CIIButton::CreateModule(column)->SetOnClickEnabled(module->m_click);
+    module->Observe();
     return true;
 }
 

@@ -170,9 +170,15 @@ public:
         void OnMouseMove(UINT nFlags, CPoint point, CItem* captured) override;
         void OnCaptureChanged() override;
         void OnContextMenu(CPoint point) override;
+        void OnTextBoxChangeText() override;
 
     private:
         friend class CItemColumnHeader;
+        // Name, title, width and flags as they are now.
+        CColumnInfoLow State() const;
+        // Takes note of the column's state: when it changed inside a status
+        // scope, the scope first remembers the state it had.
+        void Observe();
         void CancelDrag();
         CItemColumnHeader* GetHeader() const;
         void OnRectOrVisibilityChanged();
@@ -189,6 +195,9 @@ public:
         // A press may start one drag: a cancelled drag does not start again
         // while the same press holds the mouse.
         bool m_armed = false;
+        CColumnInfoLow m_observed;      // the state it was last seen in
+        mutable int m_rememberedIn = 0;  // the status scope that holds its earlier state
+        int m_addedIn = 0;               // the status scope it was added in
     };
 
     // On the column blank.
@@ -370,6 +379,7 @@ private:
     int m_rectChangeDepth = 0;
     bool m_columnAnimation = true;
     CStatusScope* m_statusScope = nullptr;
+    int m_statusScopeSerial = 0;  // counts the outermost status scopes
     CSetting m_setting;
     CRect m_columnsRect;
     int m_layoutFrom = 0;  // columns in front of it stand where the last layout put them

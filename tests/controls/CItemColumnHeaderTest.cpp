@@ -660,6 +660,26 @@ TEST_F(ColumnHeaderMouseTest, TheGripWidensAtOnceAndReportsOnceAtTheRelease) {
     }
 }
 
+// A grip press holds a status scope open: everything changed meanwhile is
+// compared with the state the columns had when it began, and reported once,
+// last column first in the order they had then.
+TEST_F(ColumnHeaderMouseTest, AStatusScopeComparesEachColumnWithItsStateWhenItBegan) {
+    Header::CRegulateColumnAnime still(&m_header, false);
+    harness.Press(Button::Left, Screen(100, 10));  // P's grip
+    m_header.ReplaceColumnOrder(0, NameList({L"R"}));
+    m_header.SetColumnTitle(L"R", L"renamed");
+    m_header.GetColumn(L"Q")->SetVisible(false);  // by the item itself
+    m_header.SetColumnWidth(L"P", 60);
+    m_header.SetColumnWidth(L"P", 100);  // and back: unchanged
+    m_header.AddColumn(L"S");             // added inside: not compared
+    m_header.SetColumnWidth(L"S", 40);
+    EXPECT_TRUE(m_listener->status.empty());
+    // Where P's grip went: the release does not move P's edge.
+    harness.Release(Button::Left, Screen(ColumnRect(L"P").right, 10));
+    ASSERT_EQ(m_listener->status.size(), 1u);
+    EXPECT_EQ(m_listener->status[0], (std::vector<std::wstring>{L"R", L"Q"}));
+}
+
 TEST_F(ColumnHeaderMouseTest, DestroyingTheHeaderDuringAGripPressReportsOnlyLiveColumns) {
     Drag(Screen(150, 10), {Screen(160, 10), Screen(170, 10)});  // Q's grip, held
     ASSERT_EQ(ColumnRect(L"Q").Width(), 70);
