@@ -26,20 +26,24 @@ constexpr int kChevronSize = 16;
 constexpr int kChevronMargin = 2;
 constexpr UINT kMenuTrackFlags = TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD;  // 0x182
 
-std::wstring Key(const CString& name) {
-    return std::wstring(name.GetString(), static_cast<size_t>(name.GetLength()));
+std::wstring_view Key(const CString& name) {
+    return std::wstring_view(name.GetString(), static_cast<size_t>(name.GetLength()));
 }
 
-// The first entry of each name, in order: a list stays linear to check.
-void RemoveRepeatedNames(CStringArray& names) {
-    std::unordered_set<std::wstring> seen;
-    INT_PTR kept = 0;
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        if (!seen.insert(Key(names[i])).second) continue;
-        if (kept != i) names[kept] = names[i];
-        ++kept;
-    }
-    names.SetSize(kept);
+// When a name is listed more than once: true, and the first entry of each
+// name, in order, in `unique`. Linear in the number of names.
+bool TakeRepeatedNamesOut(const CStringArray& names, CStringArray& unique) {
+    std::unordered_set<std::wstring_view> seen;
+    seen.reserve(static_cast<size_t>(names.GetSize()));
+    INT_PTR first = 0;
+    while (first < names.GetSize() && seen.insert(Key(names[first])).second) ++first;
+    if (first == names.GetSize()) return false;
+    unique.RemoveAll();
+    unique.SetSize(0, names.GetSize());
+    for (INT_PTR i = 0; i < first; ++i) unique.Add(names[i]);
+    for (INT_PTR i = first + 1; i < names.GetSize(); ++i)
+        if (seen.insert(Key(names[i])).second) unique.Add(names[i]);
+    return true;
 }
 
 }  // namespace
@@ -173,30 +177,48 @@ void CItemColumnHeader::CIIColumn::OnShowItem() {
     OnRectOrVisibilityChanged();
 }
 
+const CString& CItemColumnHeader::CIIColumn::Title() const {
+    return CIITextBox::CreateModule(GetItem())->GetText();
+}
+
+int CItemColumnHeader::CIIColumn::Width() const {
+    return GetItem()->GetRectResult().Width();
+}
+
 CItemColumnHeader::CColumnInfoLow CItemColumnHeader::CIIColumn::State() const {
-    CItem* column = GetItem();
     CColumnInfoLow state;
-    state.strName = column->GetName();
-    state.strTitle = CIITextBox::CreateModule(column)->GetText();
-    state.nWidth = column->GetRectResult().Width();
+    state.strName = GetItem()->GetName();
+    state.strTitle = Title();
+    state.nWidth = Width();
+    state.nFlags = Flags();
+    return state;
+}
+
+UINT CItemColumnHeader::CIIColumn::Flags() const {
     UINT flags = 0;
-    if (column->IsVisible()) flags |= COLUMNFLAG_VISIBLE;
+    if (GetItem()->IsVisible()) flags |= COLUMNFLAG_VISIBLE;
     if (m_resize) flags |= COLUMNFLAG_RESIZABLE;
     if (m_click) flags |= COLUMNFLAG_CLICK;
     if (m_orderChangeDrag) flags |= COLUMNFLAG_ORDER_DRAG;
     if (m_orderChangeDrop) flags |= COLUMNFLAG_ORDER_DROP;
     flags |= (static_cast<UINT>(m_menuMode) << kMenuModeShift) & COLUMNFLAG_MENU_MODE;
-    state.nFlags = flags;
-    return state;
+    return flags;
 }
 
 void CItemColumnHeader::CIIColumn::Observe() {
     CItemColumnHeader* header = GetHeader();
     if (!header) return;
-    CColumnInfoLow now = State();
-    if (now == m_observed) return;
+    const CString& title = Title();
+    const int width = Width();
+    const UINT flags = Flags();
+    if (m_observed.nWidth == width && m_observed.nFlags == flags && m_observed.strTitle == title &&
+        m_observed.strName == GetItem()->GetName())
+        return;
     if (header->m_statusScope) header->m_statusScope->Remember(this);
-    m_observed = std::move(now);
+    m_observed.strName = GetItem()->GetName();
+    m_observed.strTitle = title;
+    m_observed.nWidth = width;
+    m_observed.nFlags = flags;
 }
 
 void CItemColumnHeader::CIIColumn::OnTextBoxChangeText() {
@@ -206,6 +228,12 @@ void CItemColumnHeader::CIIColumn::OnTextBoxChangeText() {
 void CItemColumnHeader::CIIColumn::OnRectOrVisibilityChanged() {
     CItemColumnHeader* header = GetHeader();
     if (!header) return;
+    if (header->m_placingColumns) {
+        // The layout moves the column, keeps its width and visibility and
+        // reports once for all columns: only the grip follows.
+        PlaceResize();
+        return;
+    }
     header->InvalidateLayoutFrom(header->ColumnName2No(GetItem()->GetName()));
     // Most changes only move the column: its title and flags stay.
     const bool visible = (m_observed.nFlags & COLUMNFLAG_VISIBLE) != 0;
@@ -421,7 +449,7 @@ void CItemColumnHeader::OnDestroy() {
     while (m_columns.GetSize() > 0) {
         CItem* column = m_columns[m_columns.GetSize() - 1];
         m_columns.RemoveAt(m_columns.GetSize() - 1);
-        m_nameMap.erase(Key(column->GetName()));
+        EraseName(column->GetName());
         delete column;
     }
     m_nameMap.clear();
@@ -529,27 +557,25 @@ void CItemColumnHeader::ApplyRefresh() {
     if (!m_container) return;
     CRefreshInfo info;
     GetRefreshInfo(info, m_layoutFrom, m_layoutMemo);
-    const int fitScanned = m_layoutMemo.fitScanned;
     // The columns' own reports wait until the whole layout is applied: one
     // report for the layout, not one per column.
     ++m_rectChangeDepth;
     bool moving = false;
+    m_placingColumns = true;
     for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {
         CItem* column = m_columns[info.nFirstColumn + k];
         const CRect& target = info.columns[k].rect;
         if (m_columnAnimation) {
             if (column->GetRectResult() != target) column->Move(kMoveTime, target, 1.0);
+            moving = moving || column->IsMoving();
         } else {
             if (column->IsMoving()) column->MoveStop();
             column->SetRect(target);
         }
-        moving = moving || column->IsMoving();
     }
-    // Placing the columns reported their own changes, which marked them for
-    // layout: all of them stand where this layout put them, and the scan
-    // stays as far as it got.
+    m_placingColumns = false;
+    // All columns stand where this layout put them (or are on their way).
     m_layoutFrom = GetColumnSize();
-    m_layoutMemo.fitScanned = fitScanned;
     m_container->SetRect(info.rectArea);
     m_columnBlank->SetRect(info.rectBlank);
     m_columnBlank->SetVisible(info.bBlankVisible);
@@ -576,7 +602,7 @@ void CItemColumnHeader::NotifyColumnRectChange(bool moving) {
 
 bool CItemColumnHeader::AddColumn(const CString& name) {
     if (!IsCreated() || !m_container) return false;
-    if (m_nameMap.count(Key(name))) return true;
+    if (m_nameMap.find(Key(name)) != m_nameMap.end()) return true;
     CRegulateColumnAnime still(this, false);
     CItem* column = NewColumn();
     CIIButton::CreateModule(column);
@@ -588,7 +614,7 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     column->SetZOrderBottom();
     column->SetName(name);
     const int number = static_cast<int>(m_columns.Add(column));
-    m_nameMap[Key(name)] = number;
+    m_nameMap.emplace(std::wstring(Key(name)), number);
     InvalidateLayoutFrom(number);
     CIIColumn* module = CIIColumn::GetModule(column);
     module->m_addedIn = m_statusScope ? m_statusScope->GetSerial() : 0;
@@ -600,8 +626,16 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     return true;
 }
 
+void CItemColumnHeader::EraseName(const CString& name) {
+    const auto found = m_nameMap.find(Key(name));
+    if (found != m_nameMap.end()) m_nameMap.erase(found);
+}
+
 void CItemColumnHeader::RenumberFrom(int first) {
-    for (INT_PTR i = first; i < m_columns.GetSize(); ++i) m_nameMap[Key(m_columns[i]->GetName())] = static_cast<int>(i);
+    for (INT_PTR i = first; i < m_columns.GetSize(); ++i) {
+        const auto found = m_nameMap.find(Key(m_columns[i]->GetName()));
+        if (found != m_nameMap.end()) found->second = static_cast<int>(i);
+    }
 }
 
 bool CItemColumnHeader::DeleteColumn(const CString& name) {
@@ -612,7 +646,7 @@ bool CItemColumnHeader::DeleteColumn(const CString& name) {
         EndColumnDrag();
     if (m_statusScope) m_statusScope->KeepStartOrder();
     m_columns.RemoveAt(number);
-    m_nameMap.erase(Key(name));
+    EraseName(name);
     RenumberFrom(number);
     InvalidateLayoutFrom(number);
     delete column;
@@ -624,9 +658,8 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
     const int count = GetColumnSize();
     if (insertIndex < 0 || insertIndex > count) return false;
     if (requested.GetSize() == 0) return true;
-    CStringArray names;
-    names.Copy(requested);
-    RemoveRepeatedNames(names);
+    CStringArray unique;
+    const CStringArray& names = TakeRepeatedNamesOut(requested, unique) ? unique : requested;
 
     const CItemRegistryWatch watch(this);
     bool permit = true;
@@ -663,15 +696,21 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
 }
 
 bool CItemColumnHeader::SetColumnWidth(const CString& name, int width) {
-    CItem* column = GetColumn(name);
-    if (!column) return false;
+    const int number = ColumnName2No(name);
+    if (number < 0) return false;
     CStatusScope scope(this);
+    SetWidthOf(number, width);
+    return true;
+}
+
+void CItemColumnHeader::SetWidthOf(int number, int width) {
+    CItem* column = m_columns[number];
     CRect rect = column->GetRectResult();
-    if (rect.Width() == width) return true;
+    if (rect.Width() == width) return;
     rect.right = rect.left + width;
     // A move that starts changes where the column will end before the
     // column's own rectangle does.
-    InvalidateLayoutFrom(ColumnName2No(name));
+    InvalidateLayoutFrom(number);
     if (m_columnAnimation) {
         column->Move(kMoveTime, rect, 1.0);
     } else {
@@ -680,7 +719,6 @@ bool CItemColumnHeader::SetColumnWidth(const CString& name, int width) {
     }
     // A move that starts tells the column nothing until its first step.
     if (CIIColumn* module = CIIColumn::GetModule(column)) module->Observe();
-    return true;
 }
 
 bool CItemColumnHeader::SetColumnTitle(const CString& name, const CString& title) {
@@ -791,11 +829,12 @@ void CItemColumnHeader::GetAllColumnInfo(CArrayColumnInfo& infos) const {
 bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
     CStatusScope scope(this);
     CAfterRefresh batch(this);
-    CItem* column = GetColumn(info.strName);
-    CIIColumn* module = CIIColumn::GetModule(column);
+    const int number = ColumnName2No(info.strName);
+    CIIColumn* module = number < 0 ? nullptr : CIIColumn::GetModule(m_columns[number]);
     if (!module) return false;
-    SetColumnTitle(info.strName, info.strTitle);
-    SetColumnWidth(info.strName, info.nWidth);
+    CItem* column = module->GetItem();
+    CIITextBox::CreateModule(column)->SetText(info.strTitle);
+    SetWidthOf(number, info.nWidth);
     column->SetVisible((info.nFlags & COLUMNFLAG_VISIBLE) != 0);
     module->SetResizable((info.nFlags & COLUMNFLAG_RESIZABLE) != 0);
     module->m_click = (info.nFlags & COLUMNFLAG_CLICK) != 0;
@@ -810,12 +849,24 @@ bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
 // ---- header: saved state ------------------------------------------------------------
 
 CString CItemColumnHeader::LoadColumnInfo() const {
-    CArrayColumnInfo infos;
-    GetAllColumnInfo(infos);
-    CStringArray records;
-    records.SetSize(infos.GetSize());
-    for (INT_PTR i = 0; i < infos.GetSize(); ++i) records[i] = infos[i].LoadInfo();
-    return CRString::StrArray2Csv(records);
+    // Written straight into one line: the records GetAllColumnInfo would
+    // give, each one field of the line, as StrArray2Csv joins them.
+    const INT_PTR count = m_columns.GetSize();
+    std::wstring line;
+    line.reserve(static_cast<size_t>(count) * 40);
+    std::wstring record;
+    for (INT_PTR i = 0; i < count; ++i) {
+        record.clear();
+        if (const CIIColumn* module = CIIColumn::GetModule(m_columns[i])) {
+            AppendRecord(record, Key(m_columns[i]->GetName()), Key(module->Title()), module->Width(),
+                         module->Flags());
+        } else {
+            AppendRecord(record, {}, {}, 0, 0);
+        }
+        if (i > 0) line += L',';
+        CRString::AppendCsvField(line, record, count == 1);
+    }
+    return CString(line.data(), static_cast<int>(line.size()));
 }
 
 bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
@@ -834,7 +885,6 @@ bool CItemColumnHeader::SetColumnInfo(const CArrayColumnInfoLow& infos) {
     CStringArray names;
     names.SetSize(infos.GetSize());
     for (INT_PTR i = 0; i < infos.GetSize(); ++i) names[i] = infos[i].strName;
-    RemoveRepeatedNames(names);
     return ReplaceColumnOrder(0, names);
 }
 
@@ -844,7 +894,7 @@ int CItemColumnHeader::SetColumnInfoSafe(const CArrayColumnInfoLow& saved) {
     CArrayColumnInfoLow result;
     std::unordered_map<std::wstring, INT_PTR> inResult;
     for (INT_PTR i = 0; i < current.GetSize() && !(current[i].nFlags & COLUMNFLAG_ORDER_DROP); ++i) {
-        inResult[Key(current[i].strName)] = result.Add(current[i]);
+        inResult[std::wstring(Key(current[i].strName))] = result.Add(current[i]);
     }
     int matched = 0;
     for (INT_PTR i = 0; i < saved.GetSize(); ++i) {
@@ -852,7 +902,7 @@ int CItemColumnHeader::SetColumnInfoSafe(const CArrayColumnInfoLow& saved) {
         if (number < 0) continue;
         ++matched;
         const CColumnInfo& now = current[number];
-        auto [slot, added] = inResult.try_emplace(Key(now.strName), 0);
+        auto [slot, added] = inResult.try_emplace(std::wstring(Key(now.strName)), 0);
         if (added) slot->second = result.Add(now);
         CColumnInfoLow& record = result[slot->second];
         if ((now.nFlags & COLUMNFLAG_RESIZABLE) && saved[i].nWidth > 0) record.nWidth = saved[i].nWidth;

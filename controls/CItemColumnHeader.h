@@ -29,7 +29,10 @@
 #include <afxtempl.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -61,7 +64,9 @@ public:
     public:
         CColumnInfoLow() = default;
         CColumnInfoLow(const CColumnInfoLow&) = default;
+        CColumnInfoLow(CColumnInfoLow&&) noexcept = default;
         CColumnInfoLow& operator=(const CColumnInfoLow&) = default;
+        CColumnInfoLow& operator=(CColumnInfoLow&&) noexcept = default;
         virtual ~CColumnInfoLow() = default;
         bool operator==(const CColumnInfoLow& other) const;
         bool operator!=(const CColumnInfoLow& other) const { return !(*this == other); }
@@ -82,7 +87,9 @@ public:
     public:
         CColumnInfo() = default;
         CColumnInfo(const CColumnInfo&) = default;
+        CColumnInfo(CColumnInfo&&) noexcept = default;
         CColumnInfo& operator=(const CColumnInfo&) = default;
+        CColumnInfo& operator=(CColumnInfo&&) noexcept = default;
         bool operator==(const CColumnInfo& other) const;
         bool operator!=(const CColumnInfo& other) const { return !(*this == other); }
 
@@ -176,6 +183,9 @@ public:
         friend class CItemColumnHeader;
         // Name, title, width and flags as they are now.
         CColumnInfoLow State() const;
+        const CString& Title() const;  // the text box is made when missing
+        int Width() const;
+        UINT Flags() const;
         // Takes note of the column's state: when it changed inside a status
         // scope, the scope first remembers the state it had.
         void Observe();
@@ -350,6 +360,9 @@ private:
         int fitAvailable = INT_MIN;   // ... in this width
     };
 
+    // One record of the saved state, appended as LoadInfo writes it.
+    static void AppendRecord(std::wstring& record, std::wstring_view name, std::wstring_view title, int width,
+                             UINT flags);
     CIIColumn* GetIIColumn(const CString& name) const;
     void GetRefreshInfo(CRefreshInfo& info) const;
     // The layout of the columns from `first` on, the ones in front taken
@@ -364,15 +377,23 @@ private:
     void ProcOnContextMenu(CItem* item, const CPoint& point);
     void ShowChevronMenu(CItem* chevron);
     void RenumberFrom(int first);
+    void SetWidthOf(int number, int width);
+    void EraseName(const CString& name);
     void EndColumnDrag();
     // Column drag steps, for the column module that holds the capture.
     void DragColumnMove(CIIColumn* column, const CPoint& point);
     void DragColumnDrop();
 
     bool m_refreshActive = false;  // an outermost layout batch is live
+    bool m_placingColumns = false;  // the layout is putting the columns where it computed
     CItem* m_container = nullptr;
     CItemPtrArray m_columns;
-    std::unordered_map<std::wstring, int> m_nameMap;
+    // Looked up by the names' characters in place, without a copy.
+    struct CNameHash {
+        using is_transparent = void;
+        size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>()(name); }
+    };
+    std::unordered_map<std::wstring, int, CNameHash, std::equal_to<>> m_nameMap;
     CItem* m_columnBlank = nullptr;
     CItem* m_chevron = nullptr;
     CIIDraggingColumn* m_draggingColumn = nullptr;
