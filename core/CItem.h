@@ -550,7 +550,9 @@ public:
     bool IsMoving() const;
 
     // ---- stacking (CItemStacking.cpp) -------------------------------------
-    enumZORDERLEVEL GetZOrderLevel() const;
+    enumZORDERLEVEL GetZOrderLevel() const {
+        return static_cast<enumZORDERLEVEL>((m_flags & FLAG_ZORDER_MASK) >> FLAG_ZORDER_SHIFT);
+    }
     void SetZOrderLevel(enumZORDERLEVEL level, bool top);
     void SetPopup(bool popup);
     bool IsPopup() const { return GetZOrderLevel() == ZORDERLEVEL_POPUP; }

@@ -7,33 +7,28 @@
 
 #include <algorithm>
 
-namespace {
-
-// `rect` shifted by `offset` and cut to `bounds`; false when nothing is left
-// (what IntersectRect answers, without its calls: this runs for each
-// ancestor of every invalidated item).
-bool ShiftAndClip(CRect& rect, const POINT& offset, const RECT& bounds) {
-    const LONG left = std::max(rect.left + offset.x, bounds.left);
-    const LONG top = std::max(rect.top + offset.y, bounds.top);
-    const LONG right = std::min(rect.right + offset.x, bounds.right);
-    const LONG bottom = std::min(rect.bottom + offset.y, bounds.bottom);
-    if (left >= right || top >= bottom) return false;
-    rect.SetRect(left, top, right, bottom);
-    return true;
-}
-
-}  // namespace
-
 bool CItem::GetVisiblePart(CRect& rect) const {
     // A non-popup item is clipped by itself and each ancestor up to the
     // nearest popup or the base item; a popup only by its own rectangle.
+    // The part is kept in locals and stored once: every animated item asks
+    // this on every step.
+    LONG left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
+    auto shiftAndClip = [&](const RECT& bounds, LONG x, LONG y) {
+        left = std::max(left + x, bounds.left);
+        top = std::max(top + y, bounds.top);
+        right = std::min(right + x, bounds.right);
+        bottom = std::min(bottom + y, bounds.bottom);
+        return left < right && top < bottom;
+    };
     const CItem* item = this;
     while (item->m_parent && !item->IsPopup()) {
-        if (!ShiftAndClip(rect, item->m_rect.TopLeft(), item->m_rect)) return false;
+        if (!shiftAndClip(item->m_rect, item->m_rect.left, item->m_rect.top)) return false;
         item = item->m_parent;
     }
-    const CRect bounds = item->GetRectBaseScale();
-    return ShiftAndClip(rect, bounds.TopLeft(), bounds);
+    const CRect bounds = item->m_parent ? item->GetRectBaseScale() : item->GetRectMyScale();
+    if (!shiftAndClip(bounds, bounds.left, bounds.top)) return false;
+    rect.SetRect(left, top, right, bottom);
+    return true;
 }
 
 bool CItem::GetValidateRect(CRect& rect) const {
