@@ -12,6 +12,8 @@
 //                            SearchItem, GetParentOwner        CItemsWnd.cpp
 //   painting ............... off-screen bitmap, renewal rectangles,
 //                            WM_PAINT                     CItemsWndPaint.cpp
+//   popup list ............. the popups in painting order
+//                                                        CItemsWndPopups.cpp
 //   item messages .......... queuing and delivery     CItemsWndMessages.cpp
 //   mouse routing .......... mouse state, hit test, in/out and touch,
 //                            capture, buttons, wheel, hover, leave, cursor
@@ -261,7 +263,15 @@ public:
     bool HoldsItem(const CItem* item) const;
 
     // ---- state read by items and modules --------------------------------------
-    const CItemPtrArray& GetPopupItems() const { return m_popupItems; }
+    // The popup items in painting order (the last is painted last, on top).
+    void GetPopupItems(CItemPtrArray& out) const { m_popupList.GetItems(out); }
+    INT_PTR GetPopupItemCount() const { return m_popupList.GetCount(); }
+    // fn(popup) for each popup item, the lowest first or the topmost first;
+    // fn must not change the popup list.
+    template <class Fn>
+    void ForEachPopupItem(bool topmostFirst, Fn&& fn) const {
+        m_popupList.ForEach(topmostFirst, fn);
+    }
     // The innermost modal item, or null.
     CItem* GetModalItem() const;
     const CMouseState& GetMouseState() const { return m_mouseState; }
@@ -307,7 +317,7 @@ public:
     }
     // The popup list, in painting order: a new popup goes on top; a moved
     // one keeps its popup descendants above it (CItemsWnd.cpp).
-    void AddPopupItem(CItemBadge, CItem* popup) { m_popupItems.Add(popup); }
+    void AddPopupItem(CItemBadge, CItem* popup) { m_popupList.Add(popup); }
     void RemovePopupItem(CItemBadge, CItem* popup);
     void MovePopupItem(CItemBadge, CItem* popup, int delta);
     // The modal stack: a run pushes its item and pops it when it ends,
@@ -479,6 +489,42 @@ public:
     };
 
 private:
+    // The popup items in painting order. A removal leaves a hole that walks
+    // skip, closed once holes outnumber the popups, and each popup's slot is
+    // kept in a map: taking popups out in any order (a chain un-popped from
+    // its top, a destruction from its innermost popup) costs each a step of
+    // its own instead of a shift of the rest (CItemsWndPopups.cpp).
+    class CPopupList {
+    public:
+        void Add(CItem* popup);
+        void Remove(const CItem* popup);
+        bool Contains(const CItem* popup) const { return m_slotOf.count(popup) > 0; }
+        INT_PTR GetCount() const { return static_cast<INT_PTR>(m_slotOf.size()); }
+        void GetItems(CItemPtrArray& out) const;
+        // Moves the popup by delta places (clamped to the list), then lifts
+        // the given popup descendants that stand below it to just above it,
+        // in the order they had.
+        void Move(CItem* popup, int delta, const CItemPtrArray& descendants);
+        // For walks that call out to application code, which may change the
+        // list: GetSlot answers null for a hole or a slot past the end.
+        size_t GetSlotCount() const { return m_slots.size(); }
+        CItem* GetSlot(size_t slot) const { return slot < m_slots.size() ? m_slots[slot] : nullptr; }
+        template <class Fn>
+        void ForEach(bool topmostFirst, Fn&& fn) const {
+            const size_t count = m_slots.size();
+            for (size_t n = 0; n < count; ++n) {
+                CItem* popup = m_slots[topmostFirst ? count - 1 - n : n];
+                if (popup) fn(popup);
+            }
+        }
+
+    private:
+        void Compact();
+        void Renumber(size_t from);
+        std::vector<CItem*> m_slots;
+        std::unordered_map<const CItem*, size_t> m_slotOf;
+    };
+
     // The items and hooks that still point at the window, as it goes.
     void DetachItemsAndHooks();
 
@@ -645,7 +691,7 @@ private:
     CToolTipManager* m_toolTipManager = nullptr;
     CItemManager m_itemManager;
     DWORD m_releasedItemCount = 0;                            // see GetReleasedItemCount
-    CItemPtrArray m_popupItems;                               // in painting order
+    CPopupList m_popupList;
     CItemPtrArray m_modalItems;                               // a stack: the last entry is the innermost
     CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;  // not owned
     unsigned m_lastHookRegistration = 0;

@@ -367,7 +367,7 @@ bool CItemsWnd::HoldsItem(const CItem* item) const {
         m_itemManager.m_itemsByName.GetNextAssoc(position, name, items);
         if (items->IsExistItem(item)) return true;
     }
-    if (m_popupItems.GetIndex(item) >= 0 || m_modalItems.GetIndex(item) >= 0) return true;
+    if (m_popupList.Contains(item) || m_modalItems.GetIndex(item) >= 0) return true;
     for (const CItem* reference : {m_baseItem, m_touchItem, m_draggingItem, m_focusItemSave, m_focusItem,
                                    m_dragOverItem, m_onMouseItem, m_capturedItem}) {
         if (reference == item) return true;
