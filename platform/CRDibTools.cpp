@@ -142,7 +142,7 @@ CRDibTools::CColorWriter::CColorWriter(CRDib* dib, COLORREF colour, float opacit
     if (!Overlap(clip, CRect(0, 0, width, height), m_clip)) return;
 
     m_bytesPixel = bitsPixel / 8;
-    m_lineBytes = CRDib::CalcLineBytes(width, bitsPixel);
+    m_lineBytes = (bitsPixel * width + 31) / 32 * 4;  // CRDib::CalcLineBytes, without its call
     m_height = height;
     // The pixel's bytes in memory order, kept in a register for the pattern.
     uint32_t pixel = 0;
