@@ -234,9 +234,12 @@ bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
         if (!tableStands && !IsLiveChild(child)) continue;
         if (!child.item->IsVisible() || child.item->IsPopup()) continue;  // popups are drawn by the window, last
         CRect childRect = child.item->m_rect;
-        childRect.OffsetRect(itemRect.TopLeft());
-        CRect childClip;
-        if (!childClip.IntersectRect(childRect, clip)) continue;
+        CRect childClip = childRect;
+        if (!ShiftAndClip(childClip, itemRect.TopLeft(), clip)) continue;
+        childRect.left += itemRect.left;
+        childRect.top += itemRect.top;
+        childRect.right += itemRect.left;
+        childRect.bottom += itemRect.top;
         child.item->OnBaseDraw(childRect, childClip);
         if (!watch.IsAlive()) return false;
     }
