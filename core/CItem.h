@@ -52,6 +52,7 @@
 #include <utility>
 #include <vector>
 
+class CIIFontColor;
 class CItemsWnd;
 class CMouseState;
 class CItemsMsgQueArray;
@@ -550,7 +551,9 @@ public:
     bool IsMoving() const;
 
     // ---- stacking (CItemStacking.cpp) -------------------------------------
-    enumZORDERLEVEL GetZOrderLevel() const;
+    enumZORDERLEVEL GetZOrderLevel() const {
+        return static_cast<enumZORDERLEVEL>((m_flags & FLAG_ZORDER_MASK) >> FLAG_ZORDER_SHIFT);
+    }
     void SetZOrderLevel(enumZORDERLEVEL level, bool top);
     void SetPopup(bool popup);
     bool IsPopup() const { return GetZOrderLevel() == ZORDERLEVEL_POPUP; }
@@ -596,6 +599,9 @@ public:
         return NotifyKeyDown(nChar, nRepCnt, nFlags);
     }
     void MarkBeenUnderMouse(CWindowBadge) { SetFlag(FLAG_BEEN_UNDER_MOUSE, true); }
+    // An own-colours module is being attached: until one is, the item's
+    // colours are looked up on its ancestors only (each paint asks).
+    void MarkFontColorModule(CItemsBadge<CIIFontColor>) { SetFlag(FLAG_FONT_COLOR_MODULE, true); }
     void OnBaseDraw(CWindowBadge, const CRect& itemRect, const CRect& clip) { OnBaseDraw(itemRect, clip); }
     DWORD OnBaseDragEnter(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
         return OnBaseDragEnter(data, keyState, point);
@@ -668,6 +674,7 @@ private:
         FLAG_BEEN_UNDER_MOUSE = 1u << 20,
         FLAG_ANIMATION_OWN = 1u << 21,
         FLAG_ANIMATION_ENABLE = 1u << 22,
+        FLAG_FONT_COLOR_MODULE = 1u << 23,  // a CIIFontColor was attached at some time
     };
 
     // Watches one item while code calls out to application code: IsAlive()

@@ -8,23 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-// `rect` shifted by `offset` and cut to `bounds`; false when nothing is left
-// (what IntersectRect answers, without its calls: this runs for each
-// ancestor of every invalidated item).
-bool ShiftAndClip(CRect& rect, const POINT& offset, const RECT& bounds) {
-    const LONG left = std::max(rect.left + offset.x, bounds.left);
-    const LONG top = std::max(rect.top + offset.y, bounds.top);
-    const LONG right = std::min(rect.right + offset.x, bounds.right);
-    const LONG bottom = std::min(rect.bottom + offset.y, bounds.bottom);
-    if (left >= right || top >= bottom) return false;
-    rect.SetRect(left, top, right, bottom);
-    return true;
-}
-
-}  // namespace
-
 bool CItem::GetVisiblePart(CRect& rect) const {
     const CVisiblePartCache::CEntry* entry = GetVisiblePartEntry();
     if (!entry) return GetVisiblePartByClimbing(rect);
@@ -41,13 +24,25 @@ bool CItem::GetVisiblePart(CRect& rect) const {
 bool CItem::GetVisiblePartByClimbing(CRect& rect) const {
     // A non-popup item is clipped by itself and each ancestor up to the
     // nearest popup or the base item; a popup only by its own rectangle.
+    // The part is kept in locals and stored once: every animated item asks
+    // this on every step.
+    LONG left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
+    auto shiftAndClip = [&](const RECT& bounds, LONG x, LONG y) {
+        left = std::max(left + x, bounds.left);
+        top = std::max(top + y, bounds.top);
+        right = std::min(right + x, bounds.right);
+        bottom = std::min(bottom + y, bounds.bottom);
+        return left < right && top < bottom;
+    };
     const CItem* item = this;
     while (item->m_parent && !item->IsPopup()) {
-        if (!ShiftAndClip(rect, item->m_rect.TopLeft(), item->m_rect)) return false;
+        if (!shiftAndClip(item->m_rect, item->m_rect.left, item->m_rect.top)) return false;
         item = item->m_parent;
     }
-    const CRect bounds = item->GetRectBaseScale();
-    return ShiftAndClip(rect, bounds.TopLeft(), bounds);
+    const CRect bounds = item->m_parent ? item->GetRectBaseScale() : item->GetRectMyScale();
+    if (!shiftAndClip(bounds, bounds.left, bounds.top)) return false;
+    rect.SetRect(left, top, right, bottom);
+    return true;
 }
 
 // ---- the visible-part cache ----------------------------------------------------------
@@ -239,9 +234,12 @@ bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
         if (!tableStands && !IsLiveChild(child)) continue;
         if (!child.item->IsVisible() || child.item->IsPopup()) continue;  // popups are drawn by the window, last
         CRect childRect = child.item->m_rect;
-        childRect.OffsetRect(itemRect.TopLeft());
-        CRect childClip;
-        if (!childClip.IntersectRect(childRect, clip)) continue;
+        CRect childClip = childRect;
+        if (!ShiftAndClip(childClip, itemRect.TopLeft(), clip)) continue;
+        childRect.left += itemRect.left;
+        childRect.top += itemRect.top;
+        childRect.right += itemRect.left;
+        childRect.bottom += itemRect.top;
         child.item->OnBaseDraw(childRect, childClip);
         if (!watch.IsAlive()) return false;
     }

@@ -97,7 +97,11 @@ void CItem::SetRect(const CRect& requested) {
         AssignRect(rect);
     }
 
-    CLifeWatch watch(this);
+    // A created item is in its window's registry (it enters it as it is
+    // created and leaves it as it is destroyed): the watch needs no lookup
+    // unless an item leaves the registry meanwhile. Animations set the
+    // rectangles of a thousand items a tick.
+    CLifeWatch watch(this, CLifeWatch::kRegistered);
     if (positionChanged) {
         OnChangedPosition(sizeChanged);
         if (!watch.IsAlive()) return;

@@ -9,10 +9,6 @@
 #include <unordered_set>
 #include <vector>
 
-CItem::enumZORDERLEVEL CItem::GetZOrderLevel() const {
-    return static_cast<enumZORDERLEVEL>((m_flags & FLAG_ZORDER_MASK) >> FLAG_ZORDER_SHIFT);
-}
-
 void CItem::SetZOrderLevel(enumZORDERLEVEL level, bool top) {
     const enumZORDERLEVEL oldLevel = GetZOrderLevel();
     if (!m_parent || oldLevel == level) return;
