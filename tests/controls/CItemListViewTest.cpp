@@ -42,19 +42,16 @@ public:
     std::vector<std::pair<std::wstring, CRect>> columns;
 };
 
-class ListViewTest : public ItemWindowTest {
+class ListViewTest : public ListWindowTest {
 protected:
     void SetUp() override {
-        ItemWindowTest::SetUp();
-        m_wnd.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+        ListWindowTest::SetUp();
         list = new CTestListView;
-        CreateChildren(m_base, {list});
-        list->SetRect(CRect(0, 0, 200, 300));
-        harness.PumpUntilIdle();
+        ShowInWindow(list, CRect(0, 0, 200, 300));
     }
     void TearDown() override {
         delete list;
-        ItemWindowTest::TearDown();
+        ListWindowTest::TearDown();
     }
     void Create(int count) {
         CItemPtrArray out;
