@@ -6,6 +6,8 @@
 #include "core/CItem.h"
 #include "host/CItemsWnd.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -25,7 +27,7 @@ public:
         }
         m_combo.SelectString(500);
         m_wnd.SetFocus();
-        Drain();
+        DrainMessages();
     }
     CHost(const CHost&) = delete;
     CHost& operator=(const CHost&) = delete;
@@ -36,15 +38,6 @@ public:
         CItemComboBox::CIIComboBoxListButton::GetModule(m_combo.GetListButton())->OnLButtonDown(MK_LBUTTON, CPoint());
     }
 
-    // Handles what opening and closing left in the queue (the paints), as
-    // the message loop would.
-    static void Drain() {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
 
 private:
     CItemsWnd m_wnd;
@@ -61,11 +54,11 @@ void BM_ComboBoxDropDown(benchmark::State& state) {
     CHost& host = Host();
     for (auto _ : state) {
         host.PressListButton();
-        CHost::Drain();
+        DrainMessages();
         state.PauseTiming();
         if (!host.Combo().IsListBoxOpened()) state.SkipWithError("the list did not open");
         host.PressListButton();
-        CHost::Drain();
+        DrainMessages();
         state.ResumeTiming();
     }
     if (host.Combo().IsListBoxOpened()) state.SkipWithError("the list did not close");
@@ -76,9 +69,9 @@ void BM_ComboBoxDropDownAndClose(benchmark::State& state) {
     CHost& host = Host();
     for (auto _ : state) {
         host.PressListButton();
-        CHost::Drain();
+        DrainMessages();
         host.PressListButton();
-        CHost::Drain();
+        DrainMessages();
     }
     if (host.Combo().IsListBoxOpened()) state.SkipWithError("the list did not close");
 }

@@ -6,6 +6,8 @@
 #include "modules/CIIEditBox.h"
 #include "modules/CIITextBox.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -21,22 +23,13 @@ public:
         m_editBox = CIIEditBox::CreateModule(&m_item);
         CIITextBox::GetModule(&m_item)->SetText(L"a label edited in place");
         m_wnd.SetFocus();
-        Drain();
+        DrainMessages();
     }
     CHost(const CHost&) = delete;
     CHost& operator=(const CHost&) = delete;
 
     CIIEditBox& EditBox() { return *m_editBox; }
 
-    // Handles what opening and closing left in the queue (paints, the
-    // edit's posted end), as the message loop would.
-    static void Drain() {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
 
 private:
     CItemsWnd m_wnd;
@@ -55,7 +48,7 @@ void BM_EditBoxOpenAndClose(benchmark::State& state) {
     for (auto _ : state) {
         host.EditBox().ShowEditBox();
         host.EditBox().EndEditBox(true);
-        CHost::Drain();
+        DrainMessages();
     }
     if (host.EditBox().IsShowEditBox()) state.SkipWithError("the editor did not close");
 }

@@ -28,8 +28,26 @@ LOGFONTW FieldFont() {
     return CGalleryLabel::Font(L"DejaVu Sans", 13);
 }
 
-// A framed field whose text is edited in place; it reports how each edit ended.
-class CEditedField : public CItem {
+// A framed white field that shows its CIITextBox's text.
+class CField : public CItem {
+public:
+    void OnCreateEnd() override {
+        CItem::OnCreateEnd();
+        SetLogfont(FieldFont());
+        SetTextColor(kText);
+        SetTextDrawFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        SetTextDrawBlank(CRect(4, 0, 4, 0));
+        SetDefaultDrawEnable(true);
+    }
+    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
+        CRDibTools::DrawBoxFill(dib, itemRect, kFieldFill, GetColorDepth_f(), clip);
+        CRDibMonoAPI::DrawBoxFrame(dib, itemRect, kFieldFrame, GetColorDepth_f(), clip);
+        CItem::OnDraw(dib, itemRect, clip);
+    }
+};
+
+// A field whose text is edited in place; it reports how each edit ended.
+class CEditedField : public CField {
 public:
     using Report = std::function<void(const CString&)>;
 
@@ -38,22 +56,12 @@ public:
     CIIEditBox* GetEditBox() const { return CIIEditBox::GetModule(this); }
 
     void OnCreateEnd() override {
-        CItem::OnCreateEnd();
-        SetLogfont(FieldFont());
-        SetTextColor(kText);
-        SetTextDrawFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        SetTextDrawBlank(CRect(4, 0, 4, 0));
-        SetDefaultDrawEnable(true);
+        CField::OnCreateEnd();
         CIIEditBox::CreateModule(this);
         CIITextBox::GetModule(this)->SetText(m_initialText);
     }
-    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
-        CRDibTools::DrawBoxFill(dib, itemRect, kFieldFill, GetColorDepth_f(), clip);
-        CRDibMonoAPI::DrawBoxFrame(dib, itemRect, kFieldFrame, GetColorDepth_f(), clip);
-        CItem::OnDraw(dib, itemRect, clip);
-    }
     void OnEditBoxEndEditBox(bool accepted) override {
-        CItem::OnEditBoxEndEditBox(accepted);
+        CField::OnEditBoxEndEditBox(accepted);
         if (m_report) m_report(accepted ? L"accepted: " + CIITextBox::GetModule(this)->GetText() : L"cancelled");
     }
 
@@ -121,25 +129,8 @@ private:
     std::vector<CItem*> m_rows;
 };
 
-// The parts of the gallery's combo boxes: a field for the value, a button
-// with an arrow, rows that show their selection.
-class CComboField : public CItem {
-public:
-    void OnCreateEnd() override {
-        CItem::OnCreateEnd();
-        SetLogfont(FieldFont());
-        SetTextColor(kText);
-        SetTextDrawFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        SetTextDrawBlank(CRect(4, 0, 4, 0));
-        SetDefaultDrawEnable(true);
-    }
-    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
-        CRDibTools::DrawBoxFill(dib, itemRect, kFieldFill, GetColorDepth_f(), clip);
-        CRDibMonoAPI::DrawBoxFrame(dib, itemRect, kFieldFrame, GetColorDepth_f(), clip);
-        CItem::OnDraw(dib, itemRect, clip);
-    }
-};
-
+// The parts of the gallery's combo boxes: a field for the value (CField), a
+// button with an arrow, rows that show their selection.
 class CComboButton : public CItem {
 public:
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
@@ -181,7 +172,7 @@ class CGalleryComboBox : public CItemComboBox {
 public:
     CItemListBox* NewListBox() const override { return new CComboListBox; }
     CItem* NewListButton() const override { return new CComboButton; }
-    CItem* NewTextBox() const override { return new CComboField; }
+    CItem* NewTextBox() const override { return new CField; }
     void OnCreateEnd() override {
         CItemComboBox::OnCreateEnd();
         SetLogfont(FieldFont());
