@@ -897,11 +897,11 @@ bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
 
 bool CItemColumnHeader::SetColumnInfo(const CArrayColumnInfoLow& infos) {
     CStatusScope scope(this);
-    {
-        // One layout for all records, not one for each.
-        CAfterRefresh batch(this);
-        for (INT_PTR i = infos.GetSize() - 1; i >= 0; --i) SetColumnInfo(infos[i]);
-    }
+    // One layout for the records and the order together, not one for each
+    // record nor one before the reorder and one after: the columns move
+    // once, and the status report follows.
+    CAfterRefresh batch(this);
+    for (INT_PTR i = infos.GetSize() - 1; i >= 0; --i) SetColumnInfo(infos[i]);
     CStringArray names;
     names.SetSize(infos.GetSize());
     for (INT_PTR i = 0; i < infos.GetSize(); ++i) names[i] = infos[i].strName;
