@@ -14,7 +14,7 @@ void CGalleryTour::AddStep(const std::string& name, Action input, DWORD settleMs
 
 std::string CGalleryTour::ShotFileName(size_t index) const {
     char number[16];
-    std::snprintf(number, sizeof number, "%02zu-", index + 1);
+    std::snprintf(number, sizeof number, "%03zu-", index + 1);
     return number + m_steps[index].name + ".png";
 }
 

@@ -21,7 +21,8 @@
 class CGalleryTour {
 public:
     using Action = std::function<void(CGalleryTour&)>;
-    // Gets the file name of each step's screenshot ("03-input-hover.png").
+    // Gets the file name of each step's screenshot ("003-input-hover.png";
+    // three digits, so that the names of a long tour sort in order).
     using Shooter = std::function<void(const std::string& fileName)>;
 
     // Long enough for the host window's 50 ms timer to deliver delayed
