@@ -237,7 +237,7 @@ public:
     CItemsWnd* GetItemsWnd() const { return m_itemsWnd; }
     CItem* GetParentItem() const { return m_parent; }
     // Bottom to top: drawing runs first to last, hit testing last to first.
-    const CItemPtrArray& GetChildItems() const { return m_children; }
+    const CItemPtrArray& GetChildItems() const { return Children(); }
     // Drawn from a process-wide 16-bit counter at construction. The counter
     // wraps after 65,536 constructions, so the pair (pointer, serial) that
     // CItemsWnd::IsCreatedCItem checks can mistake a new item for a stale
@@ -764,6 +764,16 @@ private:
     void InsertChildTable(const CItemPtrArray& block, bool top);
     void InsertChildTable(CItem* item, bool top);
     void RemoveChild(CItem* child);
+    // The children, lowest first, as every reader sees them. A child removed
+    // from below the top leaves a hole in the slots, closed on the next read:
+    // removing many children in a row (the front half of a list) costs each
+    // one step, not a shift of the rest. Each child knows its slot.
+    const CItemPtrArray& Children() const {
+        if (m_childHoles) CloseChildHoles();
+        return m_childSlots;
+    }
+    void CloseChildHoles() const;
+    void NumberChildSlots(INT_PTR from) const;
     void NotifyCreateEnd();
     void TearDown();
     // The levels below this item in its subtree (0 for a leaf).
@@ -774,6 +784,8 @@ private:
     void LeaveDeletedWindow();
     void RefreshPopupChildFlag();
     void RefreshPopupChildFlagOfAncestors();
+    void RefreshPopupChildFlagFromChildren();
+    void RefreshPopupChildFlagFromPopups();
     // The only writes of m_itemsWnd, and its read on a posting thread.
     void SetItemsWnd(CItemsWnd* itemsWnd);
     CItemsWnd* GetItemsWndForPost();
@@ -878,16 +890,18 @@ private:
     short m_colorDepth = -1;
     unsigned short m_depth = 0;  // below the base item, at most kMaxDepth
     mutable signed char m_childWantsParentRect = kChildWantsParentRectUnknown;  // 0, 1 or unknown
+    mutable bool m_childHoles = false;  // m_childSlots holds nulls (see Children)
     CItemsWnd* m_itemsWnd = nullptr;
     CItem* m_parent = nullptr;
     CRect m_rect{0, 0, 0, 0};
-    CItemPtrArray m_children;
+    mutable CItemPtrArray m_childSlots;  // read through Children()
     CString m_name;
     // Plain vectors: most items have no module, and every item pays for the
     // arrays' size.
     std::vector<CItemHookModule*> m_hookModules;
     std::vector<CItemsAttachModule*> m_attachModules;
     DWORD m_flags;
+    mutable unsigned m_slotInParent = 0;  // the index in the parent's m_childSlots
     mutable std::unique_ptr<CChildHitTable> m_childHitTable;
 };
 
@@ -907,9 +921,9 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
         // A hit test answered by application code may have changed the
         // children: the rest of the walk asks the children array itself.
         if (!table.m_valid) {
-            for (INT_PTR at = std::min<INT_PTR>(static_cast<INT_PTR>(i), m_children.GetSize() - 1); at >= 0;
+            for (INT_PTR at = std::min<INT_PTR>(static_cast<INT_PTR>(i), Children().GetSize() - 1); at >= 0;
                  --at) {
-                CItem* const child = m_children.GetAt(at);
+                CItem* const child = Children().GetAt(at);
                 if (!child->OnCheckEffectiveMousePoint(point)) continue;
                 if (CItem* found = visit(child)) return found;
             }
@@ -978,10 +992,11 @@ bool CItem::ForEachHookModule(Fn&& fn) {
 
 template <class Fn>
 bool CItem::ForEachChild(bool topmostFirst, Fn&& fn) {
-    const int count = static_cast<int>(m_children.GetSize());
+    const CItemPtrArray& current = Children();
+    const int count = static_cast<int>(current.GetSize());
     if (count == 0) return true;
     std::unique_ptr<CChildRef[]> children = std::make_unique<CChildRef[]>(count);
-    for (int i = 0; i < count; ++i) children[i] = {m_children.GetAt(i), m_children.GetAt(i)->m_serial};
+    for (int i = 0; i < count; ++i) children[i] = {current.GetAt(i), current.GetAt(i)->m_serial};
     CLifeWatch watch(this);
     for (int n = 0; n < count; ++n) {
         const CChildRef& child = children[topmostFirst ? count - 1 - n : n];
