@@ -14,6 +14,7 @@ void CItem::SetZOrderLevel(enumZORDERLEVEL level, bool top) {
     if (!m_parent || oldLevel == level) return;
     if (oldLevel == ZORDERLEVEL_POPUP) UpdateItem(false);
     m_flags = (m_flags & ~FLAG_ZORDER_MASK) | ((DWORD(level) << FLAG_ZORDER_SHIFT) & FLAG_ZORDER_MASK);
+    ForgetVisiblePart();  // a popup is cut by nothing above it
     m_parent->RemoveChild(this);
     m_parent->InsertChildTable(this, top);
     if (level == ZORDERLEVEL_POPUP) {
