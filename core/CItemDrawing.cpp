@@ -124,9 +124,8 @@ void CItem::ForgetVisiblePart() const {
 const CItem::CVisiblePartCache::CEntry* CItem::GetVisiblePartEntry() const {
     if (!m_itemsWnd || !m_itemsWnd->GetpCItemBase()) return nullptr;
     CVisiblePartCache& cache = m_itemsWnd->GetVisiblePartCache(Badge());
-    // Up to the nearest item with an entry, or the base item. The items
-    // climbed are noted on the stack: an animation step asks this for every
-    // item it moves or fades, each under another parent than the last.
+    // Up to the nearest item with an entry, or the base item; the items
+    // climbed are noted on the stack, not in a list made for each call.
     boost::container::small_vector<const CItem*, 16> climbed;
     const CItem* known = this;
     while (!cache.Find(known)) {
