@@ -155,14 +155,19 @@ bool CItemsWnd::PostNotify() {
 
 void CItemsWnd::RequestReadyDelivery() {
     // Read first: while one is on its way, a post costs the flag's line only
-    // a read, which the window's thread writes once per batch.
+    // a read, which the window's thread writes once per batch. After a hand
+    // over, the read pairs with DeliverReadyMessages: the flag is written
+    // there before the list is looked at, both sequentially consistent, so
+    // an entry is either taken by that delivery or finds the flag clear.
     if (m_readyDeliveryPosted.load() || m_readyDeliveryPosted.exchange(true)) return;
     // Posted with the lock released, so that the window's thread never
     // waits for a poster busy in the window manager's queue.
     if (PostNotify()) return;
+    m_readyDeliveryPosted = false;
+    // A full queue (the system's has a quota): the generic timer asks again.
+    if (::IsWindow(GetSafeHwnd())) return;
     // The native window is gone: nothing due will ever be delivered.
     CSingleLock lock(&m_messageLock, TRUE);
-    m_readyDeliveryPosted = false;
     AdoptHandedOverLocked();
     DropReadyLocked();
 }
@@ -218,8 +223,9 @@ void CItemsWnd::ProcessGenericTimerEvent() {
             if (!m_pendingMessages.Lookup(delayed.m_queueId, pending)) continue;
             pending->m_inDelayedList = false;
             AppendReadyLocked(pending);
-            due = true;
         }
+        // Also what a post refused earlier left waiting.
+        due = m_readyHead != nullptr;
     }
     if (due) RequestReadyDelivery();
 }
