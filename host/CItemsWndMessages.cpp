@@ -12,7 +12,10 @@
 // so a burst of messages costs the window manager's queue one post, and a
 // waiting window's thread one wake, per batch. The ready list keeps the
 // order in which messages became due, so the posts of one thread arrive in
-// their order.
+// their order. A message that joins a batch whose window message is on its
+// way already rides with it: it may arrive ahead of other window messages
+// posted in between (none of the window's own messages depends on that
+// order).
 //
 // Invariants of the books, all under the message lock once handed-over
 // entries are entered:
