@@ -332,6 +332,7 @@ public:
     CItem* SetFocusItem(CItemBadge, CItem* item) { return SetFocusItem(item); }
     void SetCaptureItem(CItemBadge, CItem* item) { SetCaptureItem(item); }
     void PostProcMouse(CItemBadge) { PostProcMouse(); }
+    CItem::CVisiblePartCache& GetVisiblePartCache(CItemBadge) { return m_visiblePartCache; }
     void PostItemsMsg(CItemBadge, CItem* target, const CItemsMsg& msg, int nDelay) {
         PostItemsMsg(target, msg, nDelay);
     }
@@ -692,6 +693,7 @@ private:
     CItemManager m_itemManager;
     DWORD m_releasedItemCount = 0;                            // see GetReleasedItemCount
     CPopupList m_popupList;
+    CItem::CVisiblePartCache m_visiblePartCache;
     CItemPtrArray m_modalItems;                               // a stack: the last entry is the innermost
     CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;  // not owned
     unsigned m_lastHookRegistration = 0;
