@@ -352,8 +352,8 @@ void CItemsWnd::DeliverReadyMessages() {
 bool CItemsWnd::DeliverTaken(std::unique_ptr<CMsg> msg) {
     // A target that is gone takes its message with it.
     if (!IsCreatedCItem(msg->m_target, msg->m_targetSerial)) {
-        ITEMS_TRACE(MESSAGES, "dropped message %d of entry %u: its item #%u is gone", msg->nMsgID, msg->m_queueId,
-                    msg->m_targetSerial);
+        ITEMS_TRACE(MESSAGES, "dropped message %d of entry %u: its item #%u is gone", msg->nMsgID,
+                    msg->m_queueId, msg->m_targetSerial);
         KeepDeliveredMessage(msg.release());
         return GetSafeHwnd() != nullptr;
     }
