@@ -60,8 +60,8 @@ void CItem::UpdateItemRect(const CRect& requested, bool immediate) const {
     bool handedOver = false;
     if (IsAlwaysTransparent()) {
         // No surface of its own: only what its non-popup children cover.
-        for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
-            const CItem* child = m_children.GetAt(i);
+        for (INT_PTR i = Children().GetSize() - 1; i >= 0; --i) {
+            const CItem* child = Children().GetAt(i);
             CRect part;
             if (child->IsPopup() || !part.IntersectRect(rect, child->m_rect)) continue;
             if (!GetVisiblePart(part)) continue;
@@ -113,7 +113,7 @@ void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
 }
 
 bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
-    if (m_children.GetSize() == 0) return true;
+    if (Children().GetSize() == 0) return true;
     const CChildHitTable& table = GetChildHitTable();
     const unsigned builds = table.m_builds;
     const size_t count = table.m_children.size();

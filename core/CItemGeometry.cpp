@@ -189,8 +189,8 @@ void CItem::SetNotifyOnChangeParentRect(bool notify) {
 bool CItem::HasChildNotifiedOfParentRect() const {
     if (m_childWantsParentRect == kChildWantsParentRectUnknown) {
         m_childWantsParentRect = 0;
-        for (INT_PTR i = 0; i < m_children.GetSize(); ++i) {
-            if (m_children.GetAt(i)->IsNotifyOnChangeParentRect()) {
+        for (INT_PTR i = 0; i < Children().GetSize(); ++i) {
+            if (Children().GetAt(i)->IsNotifyOnChangeParentRect()) {
                 m_childWantsParentRect = 1;
                 break;
             }
@@ -200,8 +200,8 @@ bool CItem::HasChildNotifiedOfParentRect() const {
 }
 
 CItem* CItem::MousePoint2pChildCItem(CPoint point, CPoint* childPoint) {
-    for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
-        CItem* child = m_children.GetAt(i);
+    for (INT_PTR i = Children().GetSize() - 1; i >= 0; --i) {
+        CItem* child = Children().GetAt(i);
         const CPoint relative = point - child->m_rect.TopLeft();
         if (!child->IsDrawn() || !child->IsAcceptMouseEvent()) continue;
         if (!child->GetRectMyScale().PtInRect(relative)) continue;

@@ -40,13 +40,13 @@ const CItem::CChildHitTable& CItem::GetChildHitTable() const {
     if (!m_childHitTable) m_childHitTable = std::make_unique<CChildHitTable>();
     CChildHitTable& table = *m_childHitTable;
     if (table.m_valid) return table;
-    const auto count = static_cast<size_t>(m_children.GetSize());
+    const auto count = static_cast<size_t>(Children().GetSize());
     table.m_rects.resize(count);
     table.m_children.resize(count);
     table.m_asksChild.resize(count);
     table.m_anyAsksChild = false;
     for (size_t i = 0; i < count; ++i) {
-        CItem* const child = m_children.GetAt(static_cast<INT_PTR>(i));
+        CItem* const child = Children().GetAt(static_cast<INT_PTR>(i));
         const bool asks = !KeepsRectangleTest(child);
         table.m_rects[i] = child->m_rect;
         table.m_children[i] = {child, child->m_serial};
@@ -103,7 +103,7 @@ const std::vector<unsigned>& CItem::GetChildrenByTop() const {
 
 void CItem::GetChildItemsInRect(const CRect& rect, CItemPtrArray& found) const {
     found.RemoveAll();
-    if (m_children.GetSize() == 0 || rect.IsRectEmpty()) return;
+    if (Children().GetSize() == 0 || rect.IsRectEmpty()) return;
     const std::vector<unsigned>& byTop = GetChildrenByTop();
     const CChildHitTable& table = *m_childHitTable;
     // A rectangle that meets the band starts above its bottom, and less than
