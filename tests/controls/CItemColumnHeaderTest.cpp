@@ -323,10 +323,10 @@ TEST_F(ColumnHeaderTest, EveryChangeLaysTheColumnsOutAsAWholeLayoutWould) {
 }
 
 // Counts how often the layout asks a column where it will end.
-class CLayoutProbe : public CItemHookModule, public CItemsPendingChange {
+class CLayoutProbe : public CItemsPendingChangeModule<CItemHookModule> {
     ITEMS_HOOK_MODULE_STATICS(CLayoutProbe)
 public:
-    explicit CLayoutProbe(CItem* item) : CItemHookModule(item) {}
+    explicit CLayoutProbe(CItem* item) : CItemsPendingChangeModule(item) {}
     bool GetRectResult(CRect&) const override {
         ++asked;
         return false;
