@@ -51,6 +51,19 @@ namespace {
 
 using CVisibleEntry = CItem::CVisiblePartCache::CEntry;
 
+// `rect` shifted by `offset` and cut to `bounds`; false when nothing is left
+// (what IntersectRect answers, without its calls: this runs for each child
+// drawn).
+bool ShiftAndClip(CRect& rect, const POINT& offset, const RECT& bounds) {
+    const LONG left = std::max(rect.left + offset.x, bounds.left);
+    const LONG top = std::max(rect.top + offset.y, bounds.top);
+    const LONG right = std::min(rect.right + offset.x, bounds.right);
+    const LONG bottom = std::min(rect.bottom + offset.y, bounds.bottom);
+    if (left >= right || top >= bottom) return false;
+    rect.SetRect(left, top, right, bottom);
+    return true;
+}
+
 long long ClampOffset(long long value) {
     return std::clamp<long long>(value, -CItem::kMaxOffset, CItem::kMaxOffset);
 }

@@ -326,7 +326,7 @@ TEST_F(ColumnHeaderTest, EveryChangeLaysTheColumnsOutAsAWholeLayoutWould) {
 class CLayoutProbe : public CItemsPendingChangeModule<CItemHookModule> {
     ITEMS_HOOK_MODULE_STATICS(CLayoutProbe)
 public:
-    explicit CLayoutProbe(CItem* item) : CItemsPendingChangeModule(item) {}
+    explicit CLayoutProbe(CItem* item) : CItemsPendingChangeModule<CItemHookModule>(item) {}
     bool GetRectResult(CRect&) const override {
         ++asked;
         return false;
