@@ -193,19 +193,6 @@ void CItem::UpdateItemAllPopupChildItem() {
 
 namespace {
 
-// `rect` shifted by `offset` and cut to `bounds`; false when nothing is left
-// (what IntersectRect answers, without its calls: this runs for every child
-// drawn).
-bool ShiftAndClip(CRect& rect, const POINT& offset, const RECT& bounds) {
-    const LONG left = std::max(rect.left + offset.x, bounds.left);
-    const LONG top = std::max(rect.top + offset.y, bounds.top);
-    const LONG right = std::min(rect.right + offset.x, bounds.right);
-    const LONG bottom = std::min(rect.bottom + offset.y, bounds.bottom);
-    if (left >= right || top >= bottom) return false;
-    rect.SetRect(left, top, right, bottom);
-    return true;
-}
-
 bool Meets(const CRect& a, const CRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
