@@ -55,6 +55,7 @@ const CItem::CChildHitTable& CItem::GetChildHitTable() const {
     }
     table.m_valid = true;
     table.m_byTopValid = false;
+    table.m_order = 0;
     ++table.m_builds;
     return table;
 }
@@ -71,6 +72,8 @@ void CItem::NoteChildRectChanged(const CItem* child) const {
     }
     if (table.m_rects[found].top != child->m_rect.top) table.m_byTopValid = false;
     table.m_rects[found] = child->m_rect;
+    table.m_order = 0;
+    ++table.m_rectEdits;
     table.m_tallest = std::max<LONG>(table.m_tallest, child->m_rect.Height());
 }
 

@@ -314,6 +314,16 @@ inline void PumpMessages() {
     }
 }
 
+// Makes the window scale its items from a design of `fixed` to a window of
+// `size` (the window is sized twice, so that it sizes even when it already
+// has that size), as a user's resize does.
+inline void ScaleItemsWnd(CItemsWnd& wnd, const CSize& fixed, const CSize& size) {
+    wnd.SetFixedSize(fixed);
+    wnd.SetScalable(true);
+    wnd.SetWindowPos(nullptr, 0, 0, size.cx, size.cy + 1, SWP_NOZORDER | SWP_NOMOVE);
+    wnd.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+}
+
 // A host window of 400 by 300 with its base item at the same size, on the
 // headless harness (virtual clock).
 class ItemWindowTest : public winapi::harness::HeadlessTest {
