@@ -260,6 +260,7 @@ public:
     }
     static void SetDraggingItem(CItemsWnd& wnd, CItem* item) { wnd.m_draggingItem = item; }
     static void SetTouchItem(CItemsWnd& wnd, CItem* item) { wnd.m_touchItem = item; }
+    static bool IsDrawDeferred(const CItemsWnd& wnd) { return wnd.m_activeDeferDraw != nullptr; }
     static void SetDragOverItem(CItemsWnd& wnd, CItem* item) { wnd.m_dragOverItem = item; }
     static void SetCaptureItem(CItemsWnd& wnd, CItem* item) { wnd.SetCaptureItem(item); }
     static CItem* SetFocusItem(CItemsWnd& wnd, CItem* item) { return wnd.SetFocusItem(item); }
