@@ -8,9 +8,7 @@
 #include "modules/CIIEditBox.h"
 #include "modules/CIITextBox.h"
 #include "modules/CIIWindow.h"
-
-#include <HeadlessHarnessGTest.h>
-#include <gtest/gtest.h>
+#include "support/GalleryPageTestSupport.h"
 
 #include <functional>
 #include <vector>
@@ -27,24 +25,8 @@ void CollectItems(const CItem& root, const std::function<bool(const CItem&)>& ma
     }
 }
 
-class FormsPageTest : public winapi::harness::HeadlessTest {
+class FormsPageTest : public GalleryPageTest<CFormsPage> {
 protected:
-    void SetUp() override {
-        m_wnd.Create(nullptr, CRect(0, 0, 680, 420), WS_POPUP, 0);
-        ASSERT_NE(m_wnd.GetSafeHwnd(), nullptr);
-        ASSERT_TRUE(m_area.Create(&m_wnd));
-        m_area.SetRect(CRect(0, 0, 660, 398));
-        m_page.Build(m_area);
-        m_wnd.ShowWindow(SW_SHOW);
-        m_wnd.SetFocus();
-        harness.PumpUntilIdle();
-    }
-    void TearDown() override {
-        m_page.DestroyItems();
-        m_area.Destroy();
-        if (m_wnd.GetSafeHwnd()) m_wnd.DestroyWindow();
-    }
-
     std::vector<CItem*> Find(const std::function<bool(const CItem&)>& match) const {
         std::vector<CItem*> found;
         CollectItems(m_area, match, found);
@@ -73,10 +55,6 @@ protected:
         const CPoint centre = item.GetRectWindowScale().CenterPoint();
         return harness.ScreenPoint(m_wnd.GetSafeHwnd(), centre.x, centre.y);
     }
-
-    CItemsWnd m_wnd;
-    CItem m_area;
-    CFormsPage m_page;
 };
 
 TEST_F(FormsPageTest, TheNativeWindowsOfTheRowsInViewShowOverTheirRowsAndFollowTheWheel) {
