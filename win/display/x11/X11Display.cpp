@@ -845,15 +845,12 @@ void X11Display::Sync() {
 void X11Display::Wait(Waiter& waiter, DWORD timeoutMs) {
     if (IdlePolicy policy = GetIdlePolicy()) {
         // Exposures and configure events still reach the window manager;
-        // the policy returns at once when they woke the waiter. A round trip
-        // first: what the server makes of the requests so far (the exposure
-        // of our window where a menu was just hidden) is then among them,
-        // however quickly the thread ran out of work, so a scripted step
-        // never reads the screen before it is repainted.
-        {
-            std::lock_guard lock(m_impl->mutex);
-            if (m_impl->dpy) XSync(m_impl->dpy, False);
-        }
+        // the policy returns at once when they woke the waiter. The round
+        // trip first brings in the events our own requests caused (the
+        // exposure a closed popup leaves on the window below), so that on
+        // the virtual clock they are handled before time moves on, however
+        // quickly the server answers.
+        Sync();
         DispatchPending();
         policy(waiter, timeoutMs);
         return;
