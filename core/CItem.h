@@ -910,7 +910,6 @@ private:
         std::vector<unsigned> m_byTop;
         int m_tallest = 0;
         bool m_byTopValid = false;
-        size_t m_lastMoved = 0;  // where the last moved child was found
         // Whether the rectangles' left and right edges (top and bottom edges)
         // never decrease from entry to entry, as in a row (a column) of
         // cells: then the entries meeting a clip are one run of them.
@@ -928,9 +927,8 @@ private:
     // with many children (a scrolled map) does not walk them all.
     bool HasChildNotifiedOfParentRect() const;
     static constexpr signed char kChildWantsParentRectUnknown = -1;
-    // A child's new rectangle, written into the table when the child is
-    // found at once (near the last one moved, or among the topmost);
-    // otherwise the table is rebuilt when next used.
+    // A child's new rectangle, written into the table at the child's slot:
+    // moving any child, in any order, keeps the table.
     void NoteChildRectChanged(const CItem* child) const;
     const std::vector<unsigned>& GetChildrenByTop() const;
 

@@ -34,9 +34,13 @@ void AppendQuotedIfNeeded(std::wstring& line, std::wstring_view field, bool only
         return;
     }
     line += L'"';
-    for (wchar_t c : field) {
-        if (c == L'"') line += L'"';
-        line += c;
+    // Runs between quotes in one piece; each quote doubled.
+    for (size_t pos = 0; pos < field.size();) {
+        const size_t quote = std::min(field.find(L'"', pos), field.size());
+        line.append(field.substr(pos, quote - pos));
+        if (quote == field.size()) break;
+        line += L"\"\"";
+        pos = quote + 1;
     }
     line += L'"';
 }
