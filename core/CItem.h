@@ -875,6 +875,9 @@ private:
     // The visible non-popup children that meet the clip, lowest first; false
     // when this item died on the way.
     bool DrawChildren(const CRect& itemRect, const CRect& clip);
+    // The entries of the child table that may meet `localClip` (parent
+    // coordinates): all of them, or fewer when the children stand in order.
+    void ChildRangeMeeting(const CRect& localClip, size_t& begin, size_t& end) const;
     bool GetVisiblePart(CRect& rect) const;
     // The item's entry in its window's visible-part cache, made on the way
     // for it and the ancestors that have none; null for an item outside a
@@ -907,7 +910,12 @@ private:
         std::vector<unsigned> m_byTop;
         int m_tallest = 0;
         bool m_byTopValid = false;
-        size_t m_lastMoved = 0;  // where the last moved child was found
+        // Whether the rectangles' left and right edges (top and bottom edges)
+        // never decrease from entry to entry, as in a row (a column) of
+        // cells: then the entries meeting a clip are one run of them.
+        enum : unsigned char { ORDER_KNOWN = 1, ORDER_BY_X = 2, ORDER_BY_Y = 4 };
+        unsigned char m_order = 0;  // ORDER_ bits; 0 until looked at
+        unsigned m_rectEdits = 0;  // rectangles written in place: a run found before may be stale
     };
     const CChildHitTable& GetChildHitTable() const;
     void InvalidateChildHitTable() const {
@@ -919,9 +927,8 @@ private:
     // with many children (a scrolled map) does not walk them all.
     bool HasChildNotifiedOfParentRect() const;
     static constexpr signed char kChildWantsParentRectUnknown = -1;
-    // A child's new rectangle, written into the table when the child is
-    // found at once (near the last one moved, or among the topmost);
-    // otherwise the table is rebuilt when next used.
+    // A child's new rectangle, written into the table at the child's slot:
+    // moving any child, in any order, keeps the table.
     void NoteChildRectChanged(const CItem* child) const;
     const std::vector<unsigned>& GetChildrenByTop() const;
 

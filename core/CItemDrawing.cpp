@@ -5,10 +5,17 @@
 
 #include "host/CItemsWnd.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <vector>
 
 bool CItem::GetVisiblePart(CRect& rect) const {
+    // Near the base item the climb is a few steps, cheaper than keeping the
+    // window's path up to date (an animation step invalidates items under
+    // one parent after another); deeper items follow the path.
+    constexpr unsigned kClimbedDepth = 8;
+    if (m_depth <= kClimbedDepth) return GetVisiblePartByClimbing(rect);
     const CVisiblePartCache::CEntry* entry = GetVisiblePartEntry();
     if (!entry) return GetVisiblePartByClimbing(rect);
     const CRect& clip = entry->clip;
@@ -117,8 +124,9 @@ void CItem::ForgetVisiblePart() const {
 const CItem::CVisiblePartCache::CEntry* CItem::GetVisiblePartEntry() const {
     if (!m_itemsWnd || !m_itemsWnd->GetpCItemBase()) return nullptr;
     CVisiblePartCache& cache = m_itemsWnd->GetVisiblePartCache(Badge());
-    // Up to the nearest item with an entry, or the base item.
-    std::vector<const CItem*> climbed;
+    // Up to the nearest item with an entry, or the base item; the items
+    // climbed are noted on the stack, not in a list made for each call.
+    boost::container::small_vector<const CItem*, 16> climbed;
     const CItem* known = this;
     while (!cache.Find(known)) {
         if (!known->m_parent) {
@@ -233,8 +241,11 @@ bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
 
     CRect localClip = clip;
     localClip.OffsetRect(-itemRect.left, -itemRect.top);
+    size_t begin = 0, end = count;
+    ChildRangeMeeting(localClip, begin, end);
+    const unsigned rectEdits = table.m_rectEdits;
     CLifeWatch watch(this, CLifeWatch::kRegistered);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = begin; i < count; ++i) {
         // While the table stands as the walk found it, its rectangles are
         // the children's and its entries the children array: a child that
         // misses the clip is passed over without loading it, and a child in
@@ -242,6 +253,9 @@ bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
         // registry together). Once a child's drawing changed the table, each
         // child left is checked in full.
         const bool tableStands = table.m_valid && table.m_builds == builds;
+        // The children past the run found as the walk began miss the clip,
+        // as long as no rectangle of the table changed since.
+        if (tableStands && table.m_rectEdits == rectEdits && i >= end) break;
         if (tableStands && !Meets(table.m_rects[i], localClip)) continue;
         const CChildRef child = store[first + i];
         if (!tableStands && !IsLiveChild(child)) continue;
@@ -257,4 +271,42 @@ bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
         if (!watch.IsAlive()) return false;
     }
     return true;
+}
+
+namespace {
+
+using CRectEdge = LONG RECT::*;
+
+// Both edges never decrease from one rectangle to the next.
+bool InOrder(const std::vector<CRect>& rects, CRectEdge low, CRectEdge high) {
+    for (size_t i = 1; i < rects.size(); ++i) {
+        if (rects[i].*low < rects[i - 1].*low || rects[i].*high < rects[i - 1].*high) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CItem::ChildRangeMeeting(const CRect& localClip, size_t& begin, size_t& end) const {
+    CChildHitTable& table = *m_childHitTable;
+    if (!(table.m_order & CChildHitTable::ORDER_KNOWN)) {
+        table.m_order = CChildHitTable::ORDER_KNOWN |
+                        (InOrder(table.m_rects, &RECT::left, &RECT::right) ? CChildHitTable::ORDER_BY_X : 0) |
+                        (InOrder(table.m_rects, &RECT::top, &RECT::bottom) ? CChildHitTable::ORDER_BY_Y : 0);
+    }
+    // On each axis in order: from the first rectangle reaching past the
+    // clip's near edge to the first one starting at or past its far edge.
+    // A child meeting the clip lies in the run of either axis.
+    const auto narrow = [&](CRectEdge low, CRectEdge high) {
+        const auto rects = table.m_rects.begin();
+        const auto first = std::partition_point(rects + static_cast<std::ptrdiff_t>(begin),
+                                                rects + static_cast<std::ptrdiff_t>(end),
+                                                [&](const CRect& r) { return r.*high <= localClip.*low; });
+        const auto last = std::partition_point(first, rects + static_cast<std::ptrdiff_t>(end),
+                                               [&](const CRect& r) { return r.*low < localClip.*high; });
+        begin = static_cast<size_t>(first - rects);
+        end = static_cast<size_t>(last - rects);
+    };
+    if (table.m_order & CChildHitTable::ORDER_BY_X) narrow(&RECT::left, &RECT::right);
+    if (table.m_order & CChildHitTable::ORDER_BY_Y) narrow(&RECT::top, &RECT::bottom);
 }

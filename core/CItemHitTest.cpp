@@ -55,7 +55,7 @@ const CItem::CChildHitTable& CItem::GetChildHitTable() const {
     }
     table.m_valid = true;
     table.m_byTopValid = false;
-    table.m_lastMoved = 0;
+    table.m_order = 0;
     ++table.m_builds;
     return table;
 }
@@ -63,25 +63,18 @@ const CItem::CChildHitTable& CItem::GetChildHitTable() const {
 void CItem::NoteChildRectChanged(const CItem* child) const {
     if (!m_childHitTable || !m_childHitTable->m_valid) return;
     CChildHitTable& table = *m_childHitTable;
-    const size_t count = table.m_children.size();
-    // Layouts move children in order, and a band or a drag moves the topmost
-    // child: both are found at once. Anything else costs a rebuild, as before.
-    constexpr size_t kTopmostLooked = 8;
-    size_t found = count;
-    for (size_t at : {table.m_lastMoved, table.m_lastMoved + 1}) {
-        if (at < count && table.m_children[at].item == child) found = at;
-    }
-    for (size_t n = 0; found == count && n < std::min(count, kTopmostLooked); ++n) {
-        if (table.m_children[count - 1 - n].item == child) found = count - 1 - n;
-    }
-    if (found == count) {
+    // While the table stands, the children array has not changed since it
+    // was built: a child's slot is its entry, whichever child moves.
+    const size_t found = child->m_slotInParent;
+    if (found >= table.m_children.size() || table.m_children[found].item != child) {
         table.m_valid = false;
         return;
     }
     if (table.m_rects[found].top != child->m_rect.top) table.m_byTopValid = false;
     table.m_rects[found] = child->m_rect;
+    table.m_order = 0;
+    ++table.m_rectEdits;
     table.m_tallest = std::max<LONG>(table.m_tallest, child->m_rect.Height());
-    table.m_lastMoved = found;
 }
 
 const std::vector<unsigned>& CItem::GetChildrenByTop() const {

@@ -13,6 +13,14 @@
 #include <emmintrin.h>
 #endif
 
+// The row stores are inlined into their loops, where the pieces a row
+// takes are worked out once for all its rows.
+#if defined(__GNUC__)
+#define ITEMS_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define ITEMS_ALWAYS_INLINE inline
+#endif
+
 namespace {
 
 // The overlap of two rectangles; false when it is empty. An inverted
@@ -231,7 +239,7 @@ void CRDibTools::CColorWriter::PreparePattern(uint32_t one) {
 #endif
 }
 
-void CRDibTools::CColorWriter::StorePattern(BYTE* first, std::size_t bytes) const {
+ITEMS_ALWAYS_INLINE void CRDibTools::CColorWriter::StorePattern(BYTE* first, std::size_t bytes) const {
     // Sixteen bytes at a time, then the rest in halving pieces, each from
     // the pattern at its own offset in the run.
     const BYTE* pattern = reinterpret_cast<const BYTE*>(m_pattern.data());
