@@ -160,50 +160,15 @@ private:
 };
 
 // The floating window's caption in its title strip: dragging it moves the
-// floating window (the strip's parent), which is a window of its own.
+// floating window, the strip's top-level window.
 class CFloatingCaption : public CGalleryLabel {
 public:
     explicit CFloatingCaption(const CString& text)
         : CGalleryLabel(text, CGalleryLabel::CaptionFont(), RGB(255, 255, 255), DT_LEFT | DT_VCENTER | DT_SINGLELINE) {}
     void OnCreateEnd() override {
         CGalleryLabel::OnCreateEnd();
-        SetLButtonDownMouseCapture(true);
+        CIIWindowResize::CreateModule(this)->SetMode(CRRect::SIDE_MOVE);
     }
-    void OnLButtonDown(UINT, CPoint) override {
-        const HWND floating = FloatingWindow();
-        if (!floating) return;
-        m_pressPoint = MouseOnScreen();
-        ::GetWindowRect(floating, &m_pressRect);
-        m_dragging = true;
-    }
-    void OnMouseMove(UINT, CPoint, CItem*) override {
-        const HWND floating = FloatingWindow();
-        if (!m_dragging || !floating) return;
-        CRect rect = m_pressRect;
-        rect.OffsetRect(MouseOnScreen() - m_pressPoint);
-        ::MoveWindow(floating, rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
-    }
-    void OnLButtonUp(UINT, CPoint) override { m_dragging = false; }
-    void OnCaptureChanged() override {
-        CGalleryLabel::OnCaptureChanged();
-        m_dragging = false;
-    }
-
-private:
-    HWND FloatingWindow() const {
-        CItemsWnd* strip = GetItemsWnd();
-        return strip && strip->GetSafeHwnd() ? ::GetParent(strip->GetSafeHwnd()) : nullptr;
-    }
-    CPoint MouseOnScreen() const {
-        CItemsWnd* strip = GetItemsWnd();
-        POINT point = strip->GetMouseState().m_point + strip->GetBasePosition();
-        ::ClientToScreen(strip->GetSafeHwnd(), &point);
-        return point;
-    }
-
-    CPoint m_pressPoint;
-    CRect m_pressRect;
-    bool m_dragging = false;
 };
 
 // The parts of the gallery's combo boxes: a field for the value (CField), a
@@ -517,10 +482,19 @@ void CFormsPage::AddTourSteps(CGalleryTour& tour) {
         t.Wheel(*m_rowsView, -WHEEL_DELTA, 0.02, 0.5);
     });
     tour.AddStep("forms-floating-shown", [this](CGalleryTour& t) { t.Click(*m_showFloating); });
-    tour.AddStep("forms-floating-moved", [this](CGalleryTour& t) {
-        t.DragFrom(*m_floatingTitle, 0.3, 0.5, CSize(-40, 30));
-    });
     tour.AddStep("forms-floating-no-title", [this](CGalleryTour& t) { t.Click(*m_floatingTitleToggle); });
-    tour.AddStep("forms-floating-title-back", [this](CGalleryTour& t) { t.Click(*m_floatingTitleToggle); });
+    // The strip drags through the system's move loop, which starts where
+    // the press was and follows the input of the steps after it: the press
+    // comes alone, and the shots between show the window on its way.
+    tour.AddStep("forms-floating-title-back-grabbed", [this](CGalleryTour& t) {
+        t.Click(*m_floatingTitleToggle);
+        t.Press(*m_floatingTitle, 0.3, 0.5);
+    });
+    tour.AddStep("forms-floating-dragged", [this](CGalleryTour& t) {
+        t.MoveBy(*m_floatingTitle, 0.3, 0.5, CSize(-20, 15));
+    });
+    tour.AddStep("forms-floating-moved", [this](CGalleryTour& t) {
+        t.ReleaseBy(*m_floatingTitle, 0.3, 0.5, CSize(-20, 15));
+    });
     tour.AddStep("forms-floating-closed", [this](CGalleryTour& t) { t.Click(*m_floatingClose); });
 }
