@@ -199,6 +199,10 @@ CItemColumnHeader::CColumnInfoLow CItemColumnHeader::CIIColumn::State() const {
     return state;
 }
 
+bool CItemColumnHeader::CIIColumn::HasState(const CColumnInfoLow& state) const {
+    return Width() == state.nWidth && Flags() == state.nFlags && Title() == state.strTitle;
+}
+
 UINT CItemColumnHeader::CIIColumn::Flags() const {
     UINT flags = 0;
     if (GetItem()->IsVisible()) flags |= COLUMNFLAG_VISIBLE;
@@ -847,11 +851,14 @@ void CItemColumnHeader::GetAllColumnInfo(CArrayColumnInfo& infos) const {
 }
 
 bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
-    CStatusScope scope(this);
-    CAfterRefresh batch(this);
     const int number = ColumnName2No(info.strName);
     CIIColumn* module = number < 0 ? nullptr : CIIColumn::GetModule(m_columns[number]);
     if (!module) return false;
+    // A restored state mostly repeats what the columns have: such a record
+    // changes nothing and needs no scope nor layout.
+    if (module->HasState(info)) return true;
+    CStatusScope scope(this);
+    CAfterRefresh batch(this);
     CItem* column = module->GetItem();
     CIITextBox::CreateModule(column)->SetText(info.strTitle);
     SetWidthOf(number, info.nWidth);
