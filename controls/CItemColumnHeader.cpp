@@ -883,14 +883,23 @@ CString CItemColumnHeader::LoadColumnInfo() const {
     line.reserve(static_cast<size_t>(count) * 40);
     std::wstring record;
     for (INT_PTR i = 0; i < count; ++i) {
-        record.clear();
+        if (i > 0) line += L',';
+        // A record always holds commas, so the line quotes it; one without
+        // quotes of its own is written in place between the two.
+        const size_t start = line.size();
+        line += L'"';
         if (const CIIColumn* module = CIIColumn::GetModule(m_columns[i])) {
-            AppendRecord(record, Key(m_columns[i]->GetName()), Key(module->Title()), module->Width(),
+            AppendRecord(line, Key(m_columns[i]->GetName()), Key(module->Title()), module->Width(),
                          module->Flags());
         } else {
-            AppendRecord(record, {}, {}, 0, 0);
+            AppendRecord(line, {}, {}, 0, 0);
         }
-        if (i > 0) line += L',';
+        if (line.find(L'"', start + 1) == std::wstring::npos) {
+            line += L'"';
+            continue;
+        }
+        record.assign(line, start + 1);
+        line.resize(start);
         CRString::AppendCsvField(line, record, count == 1);
     }
     return CString(line.data(), static_cast<int>(line.size()));
