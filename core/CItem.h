@@ -238,6 +238,9 @@ public:
     CItemsWnd* GetItemsWnd() const { return m_itemsWnd; }
     CItem* GetParentItem() const { return m_parent; }
     // Bottom to top: drawing runs first to last, hit testing last to first.
+    // The array is as it is at the call: a child removed afterwards (other
+    // than the topmost) leaves its entry null until the next call, so a loop
+    // that removes children asks again each time round.
     const CItemPtrArray& GetChildItems() const { return Children(); }
     // Drawn from a process-wide 16-bit counter at construction. The counter
     // wraps after 65,536 constructions, so the pair (pointer, serial) that
