@@ -192,7 +192,8 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
         accepted.Add(child);
     }
     const bool all = accepted.GetSize() == children.GetSize();
-    if (!all) ITEMS_REFUSE("an entry was null, repeated, created already, this item or an ancestor, or too deep");
+    if (!all)
+        ITEMS_REFUSE("an entry was null, repeated, created already, this item or an ancestor, or too deep");
     if (accepted.GetSize() == 0) return all;
     InsertChildTable(accepted, true);
     m_itemsWnd->RegistItems(Badge(), accepted);

@@ -613,7 +613,9 @@ public:
     void OnBaseDragPeriodic(CWindowBadge, COleDataObject* data) { OnBaseDragPeriodic(data); }
     // The window is being deleted: the watches of its items end, and each item
     // becomes uncreated.
-    static void OnItemsWndDeleted(CWindowBadge, const CItemsWnd* itemsWnd) { CLifeWatch::OnItemsWndDeleted(itemsWnd); }
+    static void OnItemsWndDeleted(CWindowBadge, const CItemsWnd* itemsWnd) {
+        CLifeWatch::OnItemsWndDeleted(itemsWnd);
+    }
     void LeaveDeletedWindow(CWindowBadge) { LeaveDeletedWindow(); }
 
 private:
@@ -832,6 +834,11 @@ private:
     // The visible non-popup children that meet the clip, lowest first; false
     // when this item died on the way.
     bool DrawChildren(const CRect& itemRect, const CRect& clip);
+    // The rest of a drawing walk once a child's drawing changed the table:
+    // each child of the walk's build from entry `from` on, checked in full.
+    bool DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned builds, size_t from);
+    // Draws the child where it meets the clip, unless hidden or a popup.
+    void DrawChild(CItem* child, const CRect& itemRect, const CRect& clip);
     bool GetVisiblePart(CRect& rect) const;
 
     std::string GetTreeDumpLine() const;
@@ -847,13 +854,37 @@ private:
         bool m_anyAsksChild = false;
         bool m_valid = false;
         unsigned m_builds = 0;  // tells a walk over the table that it was rebuilt meanwhile
-        // Entries ordered by their rectangles' tops, and the tallest
-        // rectangle, for GetChildItemsInRect: made on first use, kept while
-        // moves leave every top where it was.
-        std::vector<unsigned> m_byTop;
-        int m_tallest = 0;
-        bool m_byTopValid = false;
+        unsigned m_moves = 0;   // tells a walk that a rectangle in it changed meanwhile
+        // While a drawing walk over the children is under way, the entries
+        // of the build it began on, kept when the table is rebuilt under it.
+        unsigned m_drawsUnderWay = 0;
+        std::vector<CChildRef> m_childrenAsDrawBegan;
+        unsigned m_childrenAsDrawBeganBuild = 0;
+        bool m_childrenAsDrawBeganKept = false;
+        // The entries ordered along one axis by where their rectangles start
+        // on it (the tops, or the lefts of children laid side by side), and
+        // the longest extent on that axis: the entries that can meet a span
+        // of the axis are one run of the order. Made on first use and
+        // repaired after moves, so that a lookup, a paint or a band among
+        // many children costs what the children near it cost.
+        std::vector<unsigned> m_order;
+        std::vector<int> m_orderStarts;  // the starts, in the order
+        // Where each stretch of `m_bucketWidth` starts (from the least)
+        // begins in the order: a search lands in its stretch at once.
+        std::vector<unsigned> m_bucketFirst;
+        long long m_bucketWidth = 1;
+        int m_longest = 0;
+        bool m_orderByTop = true;
+        bool m_orderValid = false;
         size_t m_lastMoved = 0;  // where the last moved child was found
+
+        // Fills m_orderStarts and m_bucketFirst from the order.
+        void IndexStarts();
+        // The first place in the order whose start is `value` or more.
+        size_t FirstStartingFrom(long long value) const;
+        // The places [first, last) in the order whose rectangles may meet
+        // [low, high) on its axis.
+        std::pair<size_t, size_t> RunMeeting(long long low, long long high) const;
     };
     const CChildHitTable& GetChildHitTable() const;
     void InvalidateChildHitTable() const {
@@ -869,7 +900,19 @@ private:
     // found at once (near the last one moved, or among the topmost);
     // otherwise the table is rebuilt when next used.
     void NoteChildRectChanged(const CItem* child) const;
-    const std::vector<unsigned>& GetChildrenByTop() const;
+    // The table (which must be valid) with its order made.
+    const CChildHitTable& GetOrderedChildTable() const;
+    static constexpr size_t kNoChild = static_cast<size_t>(-1);
+    // The topmost entry below `below` whose rectangle holds the point, or
+    // kNoChild; the table must be valid.
+    size_t FindChildHitBelow(const CPoint& point, size_t below) const;
+    // Appends the entries whose rectangles meet the rectangle (neither
+    // empty), lowest first; the table must be valid.
+    void FindChildEntriesInRect(const CRect& rect, std::vector<unsigned>& entries) const;
+    // FindChildAtPoint's walk over the children array itself, below `below`,
+    // for when application code changed the table under the walk.
+    template <class Visit>
+    CItem* FindChildInArrayBelow(const CPoint& point, size_t below, Visit& visit) const;
 
     WORD m_serial;
     short m_colorDepth = -1;
@@ -898,27 +941,41 @@ std::string ItemsRectText(const CRect& rect);
 void ItemsDumpTree(const CItem* item);
 
 template <class Visit>
+CItem* CItem::FindChildInArrayBelow(const CPoint& point, size_t below, Visit& visit) const {
+    for (INT_PTR at = std::min<INT_PTR>(static_cast<INT_PTR>(below), m_children.GetSize()) - 1; at >= 0;
+         --at) {
+        CItem* const child = m_children.GetAt(at);
+        if (!child->OnCheckEffectiveMousePoint(point)) continue;
+        if (CItem* found = visit(child)) return found;
+    }
+    return nullptr;
+}
+
+template <class Visit>
 CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
+    if (m_children.GetSize() == 0) return nullptr;
     const CChildHitTable& table = GetChildHitTable();
-    for (size_t i = table.m_rects.size(); i-- > 0;) {
-        // A hit test answered by application code may have changed the
-        // children: the rest of the walk asks the children array itself.
-        if (!table.m_valid) {
-            for (INT_PTR at = std::min<INT_PTR>(static_cast<INT_PTR>(i), m_children.GetSize() - 1); at >= 0;
-                 --at) {
-                CItem* const child = m_children.GetAt(at);
-                if (!child->OnCheckEffectiveMousePoint(point)) continue;
-                if (CItem* found = visit(child)) return found;
-            }
-            return nullptr;
+    const unsigned builds = table.m_builds;
+    // A hit test answered by application code may have changed the
+    // children: the rest of the walk then asks the children array itself.
+    const auto tableStands = [&] { return table.m_valid && table.m_builds == builds; };
+    if (!table.m_anyAsksChild) {
+        for (size_t at = FindChildHitBelow(point, table.m_children.size()); at != kNoChild;
+             at = FindChildHitBelow(point, at)) {
+            if (CItem* found = visit(table.m_children[at].item)) return found;
+            if (!tableStands()) return FindChildInArrayBelow(point, at, visit);
         }
-        const CRect& rect = table.m_rects[i];
+        return nullptr;
+    }
+    for (size_t i = table.m_rects.size(); i-- > 0;) {
+        if (!tableStands()) return FindChildInArrayBelow(point, i + 1, visit);
         CItem* const child = table.m_children[i].item;
-        if (table.m_anyAsksChild && table.m_asksChild[i]) {
+        if (table.m_asksChild[i]) {
             if (!child->OnCheckEffectiveMousePoint(point)) continue;
-        } else if (point.x < rect.left || point.x >= rect.right || point.y < rect.top ||
-                   point.y >= rect.bottom) {
-            continue;
+        } else {
+            const CRect& rect = table.m_rects[i];
+            if (point.x < rect.left || point.x >= rect.right || point.y < rect.top || point.y >= rect.bottom)
+                continue;
         }
         if (CItem* found = visit(child)) return found;
     }

@@ -53,7 +53,8 @@ void CItem::UpdateItemRect(const CRect& requested, bool immediate) const {
     // Any area the caller names is held in the item coordinate range, so
     // that moving it up the tree stays inside the int range.
     auto clamp = [](int value) { return std::clamp(value, -kMaxCoordinate, kMaxCoordinate); };
-    const CRect rect(clamp(requested.left), clamp(requested.top), clamp(requested.right), clamp(requested.bottom));
+    const CRect rect(clamp(requested.left), clamp(requested.top), clamp(requested.right),
+                     clamp(requested.bottom));
     // With the whole bitmap waiting for a paint no area adds anything: a
     // tree built before its first paint walks no ancestors for each item.
     if (!immediate && m_itemsWnd->IsWholeBitmapPending()) return;
@@ -89,14 +90,6 @@ void CItem::UpdateItemAllPopupChildItem() {
     for (INT_PTR i = popups.GetSize() - 1; i >= 0; --i) popups.GetAt(i)->UpdateItem(false);
 }
 
-namespace {
-
-bool Meets(const CRect& a, const CRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-}  // namespace
-
 void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
     CRDib* dib = m_itemsWnd ? m_itemsWnd->GetDibOffscreen() : nullptr;
     // An always-transparent item has no surface: its invalidation covers
@@ -112,43 +105,98 @@ void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
     if (alive && ownSurface) OnDrawAfterChildDraw(dib, itemRect, clip);
 }
 
+namespace {
+
+// A child noted by a drawing walk, with its entry in the parent's table.
+struct CDrawEntry {
+    CItem* item;
+    WORD serial;
+    unsigned entry;
+};
+
+// The children noted by the drawing walks under way on this thread, a block
+// per walk: a walk keeps its block's offset, as the walks inside it grow the
+// store.
+thread_local std::vector<CDrawEntry> t_drawStore;
+
+struct CDrawBlock {
+    const size_t first = t_drawStore.size();
+    CDrawBlock() = default;
+    CDrawBlock(const CDrawBlock&) = delete;
+    CDrawBlock& operator=(const CDrawBlock&) = delete;
+    ~CDrawBlock() { t_drawStore.resize(first); }
+    size_t Count() const { return t_drawStore.size() - first; }
+    const CDrawEntry& operator[](size_t i) const { return t_drawStore[first + i]; }
+};
+
+}  // namespace
+
+void CItem::DrawChild(CItem* child, const CRect& itemRect, const CRect& clip) {
+    if (!child->IsVisible() || child->IsPopup()) return;  // popups are drawn by the window, last
+    CRect childRect = child->m_rect;
+    childRect.OffsetRect(itemRect.TopLeft());
+    CRect childClip;
+    if (!childClip.IntersectRect(childRect, clip)) return;
+    child->OnBaseDraw(childRect, childClip);
+}
+
 bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
     if (m_children.GetSize() == 0) return true;
-    const CChildHitTable& table = GetChildHitTable();
-    const unsigned builds = table.m_builds;
-    const size_t count = table.m_children.size();
-    // The walk visits the children present as it began, like every walk
-    // that calls out. They are noted in one store per thread, a block per
-    // walk under way: a walk keeps its block's offset, as the walks inside
-    // it grow the store.
-    static thread_local std::vector<CChildRef> store;
-    const size_t first = store.size();
-    store.insert(store.end(), table.m_children.begin(), table.m_children.end());
-    struct CBlockRelease {
-        size_t first;
-        ~CBlockRelease() { store.resize(first); }
-    } release{first};
-
+    GetChildHitTable();
+    CChildHitTable& table = *m_childHitTable;
+    const unsigned builds = table.m_builds, moves = table.m_moves;
+    // The walk visits the children that met the clip as it began, lowest
+    // first, like every walk that calls out; the table's order finds them,
+    // so that a map of a million elements draws the few in view.
     CRect localClip = clip;
     localClip.OffsetRect(-itemRect.left, -itemRect.top);
+    static thread_local std::vector<unsigned> entries;
+    entries.clear();
+    FindChildEntriesInRect(localClip, entries);
+    const CDrawBlock block;
+    for (unsigned entry : entries)
+        t_drawStore.push_back({table.m_children[entry].item, table.m_children[entry].serial, entry});
+
     CLifeWatch watch(this, CLifeWatch::kRegistered);
-    for (size_t i = 0; i < count; ++i) {
-        // While the table stands as the walk found it, its rectangles are
-        // the children's and its entries the children array: a child that
-        // misses the clip is passed over without loading it, and a child in
-        // the array is created (items enter and leave the array and the
-        // registry together). Once a child's drawing changed the table, each
-        // child left is checked in full.
-        const bool tableStands = table.m_valid && table.m_builds == builds;
-        if (tableStands && !Meets(table.m_rects[i], localClip)) continue;
-        const CChildRef child = store[first + i];
-        if (!tableStands && !IsLiveChild(child)) continue;
-        if (!child.item->IsVisible() || child.item->IsPopup()) continue;  // popups are drawn by the window, last
-        CRect childRect = child.item->m_rect;
-        childRect.OffsetRect(itemRect.TopLeft());
-        CRect childClip;
-        if (!childClip.IntersectRect(childRect, clip)) continue;
-        child.item->OnBaseDraw(childRect, childClip);
+    struct CDrawUnderWay {
+        CChildHitTable& table;
+        const CLifeWatch& watch;
+        ~CDrawUnderWay() {
+            if (watch.IsDeleted() || --table.m_drawsUnderWay > 0) return;
+            table.m_childrenAsDrawBeganKept = false;
+            std::vector<CChildRef>().swap(table.m_childrenAsDrawBegan);
+        }
+    } underWay{table, watch};
+    ++table.m_drawsUnderWay;
+    for (size_t i = 0; i < block.Count(); ++i) {
+        // While the table stands as the walk found it, its entries are the
+        // children array, and a child in the array is created (items enter
+        // and leave the array and the registry together). Once a child's
+        // drawing changed the table, each child left is checked in full.
+        if (!table.m_valid || table.m_builds != builds || table.m_moves != moves)
+            return DrawChildrenLeft(itemRect, clip, builds, i == 0 ? 0 : block[i - 1].entry + 1);
+        DrawChild(block[i].item, itemRect, clip);
+        if (!watch.IsAlive()) return false;
+    }
+    return true;
+}
+
+bool CItem::DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned builds, size_t from) {
+    const CChildHitTable& table = *m_childHitTable;
+    const std::vector<CChildRef>* began = nullptr;
+    if (table.m_builds == builds)
+        began = &table.m_children;  // the walk's entries while not rebuilt
+    else if (table.m_childrenAsDrawBeganKept && table.m_childrenAsDrawBeganBuild == builds)
+        began = &table.m_childrenAsDrawBegan;
+    if (!began) return true;  // nested in another walk of this item's children: the next paint shows the rest
+    const CDrawBlock block;
+    for (size_t entry = from; entry < began->size(); ++entry)
+        t_drawStore.push_back({(*began)[entry].item, (*began)[entry].serial, static_cast<unsigned>(entry)});
+    CLifeWatch watch(this, CLifeWatch::kRegistered);
+    for (size_t i = 0; i < block.Count(); ++i) {
+        const CDrawEntry child = block[i];
+        if (!IsLiveChild({child.item, child.serial})) continue;
+        DrawChild(child.item, itemRect, clip);
         if (!watch.IsAlive()) return false;
     }
     return true;

@@ -48,10 +48,14 @@ void CItem::SetRect(const CRect& requested) {
     CSize minimum, maximum;
     GetMinMaxSize(minimum, maximum);
     // The maximum is applied last, so it wins when the limits contradict.
-    if (rect.Width() < minimum.cx) rect.right = ClampCoordinate(static_cast<long long>(rect.left) + minimum.cx);
-    if (rect.Height() < minimum.cy) rect.bottom = ClampCoordinate(static_cast<long long>(rect.top) + minimum.cy);
-    if (rect.Width() > maximum.cx) rect.right = ClampCoordinate(static_cast<long long>(rect.left) + maximum.cx);
-    if (rect.Height() > maximum.cy) rect.bottom = ClampCoordinate(static_cast<long long>(rect.top) + maximum.cy);
+    if (rect.Width() < minimum.cx)
+        rect.right = ClampCoordinate(static_cast<long long>(rect.left) + minimum.cx);
+    if (rect.Height() < minimum.cy)
+        rect.bottom = ClampCoordinate(static_cast<long long>(rect.top) + minimum.cy);
+    if (rect.Width() > maximum.cx)
+        rect.right = ClampCoordinate(static_cast<long long>(rect.left) + maximum.cx);
+    if (rect.Height() > maximum.cy)
+        rect.bottom = ClampCoordinate(static_cast<long long>(rect.top) + maximum.cy);
 
     TellPendingChanges([](CItemsPendingChange* change) {
         change->OnSetRectFromOutside();

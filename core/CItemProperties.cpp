@@ -84,6 +84,7 @@ void CItem::RequestMouseRecheck() const {
 }
 
 bool CItem::IsVisibleRegard() const {
+    if (m_hookModules.empty() && m_attachModules.empty()) return IsVisible();  // the hit test asks every item it passes
     // A fade script has the first say; a fade animation can only tell that a
     // visible item is on its way out.
     bool visible = false;
