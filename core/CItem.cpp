@@ -92,6 +92,21 @@ bool CItem::IsLiveChild(const CChildRef& child) const {
     return m_itemsWnd && m_itemsWnd->IsCreatedCItem(child.item, child.serial) && child.item->m_parent == this;
 }
 
+const CItemPtrArray& CItem::NoChildren() {
+    static const CItemPtrArray none;
+    return none;
+}
+
+const CString& CItem::NoName() {
+    static const CString none;
+    return none;
+}
+
+const std::vector<CItemsAttachModule*>& CItem::NoAttachModules() {
+    static const std::vector<CItemsAttachModule*> none;
+    return none;
+}
+
 // ---- construction --------------------------------------------------------------
 
 CItem::CItem()
@@ -231,7 +246,7 @@ void CItem::LeaveDeletedWindow() {
     SetItemsWnd(nullptr);
     m_parent = nullptr;
     m_depth = 0;
-    m_children.RemoveAll();
+    if (m_side) m_side->m_children.RemoveAll();
     InvalidateChildHitTable();  // a walk over it may be under way
     SetFlag(FLAG_CREATED_EXCEPT_DESTROY | FLAG_DRAWN | FLAG_ENABLED_INHERIT | FLAG_HAS_POPUP_CHILD |
                 FLAG_BEEN_UNDER_MOUSE | FLAG_USER_EVENTING,
@@ -241,8 +256,8 @@ void CItem::LeaveDeletedWindow() {
 
 void CItem::TearDown() {
     CLifeWatch watch(this);
-    while (m_children.GetSize() > 0) {
-        CItem* child = m_children.GetAt(m_children.GetSize() - 1);
+    while (GetChildItems().GetSize() > 0) {
+        CItem* child = GetChildItems().GetAt(GetChildItems().GetSize() - 1);
         if (!child->IsCreatedExceptDestroy()) {
             // The child's own destruction is under way further up the stack
             // (its handler deleted this item): let it go on without a parent.
@@ -322,7 +337,8 @@ int CItem::GetSubtreeHeight() const {
         const CItem* item = pending.back();
         pending.pop_back();
         height = std::max(height, item->m_depth - m_depth);
-        for (INT_PTR i = 0; i < item->m_children.GetSize(); ++i) pending.push_back(item->m_children.GetAt(i));
+        for (INT_PTR i = 0; i < item->GetChildItems().GetSize(); ++i)
+            pending.push_back(item->GetChildItems().GetAt(i));
     }
     return height;
 }
@@ -334,7 +350,8 @@ void CItem::SetSubtreeDepth(int depth) {
         CItem* item = pending.back();
         pending.pop_back();
         item->m_depth = static_cast<unsigned short>(item->m_depth + shift);
-        for (INT_PTR i = 0; i < item->m_children.GetSize(); ++i) pending.push_back(item->m_children.GetAt(i));
+        for (INT_PTR i = 0; i < item->GetChildItems().GetSize(); ++i)
+            pending.push_back(item->GetChildItems().GetAt(i));
     }
 }
 
@@ -344,23 +361,24 @@ void CItem::InsertChildTable(const CItemPtrArray& block, bool top) {
     INT_PTR at = -1;
     if (top) {
         at = 0;
-        for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
-            if (m_children.GetAt(i)->GetZOrderLevel() >= level) {
+        for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
+            if (GetChildItems().GetAt(i)->GetZOrderLevel() >= level) {
                 at = i + 1;
                 break;
             }
         }
     } else {
-        at = m_children.GetSize();
-        for (INT_PTR i = 0; i < m_children.GetSize(); ++i) {
-            if (m_children.GetAt(i)->GetZOrderLevel() <= level) {
+        at = GetChildItems().GetSize();
+        for (INT_PTR i = 0; i < GetChildItems().GetSize(); ++i) {
+            if (GetChildItems().GetAt(i)->GetZOrderLevel() <= level) {
                 at = i;
                 break;
             }
         }
     }
-    m_children.InsertAt(at, nullptr, block.GetSize());
-    for (INT_PTR i = 0; i < block.GetSize(); ++i) m_children.SetAt(at + i, block.GetAt(i));
+    CItemPtrArray& children = ChildrenToChange();
+    children.InsertAt(at, nullptr, block.GetSize());
+    for (INT_PTR i = 0; i < block.GetSize(); ++i) children.SetAt(at + i, block.GetAt(i));
     InvalidateChildHitTable();
 }
 
@@ -371,9 +389,9 @@ void CItem::InsertChildTable(CItem* item, bool top) {
 }
 
 void CItem::RemoveChild(CItem* child) {
-    const int index = m_children.GetIndex(child);
+    const int index = GetChildItems().GetIndex(child);
     if (index < 0) return;
-    m_children.RemoveAt(index);
+    ChildrenToChange().RemoveAt(index);
     InvalidateChildHitTable();
 }
 
@@ -396,9 +414,9 @@ CItemsWnd* CItem::GetItemsWndForPost() {
 }
 
 void CItem::SetName(const CString& name) {
-    if (name == m_name) return;
-    if (m_itemsWnd) m_itemsWnd->ChangeItemName(Badge(), this, name, m_name);
-    m_name = name;
+    if (name == GetName()) return;
+    if (m_itemsWnd) m_itemsWnd->ChangeItemName(Badge(), this, name, GetName());
+    Side().m_name = name;
 }
 
 bool CItem::ExtraSearchChildCItem(CItem*&, const CString&, const CString&, bool) const {
@@ -413,31 +431,31 @@ void CItem::SearchChildCItem(CItemPtrArray& found, const CString& name, const CS
                              bool recursive) const {
     if (ExtraSearchChildCItem(found, name, className, recursive)) return;
     if (name.IsEmpty() && className.IsEmpty()) {
-        found.Append(m_children);
+        found.Append(GetChildItems());
     } else {
-        for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
-            CItem* child = m_children.GetAt(i);
-            if (!name.IsEmpty() && child->m_name != name) continue;
+        for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
+            CItem* child = GetChildItems().GetAt(i);
+            if (!name.IsEmpty() && child->GetName() != name) continue;
             if (!className.IsEmpty() && !child->ExistClassName(className)) continue;
             found.Add(child);
         }
     }
     if (!recursive) return;
-    for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i)
-        m_children.GetAt(i)->SearchChildCItem(found, name, className, true);
+    for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i)
+        GetChildItems().GetAt(i)->SearchChildCItem(found, name, className, true);
 }
 
 CItem* CItem::SearchChildCItem(const CString& name, const CString& className, bool recursive) const {
     CItem* extra = nullptr;
     if (ExtraSearchChildCItem(extra, name, className, recursive)) return extra;
-    for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
-        CItem* child = m_children.GetAt(i);
-        if (!name.IsEmpty() && child->m_name != name) continue;
+    for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
+        CItem* child = GetChildItems().GetAt(i);
+        if (!name.IsEmpty() && child->GetName() != name) continue;
         if (className.IsEmpty() || child->ExistClassName(className)) return child;
     }
     if (!recursive) return nullptr;
-    for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
-        if (CItem* found = m_children.GetAt(i)->SearchChildCItem(name, className, true)) return found;
+    for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
+        if (CItem* found = GetChildItems().GetAt(i)->SearchChildCItem(name, className, true)) return found;
     }
     return nullptr;
 }
@@ -543,12 +561,14 @@ void CItem::MoveHookModule(CItemHookModule* module, bool toFirst) {
 }
 
 void CItem::RegistAttachModule(CItemsAttachModule* module) {
-    m_attachModules.push_back(module);
+    Side().m_attachModules.push_back(module);
 }
 
 void CItem::ReleaseAttachModule(CItemsAttachModule* module) {
-    const auto found = std::find(m_attachModules.rbegin(), m_attachModules.rend(), module);
-    if (found != m_attachModules.rend()) m_attachModules.erase(std::next(found).base());
+    if (!m_side) return;
+    std::vector<CItemsAttachModule*>& modules = m_side->m_attachModules;
+    const auto found = std::find(modules.rbegin(), modules.rend(), module);
+    if (found != modules.rend()) modules.erase(std::next(found).base());
 }
 
 namespace {
@@ -577,7 +597,7 @@ CItemHookModule* CItem::GetHookModule(const char* name) const {
 }
 
 CItemsAttachModule* CItem::GetAttachModule(const char* name) const {
-    return FindModuleByName(m_attachModules, name);
+    return FindModuleByName(GetAttachModules(), name);
 }
 
 void CItem::GetHookModuleAll(CTypedPtrArray<CPtrArray, CItemHookModule*>* modules) const {
@@ -585,7 +605,7 @@ void CItem::GetHookModuleAll(CTypedPtrArray<CPtrArray, CItemHookModule*>* module
 }
 
 void CItem::GetAttachModuleAll(CTypedPtrArray<CPtrArray, CItemsAttachModule*>* modules) const {
-    CopyModules(m_attachModules, modules);
+    CopyModules(GetAttachModules(), modules);
 }
 
 bool CItem::DeleteHookModule(const char* name) {
@@ -607,5 +627,5 @@ void CItem::DeleteHookModuleAll() {
 }
 
 void CItem::DeleteAttachModuleAll() {
-    while (!m_attachModules.empty()) delete m_attachModules.back();
+    while (!GetAttachModules().empty()) delete GetAttachModules().back();
 }

@@ -237,7 +237,7 @@ public:
     CItemsWnd* GetItemsWnd() const { return m_itemsWnd; }
     CItem* GetParentItem() const { return m_parent; }
     // Bottom to top: drawing runs first to last, hit testing last to first.
-    const CItemPtrArray& GetChildItems() const { return m_children; }
+    const CItemPtrArray& GetChildItems() const { return m_side ? m_side->m_children : NoChildren(); }
     // Drawn from a process-wide 16-bit counter at construction. The counter
     // wraps after 65,536 constructions, so the pair (pointer, serial) that
     // CItemsWnd::IsCreatedCItem checks can mistake a new item for a stale
@@ -246,7 +246,7 @@ public:
     WORD GetSerial() const { return m_serial; }
 
     // ---- names and search (CItem.cpp) -------------------------------------
-    const CString& GetName() const { return m_name; }
+    const CString& GetName() const { return m_side ? m_side->m_name : NoName(); }
     void SetName(const CString& name);
 
     // Appends the matches: this level topmost first, then each child's
@@ -289,7 +289,7 @@ public:
     }
     template <class X>
     X* FindAttachModule() const {
-        return static_cast<X*>(FindModuleOfType(m_attachModules, typeid(X)));
+        return static_cast<X*>(FindModuleOfType(GetAttachModules(), typeid(X)));
     }
 
     // ---- geometry (CItemGeometry.cpp) -------------------------------------
@@ -365,7 +365,7 @@ public:
 
     // Opacity 0 to 128, or -1 to inherit; values outside are clamped.
     void SetColorDepth(int depth, bool update);
-    int GetColorDepthOwn() const { return m_colorDepth; }
+    int GetColorDepthOwn() const { return m_side ? m_side->m_colorDepth : -1; }
     int GetColorDepth() const;
     float GetColorDepth_f() const;
     static int GetColorDepthMax() { return 128; }
@@ -888,8 +888,9 @@ private:
     };
     const CChildHitTable& GetChildHitTable() const;
     void InvalidateChildHitTable() const {
-        if (m_childHitTable) m_childHitTable->m_valid = false;
-        m_childWantsParentRect = kChildWantsParentRectUnknown;
+        if (!m_side) return;
+        if (m_side->m_childHitTable) m_side->m_childHitTable->m_valid = false;
+        m_side->m_childWantsParentRect = kChildWantsParentRectUnknown;
     }
     // Whether a child hears this item's rectangle changes: counted again
     // after the children or their wishes changed, so that moving an item
@@ -914,21 +915,39 @@ private:
     template <class Visit>
     CItem* FindChildInArrayBelow(const CPoint& point, size_t below, Visit& visit) const;
 
+    // The members most items leave empty, in a block made when the first of
+    // them is set: a leaf, of which a list makes one per element, carries a
+    // pointer for them all.
+    struct CSideBlock {
+        CItemPtrArray m_children;
+        CString m_name;
+        std::vector<CItemsAttachModule*> m_attachModules;
+        std::unique_ptr<CChildHitTable> m_childHitTable;
+        short m_colorDepth = -1;
+        signed char m_childWantsParentRect = kChildWantsParentRectUnknown;  // 0, 1 or unknown
+    };
+    CSideBlock& Side() const {
+        if (!m_side) m_side = std::make_unique<CSideBlock>();
+        return *m_side;
+    }
+    CItemPtrArray& ChildrenToChange() { return Side().m_children; }
+    const std::vector<CItemsAttachModule*>& GetAttachModules() const {
+        return m_side ? m_side->m_attachModules : NoAttachModules();
+    }
+    static const CItemPtrArray& NoChildren();
+    static const CString& NoName();
+    static const std::vector<CItemsAttachModule*>& NoAttachModules();
+
+    // Every item has these; the members are ordered to leave no padding.
     WORD m_serial;
-    short m_colorDepth = -1;
     unsigned short m_depth = 0;  // below the base item, at most kMaxDepth
-    mutable signed char m_childWantsParentRect = kChildWantsParentRectUnknown;  // 0, 1 or unknown
+    DWORD m_flags;
     CItemsWnd* m_itemsWnd = nullptr;
     CItem* m_parent = nullptr;
     CRect m_rect{0, 0, 0, 0};
-    CItemPtrArray m_children;
-    CString m_name;
-    // Plain vectors: most items have no module, and every item pays for the
-    // arrays' size.
+    // A plain vector: every item pays for the array's size.
     std::vector<CItemHookModule*> m_hookModules;
-    std::vector<CItemsAttachModule*> m_attachModules;
-    DWORD m_flags;
-    mutable std::unique_ptr<CChildHitTable> m_childHitTable;
+    mutable std::unique_ptr<CSideBlock> m_side;
 };
 
 // The thread of the item's window, for ITEMS_CHECK_UI_THREAD; 0 while the
@@ -942,9 +961,9 @@ void ItemsDumpTree(const CItem* item);
 
 template <class Visit>
 CItem* CItem::FindChildInArrayBelow(const CPoint& point, size_t below, Visit& visit) const {
-    for (INT_PTR at = std::min<INT_PTR>(static_cast<INT_PTR>(below), m_children.GetSize()) - 1; at >= 0;
+    for (INT_PTR at = std::min<INT_PTR>(static_cast<INT_PTR>(below), GetChildItems().GetSize()) - 1; at >= 0;
          --at) {
-        CItem* const child = m_children.GetAt(at);
+        CItem* const child = GetChildItems().GetAt(at);
         if (!child->OnCheckEffectiveMousePoint(point)) continue;
         if (CItem* found = visit(child)) return found;
     }
@@ -953,7 +972,7 @@ CItem* CItem::FindChildInArrayBelow(const CPoint& point, size_t below, Visit& vi
 
 template <class Visit>
 CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
-    if (m_children.GetSize() == 0) return nullptr;
+    if (GetChildItems().GetSize() == 0) return nullptr;
     const CChildHitTable& table = GetChildHitTable();
     const unsigned builds = table.m_builds;
     // A hit test answered by application code may have changed the
@@ -1000,7 +1019,7 @@ bool CItem::TellPendingChanges(Fn&& fn, int which) const {
         }
     }
     if (which & PENDING_IN_ATTACHES) {
-        for (auto i = m_attachModules.rbegin(); i != m_attachModules.rend(); ++i) {
+        for (auto i = GetAttachModules().rbegin(); i != GetAttachModules().rend(); ++i) {
             auto* change = dynamic_cast<CItemsPendingChange*>(*i);
             if (change && fn(change)) return true;
         }
@@ -1036,10 +1055,11 @@ bool CItem::ForEachHookModule(Fn&& fn) {
 
 template <class Fn>
 bool CItem::ForEachChild(bool topmostFirst, Fn&& fn) {
-    const int count = static_cast<int>(m_children.GetSize());
+    const int count = static_cast<int>(GetChildItems().GetSize());
     if (count == 0) return true;
     std::unique_ptr<CChildRef[]> children = std::make_unique<CChildRef[]>(count);
-    for (int i = 0; i < count; ++i) children[i] = {m_children.GetAt(i), m_children.GetAt(i)->m_serial};
+    for (int i = 0; i < count; ++i)
+        children[i] = {GetChildItems().GetAt(i), GetChildItems().GetAt(i)->m_serial};
     CLifeWatch watch(this);
     for (int n = 0; n < count; ++n) {
         const CChildRef& child = children[topmostFirst ? count - 1 - n : n];

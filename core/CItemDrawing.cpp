@@ -61,8 +61,8 @@ void CItem::UpdateItemRect(const CRect& requested, bool immediate) const {
     bool handedOver = false;
     if (IsAlwaysTransparent()) {
         // No surface of its own: only what its non-popup children cover.
-        for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
-            const CItem* child = m_children.GetAt(i);
+        for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
+            const CItem* child = GetChildItems().GetAt(i);
             CRect part;
             if (child->IsPopup() || !part.IntersectRect(rect, child->m_rect)) continue;
             if (!GetVisiblePart(part)) continue;
@@ -141,9 +141,9 @@ void CItem::DrawChild(CItem* child, const CRect& itemRect, const CRect& clip) {
 }
 
 bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
-    if (m_children.GetSize() == 0) return true;
+    if (GetChildItems().GetSize() == 0) return true;
     GetChildHitTable();
-    CChildHitTable& table = *m_childHitTable;
+    CChildHitTable& table = *m_side->m_childHitTable;
     const unsigned builds = table.m_builds, moves = table.m_moves;
     // The walk visits the children that met the clip as it began, lowest
     // first, like every walk that calls out; the table's order finds them,
@@ -182,7 +182,7 @@ bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
 }
 
 bool CItem::DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned builds, size_t from) {
-    const CChildHitTable& table = *m_childHitTable;
+    const CChildHitTable& table = *m_side->m_childHitTable;
     const std::vector<CChildRef>* began = nullptr;
     if (table.m_builds == builds)
         began = &table.m_children;  // the walk's entries while not rebuilt

@@ -187,25 +187,27 @@ void CItem::GetMinMaxSize(CSize& minimum, CSize& maximum) const {
 
 void CItem::SetNotifyOnChangeParentRect(bool notify) {
     SetFlag(FLAG_NOTIFY_PARENT_RECT, notify);
-    if (m_parent) m_parent->m_childWantsParentRect = kChildWantsParentRectUnknown;
+    if (m_parent && m_parent->m_side) m_parent->m_side->m_childWantsParentRect = kChildWantsParentRectUnknown;
 }
 
 bool CItem::HasChildNotifiedOfParentRect() const {
-    if (m_childWantsParentRect == kChildWantsParentRectUnknown) {
-        m_childWantsParentRect = 0;
-        for (INT_PTR i = 0; i < m_children.GetSize(); ++i) {
-            if (m_children.GetAt(i)->IsNotifyOnChangeParentRect()) {
-                m_childWantsParentRect = 1;
+    if (!m_side) return false;
+    signed char& wants = m_side->m_childWantsParentRect;
+    if (wants == kChildWantsParentRectUnknown) {
+        wants = 0;
+        for (INT_PTR i = 0; i < GetChildItems().GetSize(); ++i) {
+            if (GetChildItems().GetAt(i)->IsNotifyOnChangeParentRect()) {
+                wants = 1;
                 break;
             }
         }
     }
-    return m_childWantsParentRect == 1;
+    return wants == 1;
 }
 
 CItem* CItem::MousePoint2pChildCItem(CPoint point, CPoint* childPoint) {
-    for (INT_PTR i = m_children.GetSize() - 1; i >= 0; --i) {
-        CItem* child = m_children.GetAt(i);
+    for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
+        CItem* child = GetChildItems().GetAt(i);
         const CPoint relative = point - child->m_rect.TopLeft();
         if (!child->IsDrawn() || !child->IsAcceptMouseEvent()) continue;
         if (!child->GetRectMyScale().PtInRect(relative)) continue;

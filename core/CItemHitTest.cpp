@@ -38,21 +38,22 @@ bool KeepsRectangleTest(CItem*) {
 }  // namespace
 
 const CItem::CChildHitTable& CItem::GetChildHitTable() const {
-    if (!m_childHitTable) m_childHitTable = std::make_unique<CChildHitTable>();
-    CChildHitTable& table = *m_childHitTable;
+    std::unique_ptr<CChildHitTable>& slot = Side().m_childHitTable;
+    if (!slot) slot = std::make_unique<CChildHitTable>();
+    CChildHitTable& table = *slot;
     if (table.m_valid) return table;
     if (table.m_drawsUnderWay > 0 && !table.m_childrenAsDrawBeganKept) {
         table.m_childrenAsDrawBegan.swap(table.m_children);
         table.m_childrenAsDrawBeganBuild = table.m_builds;
         table.m_childrenAsDrawBeganKept = true;
     }
-    const auto count = static_cast<size_t>(m_children.GetSize());
+    const auto count = static_cast<size_t>(GetChildItems().GetSize());
     table.m_rects.resize(count);
     table.m_children.resize(count);
     table.m_asksChild.resize(count);
     table.m_anyAsksChild = false;
     for (size_t i = 0; i < count; ++i) {
-        CItem* const child = m_children.GetAt(static_cast<INT_PTR>(i));
+        CItem* const child = GetChildItems().GetAt(static_cast<INT_PTR>(i));
         const bool asks = !KeepsRectangleTest(child);
         table.m_rects[i] = child->m_rect;
         table.m_children[i] = {child, child->m_serial};
@@ -79,8 +80,8 @@ LONG ExtentOn(const CRect& rect, bool byTop) {
 }  // namespace
 
 void CItem::NoteChildRectChanged(const CItem* child) const {
-    if (!m_childHitTable || !m_childHitTable->m_valid) return;
-    CChildHitTable& table = *m_childHitTable;
+    if (!m_side || !m_side->m_childHitTable || !m_side->m_childHitTable->m_valid) return;
+    CChildHitTable& table = *m_side->m_childHitTable;
     const size_t count = table.m_children.size();
     // Layouts move children in order, and a band or a drag moves the topmost
     // child: both are found at once. Anything else costs a rebuild, as before.
@@ -195,7 +196,7 @@ std::pair<size_t, size_t> CItem::CChildHitTable::RunMeeting(long long low, long 
 }
 
 const CItem::CChildHitTable& CItem::GetOrderedChildTable() const {
-    CChildHitTable& table = *m_childHitTable;
+    CChildHitTable& table = *m_side->m_childHitTable;
     if (table.m_orderValid) return table;
     const size_t count = table.m_rects.size();
     const bool byTop = SpreadsMoreVertically(table.m_rects);
@@ -227,7 +228,7 @@ bool MeetsAsArea(const CRect& a, const CRect& b) {
 }  // namespace
 
 size_t CItem::FindChildHitBelow(const CPoint& point, size_t below) const {
-    const CChildHitTable& table = *m_childHitTable;
+    const CChildHitTable& table = *m_side->m_childHitTable;
     if (table.m_rects.size() < kOrderedFrom) {
         for (size_t i = below; i-- > 0;) {
             if (Holds(table.m_rects[i], point)) return i;
@@ -247,7 +248,7 @@ size_t CItem::FindChildHitBelow(const CPoint& point, size_t below) const {
 }
 
 void CItem::FindChildEntriesInRect(const CRect& rect, std::vector<unsigned>& entries) const {
-    const CChildHitTable& table = *m_childHitTable;
+    const CChildHitTable& table = *m_side->m_childHitTable;
     if (rect.IsRectEmpty()) return;
     const size_t count = table.m_rects.size();
     if (count < kOrderedFrom) {
@@ -270,7 +271,7 @@ void CItem::FindChildEntriesInRect(const CRect& rect, std::vector<unsigned>& ent
 
 void CItem::GetChildItemsInRect(const CRect& rect, CItemPtrArray& found) const {
     found.RemoveAll();
-    if (m_children.GetSize() == 0) return;
+    if (GetChildItems().GetSize() == 0) return;
     const CChildHitTable& table = GetChildHitTable();
     std::vector<unsigned> entries;
     FindChildEntriesInRect(rect, entries);

@@ -84,7 +84,8 @@ void CItem::RequestMouseRecheck() const {
 }
 
 bool CItem::IsVisibleRegard() const {
-    if (m_hookModules.empty() && m_attachModules.empty()) return IsVisible();  // the hit test asks every item it passes
+    if (m_hookModules.empty() && GetAttachModules().empty())
+        return IsVisible();  // the hit test asks every item it passes
     // A fade script has the first say; a fade animation can only tell that a
     // visible item is on its way out.
     bool visible = false;
@@ -173,8 +174,8 @@ CString CItem::GetItemStateDefaultText() {
 
 void CItem::SetColorDepth(int depth, bool update) {
     depth = std::clamp(depth, -1, GetColorDepthMax());
-    if (m_colorDepth == depth) return;
-    m_colorDepth = static_cast<short>(depth);
+    if (GetColorDepthOwn() == depth) return;
+    Side().m_colorDepth = static_cast<short>(depth);
     CLifeWatch watch(this);
     OnColorDepthChanged(depth);
     if (!update || !watch.IsAlive() || !IsCreated()) return;
@@ -185,7 +186,7 @@ void CItem::SetColorDepth(int depth, bool update) {
 
 int CItem::GetColorDepth() const {
     for (const CItem* item = this; item; item = item->m_parent) {
-        if (item->m_colorDepth >= 0) return item->m_colorDepth;
+        if (item->GetColorDepthOwn() >= 0) return item->GetColorDepthOwn();
     }
     return GetColorDepthMax();
 }

@@ -65,7 +65,7 @@ void CItem::RefreshPopupChildFlagOfAncestors() {
 
 void CItem::SetZOrder(int delta) {
     if (delta == 0 || !m_parent) return;
-    CItemPtrArray& siblings = m_parent->m_children;
+    CItemPtrArray& siblings = m_parent->ChildrenToChange();
     const int index = siblings.GetIndex(this);
     if (index < 0) return;
     siblings.RemoveAt(index);
