@@ -14,7 +14,7 @@ int ClampDepth(int depth) {
 
 }  // namespace
 
-CIIFadeAnime::CIIFadeAnime(CItem* item) : CItemsAttachModule(item) {}
+CIIFadeAnime::CIIFadeAnime(CItem* item) : CItemsPendingChangeModule(item) {}
 
 CIIFadeAnime::~CIIFadeAnime() {
     // Silent: an item being deleted must not hear its end events.

@@ -21,8 +21,7 @@
 
 #include <memory>
 
-class CIIFadeAnime : public CItemsAttachModule,
-                     public CItemsPendingChange,
+class CIIFadeAnime : public CItemsPendingChangeModule<CItemsAttachModule>,
                      public CItemsAnimationDriver<CIIFadeAnime>::CEntry {
     ITEMS_ATTACH_MODULE_STATICS(CIIFadeAnime)
 public:

@@ -11,7 +11,7 @@ CIIMoveAnime::CMapIIMoveAnime* CIIMoveAnime::CMapIIMoveAnime::Instange() {
     return maps.Get();
 }
 
-CIIMoveAnime::CIIMoveAnime(CItem* item) : CItemsAttachModule(item) {
+CIIMoveAnime::CIIMoveAnime(CItem* item) : CItemsPendingChangeModule(item) {
     m_clock.Restart(CClock::GetTick());
     m_clock.Stop(CClock::GetTick());
     CItemsAnimationDriver<CIIMoveAnime>::Join(this, kTickPeriod);

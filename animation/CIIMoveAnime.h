@@ -25,8 +25,7 @@
 
 #include <memory>
 
-class CIIMoveAnime : public CItemsAttachModule,
-                     public CItemsPendingChange,
+class CIIMoveAnime : public CItemsPendingChangeModule<CItemsAttachModule>,
                      public CItemsAnimationDriver<CIIMoveAnime>::CEntry {
     ITEMS_ATTACH_MODULE_STATICS(CIIMoveAnime)
 public:

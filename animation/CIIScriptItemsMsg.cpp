@@ -20,7 +20,7 @@ DWORD ScriptNow() {
 
 const int CIIScriptItemsMsg::MSGID_SCRIPTITEMSMSG = CRCommonAPI::GetUniqueID(CRCommonAPI::GetUniqueString());
 
-CIIScriptItemsMsg::CIIScriptItemsMsg(CItem* item) : CItemHookModule(item) {}
+CIIScriptItemsMsg::CIIScriptItemsMsg(CItem* item) : CItemsPendingChangeModule(item) {}
 
 CIIScriptItemsMsg::~CIIScriptItemsMsg() {
     *m_alive = false;

@@ -25,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-class CIIScriptItemsMsg : public CItemHookModule, public CRTimer, public CItemsPendingChange {
+class CIIScriptItemsMsg : public CItemsPendingChangeModule<CItemHookModule>, public CRTimer {
     ITEMS_HOOK_MODULE_STATICS(CIIScriptItemsMsg)
 public:
     // End of a script: pParam1 names the finished module.

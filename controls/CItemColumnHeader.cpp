@@ -346,8 +346,14 @@ void CItemColumnHeader::OnCreateEnd() {
 void CItemColumnHeader::OnDestroy() {
     CItem::OnDestroy();
     EndColumnDrag();
-    for (INT_PTR i = m_columns.GetSize() - 1; i >= 0; --i) delete m_columns[i];
-    m_columns.RemoveAll();
+    // Taken out first: a grip held by the mouse reports its status scope as
+    // it goes, and that report must see only live columns.
+    while (m_columns.GetSize() > 0) {
+        CItem* column = m_columns[m_columns.GetSize() - 1];
+        m_columns.RemoveAt(m_columns.GetSize() - 1);
+        m_nameMap.erase(Key(column->GetName()));
+        delete column;
+    }
     m_nameMap.clear();
     delete std::exchange(m_columnBlank, nullptr);
     delete std::exchange(m_chevron, nullptr);

@@ -273,9 +273,12 @@ void CItemListViewBase::CreateElements(int count, CItemPtrArray& out, void* data
     if (!*alive) return;
     OnListViewElementsCreated(out);
     if (!*alive || !IsCreated()) return;
+    // New elements are appended: those before keep their places unless the
+    // map's width changes, which lays everything out again (RefreshNow).
+    // So n elements added one at a time cost n placements, not n squared.
     const CAfterRefresh batch(this);
     CalcMapSize();
-    CalcElementArrageAll();
+    CalcElementArrage(CRRange<int>(first, kAllUpper));
 }
 
 CItem* CItemListViewBase::CreateElement(void* data) {
@@ -607,8 +610,12 @@ void CItemListViewBase::RefreshNow(bool calcMapSize, CRRange<int> range) {
     if (calcMapSize) {
         need = CalcNeedMapSize();
         if (need.cx < 0 || need.cy < 0) need = CSize(0, 0);
+        const int widthBefore = GetMapSize().cx;
         ApplyMapSize(need);
         if (!*alive) return;
+        // Placements may depend on the map's width (full-width rows, icons
+        // per row): a new width moves every element.
+        if (GetMapSize().cx != widthBefore) range = AllElements();
         // A new map size that changes the view asks for a layout of its
         // own; this round does it with the rest.
         if (m_activeRefresh) {
@@ -650,7 +657,10 @@ void CItemListViewBase::SetElementArrange(const CArray<CRect, CRect>& rects, int
         const CRect& target = rects.GetAt(i);
         if (element->GetRectResult() == target) continue;
         const CRect now = element->GetRect();
-        if (anime && (Intersects(now, view) || Intersects(target, view))) {
+        // An element never placed yet (still empty) appears at its place:
+        // created inside an outer batch it would otherwise grow out of the
+        // map's corner.
+        if (anime && !now.IsRectEmpty() && (Intersects(now, view) || Intersects(target, view))) {
             // Edges that do not animate start at their target.
             const CRect start(m_properties.IsAnimeEdge(0) ? now.left : target.left,
                               m_properties.IsAnimeEdge(1) ? now.top : target.top,

@@ -246,7 +246,10 @@ void CItem::LeaveDeletedWindow() {
     SetItemsWnd(nullptr);
     m_parent = nullptr;
     m_depth = 0;
-    if (m_side) m_side->m_children.RemoveAll();
+    if (m_side) {
+        m_side->m_childSlots.RemoveAll();
+        m_side->m_childHoles = false;
+    }
     InvalidateChildHitTable();  // a walk over it may be under way
     SetFlag(FLAG_CREATED_EXCEPT_DESTROY | FLAG_DRAWN | FLAG_ENABLED_INHERIT | FLAG_HAS_POPUP_CHILD |
                 FLAG_BEEN_UNDER_MOUSE | FLAG_USER_EVENTING,
@@ -256,8 +259,8 @@ void CItem::LeaveDeletedWindow() {
 
 void CItem::TearDown() {
     CLifeWatch watch(this);
-    while (GetChildItems().GetSize() > 0) {
-        CItem* child = GetChildItems().GetAt(GetChildItems().GetSize() - 1);
+    while (Children().GetSize() > 0) {
+        CItem* child = Children().GetAt(Children().GetSize() - 1);
         if (!child->IsCreatedExceptDestroy()) {
             // The child's own destruction is under way further up the stack
             // (its handler deleted this item): let it go on without a parent.
@@ -337,8 +340,7 @@ int CItem::GetSubtreeHeight() const {
         const CItem* item = pending.back();
         pending.pop_back();
         height = std::max(height, item->m_depth - m_depth);
-        for (INT_PTR i = 0; i < item->GetChildItems().GetSize(); ++i)
-            pending.push_back(item->GetChildItems().GetAt(i));
+        for (INT_PTR i = 0; i < item->Children().GetSize(); ++i) pending.push_back(item->Children().GetAt(i));
     }
     return height;
 }
@@ -350,35 +352,36 @@ void CItem::SetSubtreeDepth(int depth) {
         CItem* item = pending.back();
         pending.pop_back();
         item->m_depth = static_cast<unsigned short>(item->m_depth + shift);
-        for (INT_PTR i = 0; i < item->GetChildItems().GetSize(); ++i)
-            pending.push_back(item->GetChildItems().GetAt(i));
+        for (INT_PTR i = 0; i < item->Children().GetSize(); ++i) pending.push_back(item->Children().GetAt(i));
     }
 }
 
 void CItem::InsertChildTable(const CItemPtrArray& block, bool top) {
     if (block.GetSize() == 0) return;
+    const CItemPtrArray& children = Children();
     const int level = block.GetAt(0)->GetZOrderLevel();
     INT_PTR at = -1;
     if (top) {
         at = 0;
-        for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
-            if (GetChildItems().GetAt(i)->GetZOrderLevel() >= level) {
+        for (INT_PTR i = children.GetSize() - 1; i >= 0; --i) {
+            if (children.GetAt(i)->GetZOrderLevel() >= level) {
                 at = i + 1;
                 break;
             }
         }
     } else {
-        at = GetChildItems().GetSize();
-        for (INT_PTR i = 0; i < GetChildItems().GetSize(); ++i) {
-            if (GetChildItems().GetAt(i)->GetZOrderLevel() <= level) {
+        at = children.GetSize();
+        for (INT_PTR i = 0; i < children.GetSize(); ++i) {
+            if (children.GetAt(i)->GetZOrderLevel() <= level) {
                 at = i;
                 break;
             }
         }
     }
-    CItemPtrArray& children = ChildrenToChange();
-    children.InsertAt(at, nullptr, block.GetSize());
-    for (INT_PTR i = 0; i < block.GetSize(); ++i) children.SetAt(at + i, block.GetAt(i));
+    CItemPtrArray& slots = Side().m_childSlots;
+    slots.InsertAt(at, nullptr, block.GetSize());
+    for (INT_PTR i = 0; i < block.GetSize(); ++i) slots.SetAt(at + i, block.GetAt(i));
+    NumberChildSlots(at);
     InvalidateChildHitTable();
 }
 
@@ -389,10 +392,44 @@ void CItem::InsertChildTable(CItem* item, bool top) {
 }
 
 void CItem::RemoveChild(CItem* child) {
-    const int index = GetChildItems().GetIndex(child);
-    if (index < 0) return;
-    ChildrenToChange().RemoveAt(index);
+    if (!m_side) return;  // no children
+    CItemPtrArray& slots = m_side->m_childSlots;
+    INT_PTR slot = child->m_slotInParent;
+    if (slot >= slots.GetSize() || slots.GetAt(slot) != child) {
+        slot = Children().GetIndex(child);  // not a child
+        if (slot < 0) return;
+    }
+    if (slot + 1 < slots.GetSize()) {
+        slots.SetAt(slot, nullptr);
+        m_side->m_childHoles = true;
+    } else {
+        // The topmost (as a destruction takes them) goes at once, with the
+        // holes below it.
+        INT_PTR end = slot;
+        while (end > 0 && !slots.GetAt(end - 1)) --end;
+        slots.SetSize(end);
+        if (end == 0) m_side->m_childHoles = false;
+    }
     InvalidateChildHitTable();
+}
+
+void CItem::CloseChildHoles() const {
+    CItemPtrArray& slots = m_side->m_childSlots;
+    m_side->m_childHoles = false;
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
+        CItem* child = slots.GetAt(i);
+        if (child) slots.SetAt(kept++, child);
+    }
+    slots.SetSize(kept);
+    NumberChildSlots(0);
+}
+
+void CItem::NumberChildSlots(INT_PTR from) const {
+    if (!m_side) return;
+    const CItemPtrArray& slots = m_side->m_childSlots;
+    for (INT_PTR i = from; i < slots.GetSize(); ++i)
+        slots.GetAt(i)->m_slotInParent = static_cast<unsigned>(i);
 }
 
 CItem* CItem::GetBaseItem() const {
@@ -431,31 +468,31 @@ void CItem::SearchChildCItem(CItemPtrArray& found, const CString& name, const CS
                              bool recursive) const {
     if (ExtraSearchChildCItem(found, name, className, recursive)) return;
     if (name.IsEmpty() && className.IsEmpty()) {
-        found.Append(GetChildItems());
+        found.Append(Children());
     } else {
-        for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
-            CItem* child = GetChildItems().GetAt(i);
+        for (INT_PTR i = Children().GetSize() - 1; i >= 0; --i) {
+            CItem* child = Children().GetAt(i);
             if (!name.IsEmpty() && child->GetName() != name) continue;
             if (!className.IsEmpty() && !child->ExistClassName(className)) continue;
             found.Add(child);
         }
     }
     if (!recursive) return;
-    for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i)
-        GetChildItems().GetAt(i)->SearchChildCItem(found, name, className, true);
+    for (INT_PTR i = Children().GetSize() - 1; i >= 0; --i)
+        Children().GetAt(i)->SearchChildCItem(found, name, className, true);
 }
 
 CItem* CItem::SearchChildCItem(const CString& name, const CString& className, bool recursive) const {
     CItem* extra = nullptr;
     if (ExtraSearchChildCItem(extra, name, className, recursive)) return extra;
-    for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
-        CItem* child = GetChildItems().GetAt(i);
+    for (INT_PTR i = Children().GetSize() - 1; i >= 0; --i) {
+        CItem* child = Children().GetAt(i);
         if (!name.IsEmpty() && child->GetName() != name) continue;
         if (className.IsEmpty() || child->ExistClassName(className)) return child;
     }
     if (!recursive) return nullptr;
-    for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
-        if (CItem* found = GetChildItems().GetAt(i)->SearchChildCItem(name, className, true)) return found;
+    for (INT_PTR i = Children().GetSize() - 1; i >= 0; --i) {
+        if (CItem* found = Children().GetAt(i)->SearchChildCItem(name, className, true)) return found;
     }
     return nullptr;
 }
@@ -507,11 +544,10 @@ bool IsAtOrBelow(const CItem* item, std::unordered_map<const CItem*, bool>& deci
 void CItem::GetAllPopupChildCItem(CItemPtrArray& found) const {
     found.RemoveAll();
     if (!m_itemsWnd) return;
-    const CItemPtrArray& popups = m_itemsWnd->GetPopupItems();
     std::unordered_map<const CItem*, bool> decided{{this, true}};
-    for (INT_PTR i = popups.GetSize() - 1; i >= 0; --i) {
-        if (IsAtOrBelow(popups.GetAt(i)->m_parent, decided)) found.Add(popups.GetAt(i));
-    }
+    m_itemsWnd->ForEachPopupItem(true, [&](CItem* popup) {
+        if (IsAtOrBelow(popup->m_parent, decided)) found.Add(popup);
+    });
 }
 
 // ---- class names -----------------------------------------------------------------
@@ -573,13 +609,15 @@ void CItem::ReleaseAttachModule(CItemsAttachModule* module) {
 
 namespace {
 
-// The newest module whose run-time type name is `name`.
+// The newest module whose run-time type name is `name`: the canonical pointer
+// (what GetModuleName hands out) or any string of the same characters.
 template <class MODULES>
 auto FindModuleByName(const MODULES& modules, const char* name) -> typename MODULES::value_type {
     if (!name) return nullptr;
     for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
         auto* module = *i;
-        if (std::strcmp(CItemsTypeName::Of(typeid(*module)), name) == 0) return module;
+        const char* moduleName = module->GetRunTimeTypeName();
+        if (moduleName == name || std::strcmp(moduleName, name) == 0) return module;
     }
     return nullptr;
 }

@@ -237,7 +237,7 @@ public:
     CItemsWnd* GetItemsWnd() const { return m_itemsWnd; }
     CItem* GetParentItem() const { return m_parent; }
     // Bottom to top: drawing runs first to last, hit testing last to first.
-    const CItemPtrArray& GetChildItems() const { return m_side ? m_side->m_children : NoChildren(); }
+    const CItemPtrArray& GetChildItems() const { return Children(); }
     // Drawn from a process-wide 16-bit counter at construction. The counter
     // wraps after 65,536 constructions, so the pair (pointer, serial) that
     // CItemsWnd::IsCreatedCItem checks can mistake a new item for a stale
@@ -285,11 +285,11 @@ public:
     // The newest module of exactly class X (what GetHookModule finds by X's name).
     template <class X>
     X* FindHookModule() const {
-        return static_cast<X*>(FindModuleOfType(m_hookModules, typeid(X)));
+        return static_cast<X*>(FindModuleOfType(m_hookModules, CItemsTypeName::Of<X>()));
     }
     template <class X>
     X* FindAttachModule() const {
-        return static_cast<X*>(FindModuleOfType(GetAttachModules(), typeid(X)));
+        return static_cast<X*>(FindModuleOfType(GetAttachModules(), CItemsTypeName::Of<X>()));
     }
 
     // ---- geometry (CItemGeometry.cpp) -------------------------------------
@@ -739,8 +739,9 @@ private:
     void MoveHookModule(CItemHookModule* module, bool toFirst);
     void RegistAttachModule(CItemsAttachModule* module);
     void ReleaseAttachModule(CItemsAttachModule* module);
+    // `typeName` is a canonical name of CItemsTypeName.
     template <class ARRAY>
-    static void* FindModuleOfType(const ARRAY& modules, const std::type_info& type);
+    static void* FindModuleOfType(const ARRAY& modules, const char* typeName);
     // Visits the modules that carry out a change over time (CItemsPendingChange),
     // the newest first: the hook modules, then the attach modules, as `which`
     // selects. fn returns true to stop; the result tells whether it stopped.
@@ -763,6 +764,17 @@ private:
     void InsertChildTable(const CItemPtrArray& block, bool top);
     void InsertChildTable(CItem* item, bool top);
     void RemoveChild(CItem* child);
+    // The children, lowest first, as every reader sees them. A child removed
+    // from below the top leaves a hole in the slots, closed on the next read:
+    // removing many children in a row (the front half of a list) costs each
+    // one step, not a shift of the rest. Each child knows its slot.
+    const CItemPtrArray& Children() const {
+        if (!m_side) return NoChildren();
+        if (m_side->m_childHoles) CloseChildHoles();
+        return m_side->m_childSlots;
+    }
+    void CloseChildHoles() const;
+    void NumberChildSlots(INT_PTR from) const;
     void NotifyCreateEnd();
     void TearDown();
     // The levels below this item in its subtree (0 for a leaf).
@@ -773,6 +785,8 @@ private:
     void LeaveDeletedWindow();
     void RefreshPopupChildFlag();
     void RefreshPopupChildFlagOfAncestors();
+    void RefreshPopupChildFlagFromChildren();
+    void RefreshPopupChildFlagFromPopups();
     // The only writes of m_itemsWnd, and its read on a posting thread.
     void SetItemsWnd(CItemsWnd* itemsWnd);
     CItemsWnd* GetItemsWndForPost();
@@ -919,18 +933,19 @@ private:
     // them is set: a leaf, of which a list makes one per element, carries a
     // pointer for them all.
     struct CSideBlock {
-        CItemPtrArray m_children;
+        mutable CItemPtrArray m_childSlots;  // read through Children()
         CString m_name;
         std::vector<CItemsAttachModule*> m_attachModules;
         std::unique_ptr<CChildHitTable> m_childHitTable;
         short m_colorDepth = -1;
         signed char m_childWantsParentRect = kChildWantsParentRectUnknown;  // 0, 1 or unknown
+        bool m_childHoles = false;  // m_childSlots holds nulls (see Children)
     };
     CSideBlock& Side() const {
         if (!m_side) m_side = std::make_unique<CSideBlock>();
         return *m_side;
     }
-    CItemPtrArray& ChildrenToChange() { return Side().m_children; }
+    INT_PTR GetChildSlotCount() const { return m_side ? m_side->m_childSlots.GetSize() : 0; }
     const std::vector<CItemsAttachModule*>& GetAttachModules() const {
         return m_side ? m_side->m_attachModules : NoAttachModules();
     }
@@ -948,6 +963,7 @@ private:
     // A plain vector: every item pays for the array's size.
     std::vector<CItemHookModule*> m_hookModules;
     mutable std::unique_ptr<CSideBlock> m_side;
+    mutable unsigned m_slotInParent = 0;  // the index in the parent's m_childSlots
 };
 
 // The thread of the item's window, for ITEMS_CHECK_UI_THREAD; 0 while the
@@ -961,9 +977,9 @@ void ItemsDumpTree(const CItem* item);
 
 template <class Visit>
 CItem* CItem::FindChildInArrayBelow(const CPoint& point, size_t below, Visit& visit) const {
-    for (INT_PTR at = std::min<INT_PTR>(static_cast<INT_PTR>(below), GetChildItems().GetSize()) - 1; at >= 0;
+    for (INT_PTR at = std::min<INT_PTR>(static_cast<INT_PTR>(below), Children().GetSize()) - 1; at >= 0;
          --at) {
-        CItem* const child = GetChildItems().GetAt(at);
+        CItem* const child = Children().GetAt(at);
         if (!child->OnCheckEffectiveMousePoint(point)) continue;
         if (CItem* found = visit(child)) return found;
     }
@@ -972,7 +988,7 @@ CItem* CItem::FindChildInArrayBelow(const CPoint& point, size_t below, Visit& vi
 
 template <class Visit>
 CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
-    if (GetChildItems().GetSize() == 0) return nullptr;
+    if (Children().GetSize() == 0) return nullptr;
     const CChildHitTable& table = GetChildHitTable();
     const unsigned builds = table.m_builds;
     // A hit test answered by application code may have changed the
@@ -1002,29 +1018,25 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
 }
 
 template <class ARRAY>
-void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) {
+void* CItem::FindModuleOfType(const ARRAY& modules, const char* typeName) {
     for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
         auto* module = *i;
-        if (typeid(*module) == type) return module;
+        if (module->GetRunTimeTypeName() == typeName) return module;
     }
     return nullptr;
 }
 
 template <class Fn>
 bool CItem::TellPendingChanges(Fn&& fn, int which) const {
-    if (which & PENDING_IN_HOOKS) {
-        for (auto i = m_hookModules.rbegin(); i != m_hookModules.rend(); ++i) {
-            auto* change = dynamic_cast<CItemsPendingChange*>(*i);
+    auto tell = [&](const auto& modules) {
+        for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
+            CItemsPendingChange* change = (*i)->AsPendingChange();
             if (change && fn(change)) return true;
         }
-    }
-    if (which & PENDING_IN_ATTACHES) {
-        for (auto i = GetAttachModules().rbegin(); i != GetAttachModules().rend(); ++i) {
-            auto* change = dynamic_cast<CItemsPendingChange*>(*i);
-            if (change && fn(change)) return true;
-        }
-    }
-    return false;
+        return false;
+    };
+    if ((which & PENDING_IN_HOOKS) && tell(m_hookModules)) return true;
+    return (which & PENDING_IN_ATTACHES) && tell(GetAttachModules());
 }
 
 template <class Fn>
@@ -1055,11 +1067,11 @@ bool CItem::ForEachHookModule(Fn&& fn) {
 
 template <class Fn>
 bool CItem::ForEachChild(bool topmostFirst, Fn&& fn) {
-    const int count = static_cast<int>(GetChildItems().GetSize());
+    const CItemPtrArray& current = Children();
+    const int count = static_cast<int>(current.GetSize());
     if (count == 0) return true;
     std::unique_ptr<CChildRef[]> children = std::make_unique<CChildRef[]>(count);
-    for (int i = 0; i < count; ++i)
-        children[i] = {GetChildItems().GetAt(i), GetChildItems().GetAt(i)->m_serial};
+    for (int i = 0; i < count; ++i) children[i] = {current.GetAt(i), current.GetAt(i)->m_serial};
     CLifeWatch watch(this);
     for (int n = 0; n < count; ++n) {
         const CChildRef& child = children[topmostFirst ? count - 1 - n : n];

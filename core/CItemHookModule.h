@@ -8,8 +8,10 @@
 #pragma once
 
 #include "core/CItemInterface.h"
+#include "core/CItemsTypeName.h"
 
 class CItem;
+class CItemsPendingChange;
 class CItemsWnd;
 
 class CItemHookModule : public CItemInterface {
@@ -31,10 +33,18 @@ public:
     // A query for applications; nothing in the library asks it.
     virtual bool IsSingleton() const { return true; }
 
+    // The module's run-time type name ("class CIIButton"), the canonical
+    // pointer of CItemsTypeName: what the item's lookups compare.
+    const char* GetRunTimeTypeName() const { return m_typeName.Of(typeid(*this)); }
+    // The module as a change carried out over time, or null (see
+    // CItemsPendingChangeModule, which answers it).
+    virtual CItemsPendingChange* AsPendingChange() { return nullptr; }
+
 protected:
     explicit CItemHookModule(CItem* item);
     ~CItemHookModule() override;
 
 private:
     CItem* const m_item;
+    CItemsTypeName::CCache m_typeName;
 };

@@ -21,7 +21,7 @@ class CRDib;
 class COleDataObject;
 class COleDataSource;
 class COleDropSource;
-class CItemListViewColumnInfo;
+class CItemListViewColumnInfo;  // core/CItemListViewColumnInfo.h
 template <class TYPE>
 class CRRange;
 

@@ -50,32 +50,61 @@ void CItem::RefreshPopupChildFlag() {
 
 void CItem::RefreshPopupChildFlagOfAncestors() {
     if (!m_itemsWnd) return;
+    // Two ways to the same flags, the cheaper taken: the children of each
+    // item up the chain, or every popup's ancestors.
+    size_t childrenAbove = 0;
+    for (const CItem* item = this; item; item = item->m_parent)
+        childrenAbove += static_cast<size_t>(item->GetChildSlotCount());
+    if (childrenAbove <= static_cast<size_t>(m_itemsWnd->GetPopupItemCount()))
+        RefreshPopupChildFlagFromChildren();
+    else
+        RefreshPopupChildFlagFromPopups();
+}
+
+void CItem::RefreshPopupChildFlagFromChildren() {
+    // An item has popups below it when a child is a popup or has some; the
+    // other children's flags are right. Where an item's flag stays, so do
+    // its ancestors'.
+    for (CItem* item = this; item; item = item->m_parent) {
+        bool below = false;
+        for (INT_PTR i = item->Children().GetSize() - 1; i >= 0 && !below; --i) {
+            const CItem* child = item->Children().GetAt(i);
+            below = child->IsPopup() || child->HasFlag(FLAG_HAS_POPUP_CHILD);
+        }
+        if (below == item->HasFlag(FLAG_HAS_POPUP_CHILD)) return;
+        item->SetFlag(FLAG_HAS_POPUP_CHILD, below);
+    }
+}
+
+void CItem::RefreshPopupChildFlagFromPopups() {
     // The items above some popup, found in one pass over the popups: a walk
     // up stops where an earlier one passed.
     std::unordered_set<const CItem*> abovePopups;
-    const CItemPtrArray& popups = m_itemsWnd->GetPopupItems();
-    for (INT_PTR i = 0; i < popups.GetSize(); ++i) {
-        for (const CItem* item = popups.GetAt(i)->m_parent; item && abovePopups.insert(item).second;
+    m_itemsWnd->ForEachPopupItem(false, [&](const CItem* popup) {
+        for (const CItem* item = popup->m_parent; item && abovePopups.insert(item).second;
              item = item->m_parent) {
         }
-    }
+    });
     for (CItem* item = this; item; item = item->m_parent)
         item->SetFlag(FLAG_HAS_POPUP_CHILD, abovePopups.count(item) > 0);
 }
 
 void CItem::SetZOrder(int delta) {
     if (delta == 0 || !m_parent) return;
-    CItemPtrArray& siblings = m_parent->ChildrenToChange();
-    const int index = siblings.GetIndex(this);
-    if (index < 0) return;
+    const INT_PTR index = m_slotInParent;
+    if (index >= m_parent->Children().GetSize() || m_parent->Children().GetAt(index) != this) return;
+    CItemPtrArray& siblings = m_parent->Side().m_childSlots;
     siblings.RemoveAt(index);
     m_parent->InvalidateChildHitTable();
     const long long target = static_cast<long long>(index) + delta;
     if (target >= 0 && target < siblings.GetSize() &&
-        siblings.GetAt(static_cast<INT_PTR>(target))->GetZOrderLevel() == GetZOrderLevel())
+        siblings.GetAt(static_cast<INT_PTR>(target))->GetZOrderLevel() == GetZOrderLevel()) {
         siblings.InsertAt(static_cast<INT_PTR>(target), this);
-    else
+        m_parent->NumberChildSlots(std::min<INT_PTR>(index, static_cast<INT_PTR>(target)));
+    } else {
+        m_parent->NumberChildSlots(index);
         m_parent->InsertChildTable(this, delta > 0);
+    }
     if (IsPopup() && m_itemsWnd) m_itemsWnd->MovePopupItem(Badge(), this, delta);
 }
 

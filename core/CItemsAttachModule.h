@@ -3,7 +3,10 @@
 // users look them up and call them directly. The item owns them.
 #pragma once
 
+#include "core/CItemsTypeName.h"
+
 class CItem;
+class CItemsPendingChange;
 
 class CItemsAttachModule {
     friend class CItem;  // deletes its modules
@@ -14,10 +17,18 @@ public:
 
     CItem* GetItem() const { return m_item; }
 
+    // The module's run-time type name ("class CIIFont"), the canonical
+    // pointer of CItemsTypeName: what the item's lookups compare.
+    const char* GetRunTimeTypeName() const { return m_typeName.Of(typeid(*this)); }
+    // The module as a change carried out over time, or null (see
+    // CItemsPendingChangeModule, which answers it).
+    virtual CItemsPendingChange* AsPendingChange() { return nullptr; }
+
 protected:
     explicit CItemsAttachModule(CItem* item);
     virtual ~CItemsAttachModule();
 
 private:
     CItem* const m_item;
+    CItemsTypeName::CCache m_typeName;
 };

@@ -1,11 +1,14 @@
 // Implemented by the modules that change an item over time (move and fade
 // animations, move and fade scripts), so that the item can tell where it is
 // heading (GetRectResult, IsVisibleRegard) and can tell them when its
-// rectangle is set by someone else. A module derives from this besides its
-// module base class; CItem finds it among its modules.
+// rectangle is set by someone else. A module derives from
+// CItemsPendingChangeModule<its module base class>, through which CItem finds
+// it among its modules without a cast.
 #pragma once
 
 #include <afxwin.h>
+
+class CItem;
 
 class CItemsPendingChange {
 public:
@@ -21,4 +24,17 @@ public:
     // applying its own step. It must not call application code: the item is
     // in the middle of changing its rectangle.
     virtual void OnSetRectFromOutside() {}
+};
+
+// A hook module (CItemHookModule) or attach module (CItemsAttachModule) that
+// carries out a change over time: the module base answers AsPendingChange
+// with the module, so the item's walks over its modules ask each one a
+// virtual question instead of casting it.
+template <class MODULE>
+class CItemsPendingChangeModule : public MODULE, public CItemsPendingChange {
+public:
+    CItemsPendingChange* AsPendingChange() final { return this; }
+
+protected:
+    explicit CItemsPendingChangeModule(CItem* item) : MODULE(item) {}
 };

@@ -179,10 +179,7 @@ CItemsWnd::~CItemsWnd() {
     }
     m_pendingMessages.RemoveAll();
     m_pendingByReceiver.clear();
-    for (std::vector<CMsg*>* spares : {&m_spareMessages, &m_posterSpares}) {
-        for (CMsg* spare : *spares) delete spare;
-        spares->clear();
-    }
+    m_readyHead = m_readyTail = nullptr;
     delete m_deliveredMessage.exchange(nullptr);
     DestroyToolTipManager();  // a window whose creation failed never saw OnDestroy
     delete m_dibOffscreen;
@@ -345,48 +342,6 @@ CItem* CItemsWnd::GetModalItem() const {
 }
 
 // ---- the seam with items -----------------------------------------------------------
-
-void CItemsWnd::RemovePopupItem(CItemBadge, CItem* popup) {
-    RemovePopupItem(popup);
-}
-
-// From both ends at once: a destruction takes the innermost popups of a
-// chain first, which are the last entries, and un-popping a chain from the
-// top takes the first entries; either finds its entry at once.
-void CItemsWnd::RemovePopupItem(CItem* popup) {
-    for (INT_PTR front = 0, back = m_popupItems.GetSize() - 1; front <= back; ++front, --back) {
-        if (m_popupItems.GetAt(back) == popup) {
-            m_popupItems.RemoveAt(back);
-            return;
-        }
-        if (m_popupItems.GetAt(front) == popup) {
-            m_popupItems.RemoveAt(front);
-            return;
-        }
-    }
-}
-
-void CItemsWnd::MovePopupItem(CItemBadge, CItem* popup, int delta) {
-    CItemPtrArray& popups = m_popupItems;
-    const int popupIndex = popups.GetIndex(popup);
-    if (popupIndex < 0) return;
-    popups.RemoveAt(popupIndex);
-    long long place = static_cast<long long>(popupIndex) + delta;
-    if (place < 0) place = 0;
-    if (place > popups.GetSize()) place = popups.GetSize();
-    popups.InsertAt(static_cast<INT_PTR>(place), popup);
-    // Popup descendants always stay above their popup ancestor.
-    CItemPtrArray descendants;
-    popup->GetAllPopupChildCItem(descendants);
-    for (INT_PTR i = descendants.GetSize() - 1; i >= 0; --i) {
-        CItem* descendant = descendants.GetAt(i);
-        const int at = popups.GetIndex(descendant);
-        const int self = popups.GetIndex(popup);
-        if (at < 0 || at > self) continue;
-        popups.RemoveAt(at);
-        popups.InsertAt(popups.GetIndex(popup) + 1, descendant);
-    }
-}
 
 void CItemsWnd::PopModalItem(CItemBadge, CItem* item) {
     for (INT_PTR i = m_modalItems.GetSize() - 1; i >= 0; --i) {

@@ -12,6 +12,8 @@
 //                            SearchItem, GetParentOwner        CItemsWnd.cpp
 //   painting ............... off-screen bitmap, renewal rectangles,
 //                            WM_PAINT                     CItemsWndPaint.cpp
+//   popup list ............. the popups in painting order
+//                                                        CItemsWndPopups.cpp
 //   item messages .......... queuing and delivery     CItemsWndMessages.cpp
 //   mouse routing .......... mouse state, hit test, in/out and touch,
 //                            capture, buttons, wheel, hover, leave, cursor
@@ -106,12 +108,16 @@ public:
         CItem* m_target = nullptr;
         WORD m_targetSerial = 0;  // liveness is checked by pointer and serial
         DWORD m_sequence = 0;     // the lParam of its window message
-        // Pending only: its queue id, whether it waits in the delayed list,
-        // and its neighbours among the pending messages of its target.
+        // Pending only: its queue id, whether it waits in the delayed list
+        // or is due (in the ready list), its neighbours among the pending
+        // messages of its target and in the ready list.
         WORD m_queueId = 0;
         bool m_inDelayedList = false;
+        bool m_inReadyList = false;
         CMsg* m_prevOfTarget = nullptr;
         CMsg* m_nextOfTarget = nullptr;
+        CMsg* m_prevReady = nullptr;
+        CMsg* m_nextReady = nullptr;
         // On its way to the books: the next entry handed over, and its
         // delay (> 0: into the delayed list) counted from m_postTick.
         CMsg* m_nextHandedOver = nullptr;
@@ -257,7 +263,15 @@ public:
     bool HoldsItem(const CItem* item) const;
 
     // ---- state read by items and modules --------------------------------------
-    const CItemPtrArray& GetPopupItems() const { return m_popupItems; }
+    // The popup items in painting order (the last is painted last, on top).
+    void GetPopupItems(CItemPtrArray& out) const { m_popupList.GetItems(out); }
+    INT_PTR GetPopupItemCount() const { return m_popupList.GetCount(); }
+    // fn(popup) for each popup item, the lowest first or the topmost first;
+    // fn must not change the popup list.
+    template <class Fn>
+    void ForEachPopupItem(bool topmostFirst, Fn&& fn) const {
+        m_popupList.ForEach(topmostFirst, fn);
+    }
     // The innermost modal item, or null.
     CItem* GetModalItem() const;
     const CMouseState& GetMouseState() const { return m_mouseState; }
@@ -303,7 +317,7 @@ public:
     }
     // The popup list, in painting order: a new popup goes on top; a moved
     // one keeps its popup descendants above it (CItemsWnd.cpp).
-    void AddPopupItem(CItemBadge, CItem* popup) { m_popupItems.Add(popup); }
+    void AddPopupItem(CItemBadge, CItem* popup) { m_popupList.Add(popup); }
     void RemovePopupItem(CItemBadge, CItem* popup);
     void MovePopupItem(CItemBadge, CItem* popup, int delta);
     // The modal stack: a run pushes its item and pops it when it ends,
@@ -475,6 +489,42 @@ public:
     };
 
 private:
+    // The popup items in painting order. A removal leaves a hole that walks
+    // skip, closed once holes outnumber the popups, and each popup's slot is
+    // kept in a map: taking popups out in any order (a chain un-popped from
+    // its top, a destruction from its innermost popup) costs each a step of
+    // its own instead of a shift of the rest (CItemsWndPopups.cpp).
+    class CPopupList {
+    public:
+        void Add(CItem* popup);
+        void Remove(const CItem* popup);
+        bool Contains(const CItem* popup) const { return m_slotOf.count(popup) > 0; }
+        INT_PTR GetCount() const { return static_cast<INT_PTR>(m_slotOf.size()); }
+        void GetItems(CItemPtrArray& out) const;
+        // Moves the popup by delta places (clamped to the list), then lifts
+        // the given popup descendants that stand below it to just above it,
+        // in the order they had.
+        void Move(CItem* popup, int delta, const CItemPtrArray& descendants);
+        // For walks that call out to application code, which may change the
+        // list: GetSlot answers null for a hole or a slot past the end.
+        size_t GetSlotCount() const { return m_slots.size(); }
+        CItem* GetSlot(size_t slot) const { return slot < m_slots.size() ? m_slots[slot] : nullptr; }
+        template <class Fn>
+        void ForEach(bool topmostFirst, Fn&& fn) const {
+            const size_t count = m_slots.size();
+            for (size_t n = 0; n < count; ++n) {
+                CItem* popup = m_slots[topmostFirst ? count - 1 - n : n];
+                if (popup) fn(popup);
+            }
+        }
+
+    private:
+        void Compact();
+        void Renumber(size_t from);
+        std::vector<CItem*> m_slots;
+        std::unordered_map<const CItem*, size_t> m_slotOf;
+    };
+
     // The items and hooks that still point at the window, as it goes.
     void DetachItemsAndHooks();
 
@@ -502,6 +552,16 @@ private:
     // The pending message under `queueId` whose window message carries
     // `sequence`, or null.
     CMsg* FindPendingLocked(WORD queueId, DWORD sequence) const;
+    // Under the message lock: the ready list of due messages, delivered in
+    // its order by one window message for all of them.
+    void AppendReadyLocked(CMsg* due) const;
+    void UnlinkReadyLocked(CMsg* pending) const;
+    void DropReadyLocked();
+    // From any thread, after a message became due: makes sure a window
+    // message that delivers the ready list is on its way.
+    void RequestReadyDelivery();
+    void DeliverReadyMessages();
+    bool DeliverTaken(std::unique_ptr<CMsg> msg);
     // Under the post lock: a spent message to fill, or a new one. Under the
     // message lock: the return of a spent one. Reuse keeps a busy queue off
     // the heap, whose locks a posting thread and the window's thread would
@@ -509,7 +569,7 @@ private:
     CMsg* TakeSpareMessagePostLocked();
     void RecycleMessageLocked(CMsg* spent);
     INT_PTR PendingMessageCount() const;
-    bool PostNotify(WORD queueId, DWORD sequence);
+    bool PostNotify();
 
     // Popup menus and tool tips (CItemsWndMenus.cpp).
     UINT ShowPopupMenuCore(const CItemInterface::CPopupMenuInfo& info);
@@ -629,7 +689,7 @@ private:
     CToolTipManager* m_toolTipManager = nullptr;
     CItemManager m_itemManager;
     DWORD m_releasedItemCount = 0;                            // see GetReleasedItemCount
-    CItemPtrArray m_popupItems;                               // in painting order
+    CPopupList m_popupList;
     CItemPtrArray m_modalItems;                               // a stack: the last entry is the innermost
     CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;  // not owned
     unsigned m_lastHookRegistration = 0;
@@ -667,17 +727,20 @@ private:
     // pending), so that a busy receiver does not make and drop it with each
     // message.
     mutable std::unordered_map<const CItem*, CMsg*> m_pendingByReceiver;
-    // Posting: queue ids and messages handed to the books (owns the entries
-    // handed over and not yet entered); the posters' lock serialises taking
-    // ids and sequence numbers, and guards the posters' spares.
+    // Posting: queue ids, messages handed to the books (owns the entries
+    // handed over and not yet entered) and spent entries handed back; the
+    // posters' lock serialises taking ids, spares and sequence numbers.
     mutable CItemsMsgHandOver<CMsg> m_handOver;
     CCriticalSection m_postLock;
     DWORD m_nextSequence = 1;
-    std::vector<CMsg*> m_posterSpares;  // owned
-    std::vector<CMsg*> m_spareMessages;  // owned, under the message lock; posters take them in bulk
     // The message delivered last, recycled by the next delivery under the
     // lock that one takes anyway; owned.
     std::atomic<CMsg*> m_deliveredMessage{nullptr};
+    // The due messages, oldest first, under the message lock; and whether a
+    // window message that delivers them is posted and not yet handled.
+    mutable CMsg* m_readyHead = nullptr;
+    mutable CMsg* m_readyTail = nullptr;
+    std::atomic<bool> m_readyDeliveryPosted{false};
     bool m_focusRightOnLButtonDown = true;
     mutable CCriticalSection m_messageLock;
 };

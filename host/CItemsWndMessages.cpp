@@ -6,17 +6,27 @@
 // and hand the filled entry over, and the window's thread (or whoever looks
 // at the books next) enters it under the message lock.
 //
+// A message is due at once (delay 0) or when the timer finds its delay
+// passed; a due message joins the ready list, and one window message
+// delivers the whole list: a poster posts it only when none is on its way,
+// so a burst of messages costs the window manager's queue one post, and a
+// waiting window's thread one wake, per batch. The ready list keeps the
+// order in which messages became due, so the posts of one thread arrive in
+// their order.
+//
 // Invariants of the books, all under the message lock once handed-over
 // entries are entered:
 // - every pending message is in m_pendingMessages under its queue id and in
 //   m_pendingByReceiver under its target, so destroying an item costs only
 //   its own messages;
-// - the window message of a pending message carries the queue id in wParam
-//   and the message's sequence number in lParam; delivery takes the message
-//   only when both match, so a stale window message of a freed id that was
-//   handed out again never delivers the newer message early;
-// - no item handler runs while the lock is held: a delay of -1 is sent after
-//   the lock is released.
+// - a message is in at most one of the delayed list and the ready list;
+//   while the ready list is not empty, a window message that delivers it is
+//   posted (m_readyDeliveryPosted) or its delivery is running;
+// - a sent message (delay -1) is in neither list: its window message carries
+//   the queue id in wParam and the message's sequence number (never 0) in
+//   lParam, and delivery takes the message only when both match; a window
+//   message with lParam 0 delivers the ready list;
+// - no item handler runs while the lock is held.
 #include "host/CItemsWnd.h"
 
 #include "messaging/CItemsMsgQueArray.h"
@@ -38,6 +48,7 @@ std::unique_ptr<CItemsWnd::CMsg> CItemsWnd::TakePendingLocked(CMsg* pending) {
         if (receiver != m_pendingByReceiver.end()) receiver->second = pending->m_nextOfTarget;
     }
     pending->m_prevOfTarget = pending->m_nextOfTarget = nullptr;
+    UnlinkReadyLocked(pending);
     if (pending->m_inDelayedList) {
         for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
             if (m_delayedMessages[i].m_queueId == pending->m_queueId) m_delayedMessages.RemoveAt(i);
@@ -53,6 +64,7 @@ void CItemsWnd::EnterPendingLocked(CMsg* pending) const {
     pending->m_nextOfTarget = head;
     if (head) head->m_prevOfTarget = pending;
     head = pending;
+    if (pending->m_delay == 0) AppendReadyLocked(pending);
     pending->m_inDelayedList = pending->m_delay > 0;
     if (!pending->m_inDelayedList) return;
     CDelayMsgInfo delayed;
@@ -71,6 +83,30 @@ void CItemsWnd::AdoptHandedOverLocked() const {
     }
 }
 
+void CItemsWnd::AppendReadyLocked(CMsg* due) const {
+    due->m_inReadyList = true;
+    due->m_nextReady = nullptr;
+    due->m_prevReady = m_readyTail;
+    if (m_readyTail) {
+        m_readyTail->m_nextReady = due;
+    } else {
+        m_readyHead = due;
+    }
+    m_readyTail = due;
+}
+
+void CItemsWnd::UnlinkReadyLocked(CMsg* pending) const {
+    if (!pending->m_inReadyList) return;
+    (pending->m_prevReady ? pending->m_prevReady->m_nextReady : m_readyHead) = pending->m_nextReady;
+    (pending->m_nextReady ? pending->m_nextReady->m_prevReady : m_readyTail) = pending->m_prevReady;
+    pending->m_prevReady = pending->m_nextReady = nullptr;
+    pending->m_inReadyList = false;
+}
+
+void CItemsWnd::DropReadyLocked() {
+    while (m_readyHead) RemovePendingLocked(m_readyHead);
+}
+
 CItemsWnd::CMsg* CItemsWnd::FindPendingLocked(WORD queueId, DWORD sequence) const {
     CMsg* pending = nullptr;
     if (m_pendingMessages.Lookup(queueId, pending) && pending->m_sequence == sequence) return pending;
@@ -86,35 +122,35 @@ INT_PTR CItemsWnd::PendingMessageCount() const {
     return m_pendingMessages.GetCount();
 }
 
-// A bounded number of spares on each side: a burst of pending messages
-// leaves at most twice this many behind once delivered.
-constexpr size_t kMaxSpareMessages = 4096;
-
 CItemsWnd::CMsg* CItemsWnd::TakeSpareMessagePostLocked() {
-    if (m_posterSpares.empty()) {
-        // All the window's thread has recycled, for one trip to its lock.
-        CSingleLock lock(&m_messageLock, TRUE);
-        m_posterSpares.swap(m_spareMessages);
-    }
-    if (m_posterSpares.empty()) return new CMsg;
-    CMsg* spare = m_posterSpares.back();
-    m_posterSpares.pop_back();
-    return spare;
+    CMsg* spare = m_handOver.TakeSpare();
+    return spare ? spare : new CMsg;
 }
 
 void CItemsWnd::RecycleMessageLocked(CMsg* spent) {
-    if (m_spareMessages.size() >= kMaxSpareMessages) {
-        delete spent;
-        return;
-    }
     // The links would otherwise outlive the books they belonged to.
     spent->m_prevOfTarget = spent->m_nextOfTarget = nullptr;
-    spent->m_inDelayedList = false;
-    m_spareMessages.push_back(spent);
+    spent->m_prevReady = spent->m_nextReady = nullptr;
+    spent->m_inDelayedList = spent->m_inReadyList = false;
+    m_handOver.Recycle(spent);
 }
 
-bool CItemsWnd::PostNotify(WORD queueId, DWORD sequence) {
-    return ::PostMessageW(GetSafeHwnd(), WM_CITEMNOTIFYMSG, queueId, static_cast<LPARAM>(sequence)) != FALSE;
+bool CItemsWnd::PostNotify() {
+    return ::PostMessageW(GetSafeHwnd(), WM_CITEMNOTIFYMSG, 0, 0) != FALSE;
+}
+
+void CItemsWnd::RequestReadyDelivery() {
+    // Read first: while one is on its way, a post costs the flag's line only
+    // a read, which the window's thread writes once per batch.
+    if (m_readyDeliveryPosted.load() || m_readyDeliveryPosted.exchange(true)) return;
+    // Posted with the lock released, so that the window's thread never
+    // waits for a poster busy in the window manager's queue.
+    if (PostNotify()) return;
+    // The native window is gone: nothing due will ever be delivered.
+    CSingleLock lock(&m_messageLock, TRUE);
+    m_readyDeliveryPosted = false;
+    AdoptHandedOverLocked();
+    DropReadyLocked();
 }
 
 void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
@@ -128,7 +164,9 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
         if (queueId < 0) return;  // all 65,536 ids pending
         pending = TakeSpareMessagePostLocked();
         pending->m_queueId = static_cast<WORD>(queueId);
-        pending->m_sequence = m_nextSequence++;
+        pending->m_sequence = m_nextSequence;
+        // 0 tags the window message of the ready list.
+        m_nextSequence = m_nextSequence == 0xFFFFFFFF ? 1 : m_nextSequence + 1;
     }
     static_cast<CItemsMsg&>(*pending) = msg;
     pending->m_target = target;
@@ -141,17 +179,9 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
     ITEMS_TRACE(MESSAGES, "posted message %d to item #%u as entry %u, delay %d", msg.nMsgID,
                 pending->m_targetSerial, queueId, nDelay);
     m_handOver.HandOver(pending);
-    if (nDelay > 0) return;  // the generic timer posts it when due
+    if (nDelay > 0) return;  // the generic timer makes it due
     if (nDelay == 0) {
-        // Posted with the lock released, so that the window's thread never
-        // waits for a poster busy in the window manager's queue. Until the
-        // window message exists nothing can deliver the entry; the order of
-        // posts from one thread is kept.
-        if (PostNotify(queueId, sequence)) return;
-        // A message nobody will ever deliver; unless the receiver's
-        // destruction already took it (and its id went to a newer message).
-        CSingleLock lock(&m_messageLock, TRUE);
-        if (CMsg* undeliverable = FindPendingLocked(queueId, sequence)) RemovePendingLocked(undeliverable);
+        RequestReadyDelivery();
         return;
     }
     // Delay -1: delivered before returning, with the lock released (the
@@ -161,18 +191,23 @@ void CItemsWnd::PostItemsMsg(CItem* target, const CItemsMsg& msg, int nDelay) {
 
 void CItemsWnd::ProcessGenericTimerEvent() {
     if (!GetSafeHwnd()) return;
-    CSingleLock lock(&m_messageLock, TRUE);
-    AdoptHandedOverLocked();
-    const DWORD now = ::GetTickCount();
-    for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
-        const CDelayMsgInfo delayed = m_delayedMessages[i];
-        if (now - delayed.m_tick < static_cast<DWORD>(delayed.m_delay)) continue;
-        m_delayedMessages.RemoveAt(i);
-        CMsg* pending = nullptr;
-        if (!m_pendingMessages.Lookup(delayed.m_queueId, pending)) continue;
-        pending->m_inDelayedList = false;
-        if (!PostNotify(delayed.m_queueId, pending->m_sequence)) RemovePendingLocked(pending);
+    bool due = false;
+    {
+        CSingleLock lock(&m_messageLock, TRUE);
+        AdoptHandedOverLocked();
+        const DWORD now = ::GetTickCount();
+        for (INT_PTR i = m_delayedMessages.GetSize() - 1; i >= 0; --i) {
+            const CDelayMsgInfo delayed = m_delayedMessages[i];
+            if (now - delayed.m_tick < static_cast<DWORD>(delayed.m_delay)) continue;
+            m_delayedMessages.RemoveAt(i);
+            CMsg* pending = nullptr;
+            if (!m_pendingMessages.Lookup(delayed.m_queueId, pending)) continue;
+            pending->m_inDelayedList = false;
+            AppendReadyLocked(pending);
+            due = true;
+        }
     }
+    if (due) RequestReadyDelivery();
 }
 
 bool CItemsWnd::GetItemsMsgQue(CMsg& out, const CItem* target, int queueId, bool remove) {
@@ -227,6 +262,7 @@ void CItemsWnd::DropPendingMessagesOf(const CItem* item) {
     for (CMsg* pending = receiver->second; pending;) {
         CMsg* const next = pending->m_nextOfTarget;
         if (pending->m_inDelayedList) delayedIds.insert(pending->m_queueId);
+        UnlinkReadyLocked(pending);
         m_pendingMessages.RemoveKey(pending->m_queueId);
         m_handOver.ReleaseQueueId(pending->m_queueId);
         delete pending;
@@ -244,31 +280,68 @@ void CItemsWnd::DropPendingMessagesOf(const CItem* item) {
 }
 
 LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam) {
+    if (lParam == 0) {
+        DeliverReadyMessages();
+        return 0;
+    }
     std::unique_ptr<CMsg> msg;
     {
         CSingleLock lock(&m_messageLock, TRUE);
         if (CMsg* delivered = m_deliveredMessage.exchange(nullptr)) RecycleMessageLocked(delivered);
-        // A window message left over from a freed id finds nothing: the id's
-        // new message waits for its own.
+        // A window message that does not name a pending message exactly
+        // finds nothing.
         CMsg* pending = FindPendingLocked(static_cast<WORD>(wParam), static_cast<DWORD>(lParam));
         if (!pending) return 0;
         msg = TakePendingLocked(pending);
-        // A target that is gone takes its message with it.
-        if (!IsCreatedCItem(msg->m_target, msg->m_targetSerial)) {
-            ITEMS_TRACE(MESSAGES, "dropped message %d of entry %u: its item #%u is gone", msg->nMsgID,
-                        msg->m_queueId, msg->m_targetSerial);
-            RecycleMessageLocked(msg.release());
-            return 0;
+    }
+    DeliverTaken(std::move(msg));
+    return 0;
+}
+
+void CItemsWnd::DeliverReadyMessages() {
+    // From here on a newly due message needs a window message of its own;
+    // what is due already is delivered below.
+    m_readyDeliveryPosted = false;
+    bool adopted = false;
+    for (;;) {
+        std::unique_ptr<CMsg> msg;
+        bool more = false;
+        {
+            CSingleLock lock(&m_messageLock, TRUE);
+            if (CMsg* delivered = m_deliveredMessage.exchange(nullptr)) RecycleMessageLocked(delivered);
+            // One exchange per window message: what posters hand over
+            // meanwhile comes with the next one.
+            if (!adopted) AdoptHandedOverLocked();
+            adopted = true;
+            if (!m_readyHead) return;
+            msg = TakePendingLocked(m_readyHead);
+            more = m_readyHead != nullptr;
         }
+        // A handler that runs a message loop of its own (a menu, a modal
+        // item) delivers the rest there.
+        if (more) RequestReadyDelivery();
+        if (!DeliverTaken(std::move(msg))) return;
+    }
+}
+
+// Delivers a message taken from the books; false when the window went with
+// the handler.
+bool CItemsWnd::DeliverTaken(std::unique_ptr<CMsg> msg) {
+    // A target that is gone takes its message with it.
+    if (!IsCreatedCItem(msg->m_target, msg->m_targetSerial)) {
+        ITEMS_TRACE(MESSAGES, "dropped message %d of entry %u: its item #%u is gone", msg->nMsgID, msg->m_queueId,
+                    msg->m_targetSerial);
+        delete m_deliveredMessage.exchange(msg.release());
+        return GetSafeHwnd() != nullptr;
     }
     ITEMS_TRACE(MESSAGES, "delivers message %d of entry %u to %s", msg->nMsgID, msg->m_queueId,
                 ItemsTraceName(msg->m_target).c_str());
     CWndWatch watch(this);
     msg->m_target->OnNotifyMessage(*msg);
-    if (!watch.IsAlive()) return 0;  // the message goes with the handler's window
+    if (!watch.IsAlive()) return false;  // the message goes with the handler's window
     // A handler that delivered another message meanwhile left one here.
     delete m_deliveredMessage.exchange(msg.release());
-    return 0;
+    return GetSafeHwnd() != nullptr;
 }
 
 bool CItemsWnd::HoldsItem(const CItem* item) const {
@@ -281,7 +354,7 @@ bool CItemsWnd::HoldsItem(const CItem* item) const {
         m_itemManager.m_itemsByName.GetNextAssoc(position, name, items);
         if (items->IsExistItem(item)) return true;
     }
-    if (m_popupItems.GetIndex(item) >= 0 || m_modalItems.GetIndex(item) >= 0) return true;
+    if (m_popupList.Contains(item) || m_modalItems.GetIndex(item) >= 0) return true;
     for (const CItem* reference : {m_baseItem, m_touchItem, m_draggingItem, m_focusItemSave, m_focusItem,
                                    m_dragOverItem, m_onMouseItem, m_capturedItem}) {
         if (reference == item) return true;

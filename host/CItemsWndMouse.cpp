@@ -72,9 +72,10 @@ HCURSOR ArrowCursor() {
 CItem* CItemsWnd::CalcOnMouseItem(const CPoint& basePoint) const {
     if (!m_baseItem) return nullptr;
     if (CItem* modal = GetModalItem()) return HitTestInside(modal, basePoint);
-    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
-        CItem* popup = m_popupItems.GetAt(i);
-        if (!popup->IsDrawn()) continue;
+    // The hit tests are application code: each slot is read as the list is then.
+    for (size_t slot = m_popupList.GetSlotCount(); slot-- > 0;) {
+        CItem* popup = m_popupList.GetSlot(slot);
+        if (!popup || !popup->IsDrawn()) continue;
         // A popup is hit only where it is, as any child: a mode-0 popup must
         // not take the whole window from the tree below it.
         const CItem* parent = popup->GetParentItem();

@@ -219,11 +219,11 @@ bool CItemsWnd::CanScrollArea(const CRect& area, const CSize& distance) const {
     CRect meet;
     for (INT_PTR i = 0; i < m_renewalRects.GetSize(); ++i)
         if (meet.IntersectRect(m_renewalRects[i], area)) return false;  // pixels not drawn yet
-    for (INT_PTR i = 0; i < m_popupItems.GetSize(); ++i) {
-        const CItem* popup = m_popupItems[i];
-        if (popup->IsDrawn() && meet.IntersectRect(popup->GetRectBaseScale(), area)) return false;
-    }
-    return true;
+    bool covered = false;
+    ForEachPopupItem(false, [&](const CItem* popup) {
+        covered = covered || (popup->IsDrawn() && meet.IntersectRect(popup->GetRectBaseScale(), area));
+    });
+    return !covered;
 }
 
 void CItemsWnd::ShiftOffscreenPixels(const CRect& area, const CSize& distance) {
@@ -292,22 +292,22 @@ void CItemsWnd::DrawRenewalAreas(const CArray<CRect, CRect>& areas) {
     if (!watch.IsAlive()) return;
     // The list may change while popups draw; each entry is checked again.
     CItemPtrArray popups;
-    popups.Copy(m_popupItems);
+    GetPopupItems(popups);
     for (INT_PTR p = 0; p < popups.GetSize(); ++p) {
         if (!watch.IsAlive()) return;
         CItem* popup = popups.GetAt(p);
-        if (m_popupItems.GetIndex(popup) < 0 || !popup->IsDrawn()) continue;
+        if (!m_popupList.Contains(popup) || !popup->IsDrawn()) continue;
         if (popup == GetModalItem()) {
             for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
                 popup->OnDrawModalItemBegin(m_dibOffscreen, clips[i]);
                 if (!watch.IsAlive()) return;
             }
-            if (m_popupItems.GetIndex(popup) < 0) continue;
+            if (!m_popupList.Contains(popup)) continue;
         }
         const CRect popupRect = popup->GetRectBaseScale();
         for (INT_PTR i = 0; i < clips.GetSize(); ++i) {
             if (!watch.IsAlive()) return;
-            if (m_popupItems.GetIndex(popup) < 0 || !popup->IsDrawn()) break;
+            if (!m_popupList.Contains(popup) || !popup->IsDrawn()) break;
             CRect clip;
             if (clip.IntersectRect(popupRect, clips[i])) popup->OnBaseDraw(Badge(), popupRect, clip);
         }

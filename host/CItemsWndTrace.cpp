@@ -79,10 +79,10 @@ bool ExplainTree(CItem* root, const CPoint& basePoint, const CItem* hit) {
             continue;
         }
         pending.push_back({visit.item, visit.point, true});
-        const CItemPtrArray& children = visit.item->GetChildItems();
-        // Pushed lowest first, so that the topmost is visited first.
-        for (INT_PTR i = 0; i < children.GetSize(); ++i) {
-            CItem* child = children.GetAt(i);
+        // Pushed lowest first, so that the topmost is visited first. A hit
+        // test is application code: the children are read as they are then.
+        for (INT_PTR i = 0; i < visit.item->GetChildItems().GetSize(); ++i) {
+            CItem* child = visit.item->GetChildItems().GetAt(i);
             if (child->IsPopup() || !child->GetRect().PtInRect(visit.point)) continue;
             if (!child->IsVisibleRegard()) {
                 PassedOver(child, "it is hidden");
@@ -110,9 +110,9 @@ void CItemsWnd::TraceHitTest(const CPoint& basePoint, const CItem* hit) const {
         ExplainTree(modal, basePoint, hit);
         return;
     }
-    for (INT_PTR i = m_popupItems.GetSize() - 1; i >= 0; --i) {
-        CItem* popup = m_popupItems.GetAt(i);
-        if (!popup->GetRectBaseScale().PtInRect(basePoint)) continue;
+    for (size_t slot = m_popupList.GetSlotCount(); slot-- > 0;) {
+        CItem* popup = m_popupList.GetSlot(slot);
+        if (!popup || !popup->GetRectBaseScale().PtInRect(basePoint)) continue;
         if (!popup->IsDrawn()) {
             PassedOver(popup, "the popup is not drawn");
             continue;

@@ -5,6 +5,7 @@
 #include "messaging/CItemsMsg.h"
 #include "modules/CIIButton.h"
 #include "modules/CIITextBox.h"
+#include "modules/CIIWindow.h"
 #include "platform/CRCommonAPI.h"
 
 #include <vector>
@@ -73,6 +74,7 @@ CIIEditBox::CControl::CControl(CIIEditBox* module, const CString& initialText, i
 // (its loss of the focus among others) reaches this object any more.
 CIIEditBox::CControl::~CControl() {
     const HWND hwnd = GetControlWindow();
+    ReleaseFromItemWindow(hwnd);
     UnregistAll();
     m_parentHook.ReleaseHookWindow();
     ReleaseHookWindow();
@@ -87,6 +89,16 @@ void CIIEditBox::CControl::Attach(HWND hwnd) {
         ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_font)), TRUE);
     }
     ::SetWindowTextW(hwnd, m_initialText);
+    // From now on the window follows its item through moves, scrolls and
+    // scale changes, and hides with it.
+    if (CItem* item = m_module->GetItem()) CIIWindow::CreateModule(item)->SetWindow(hwnd);
+}
+
+// The item's window module lets go first, so that it never places a window
+// that is being destroyed.
+void CIIEditBox::CControl::ReleaseFromItemWindow(HWND hwnd) {
+    CIIWindow* window = CIIWindow::GetModule(m_module->GetItem());
+    if (window && hwnd && window->GetWindow() == hwnd) window->ReleaseWindow();
 }
 
 CString CIIEditBox::CControl::GetText() const {

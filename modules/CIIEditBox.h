@@ -78,8 +78,10 @@ public:
         void EndDelivered() { m_endPending = false; }
 
     protected:
-        // Takes the new window: hook, font, text (the focus comes last, from Create).
+        // Takes the new window: hook, font, text, and hands it to the item's
+        // CIIWindow (the focus comes last, from Create).
         void Attach(HWND hwnd);
+        void ReleaseFromItemWindow(HWND hwnd);
         // The windows that belong to the control: a press on any other ends editing.
         virtual bool IsControlWindow(HWND hwnd) const { return hwnd == GetControlWindow(); }
         // The edit-box end message for this edit, to the item.

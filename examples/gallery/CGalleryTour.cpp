@@ -111,6 +111,14 @@ void CGalleryTour::Key(UINT vk, int times) {
     }
 }
 
+void CGalleryTour::Type(const std::wstring& text) {
+    if (!m_harness) return;
+    for (wchar_t ch : text) {
+        m_harness->Inject(RawKind::KeyDown, POINT{0, 0}, VK_PACKET, 0, ch);
+        m_harness->Inject(RawKind::KeyUp, POINT{0, 0}, VK_PACKET, 0, ch);
+    }
+}
+
 void CGalleryTour::WithKeyHeld(UINT vk, const std::function<void()>& input) {
     KeyDown(vk);
     input();

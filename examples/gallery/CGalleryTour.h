@@ -54,6 +54,8 @@ public:
     void KeyDown(UINT vk);
     void KeyUp(UINT vk);
     void Key(UINT vk, int times = 1);
+    // Characters typed without their keys, as an input method gives them.
+    void Type(const std::wstring& text);
     // The input made by `input` with the key (Shift, Ctrl) held down.
     void WithKeyHeld(UINT vk, const std::function<void()>& input);
 

@@ -499,6 +499,14 @@ TEST_F(ColumnHeaderMouseTest, TheGripWidensAtOnceAndReportsOnceAtTheRelease) {
     }
 }
 
+TEST_F(ColumnHeaderMouseTest, DestroyingTheHeaderDuringAGripPressReportsOnlyLiveColumns) {
+    Drag(Screen(150, 10), {Screen(160, 10), Screen(170, 10)});  // Q's grip, held
+    ASSERT_EQ(ColumnRect(L"Q").Width(), 70);
+    m_header.Destroy();
+    EXPECT_EQ(m_header.GetColumnSize(), 0);
+    harness.Release(Button::Left, Screen(170, 10));
+}
+
 TEST_F(ColumnHeaderMouseTest, DoubleClickOnTheGripAsksForAWidth) {
     harness.Click(Button::Left, Screen(150, 10));
     harness.Click(Button::Left, Screen(150, 10));

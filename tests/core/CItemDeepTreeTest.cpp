@@ -99,7 +99,7 @@ TEST_F(ItemDeepTreeTest, NestedPopupsKeepTheirBookkeepingWhenUnpoppedAndDestroye
         SCOPED_TRACE(unpopFirst ? "un-popped, then destroyed" : "destroyed");
         BuildChain(50);
         for (const auto& item : m_chain) item->SetPopup(true);
-        EXPECT_EQ(m_wnd.GetPopupItems().GetSize(), 50);
+        EXPECT_EQ(m_wnd.GetPopupItemCount(), 50);
         EXPECT_TRUE(CItemsTestPeer::HasPopupDescendants(m_base));
         CItemPtrArray below;
         m_chain[10]->GetAllPopupChildCItem(below);
@@ -107,18 +107,18 @@ TEST_F(ItemDeepTreeTest, NestedPopupsKeepTheirBookkeepingWhenUnpoppedAndDestroye
         EXPECT_EQ(below[0], m_chain.back().get()) << "the list's last first";
         if (unpopFirst) {
             for (const auto& item : m_chain) item->SetPopup(false);
-            EXPECT_EQ(m_wnd.GetPopupItems().GetSize(), 0);
+            EXPECT_EQ(m_wnd.GetPopupItemCount(), 0);
             for (const auto& item : m_chain) EXPECT_FALSE(CItemsTestPeer::HasPopupDescendants(*item));
             EXPECT_FALSE(CItemsTestPeer::HasPopupDescendants(m_base));
             m_chain.back()->SetPopup(true);
             EXPECT_TRUE(CItemsTestPeer::HasPopupDescendants(*m_chain.front()));
         }
         m_chain[20]->Destroy();
-        EXPECT_EQ(m_wnd.GetPopupItems().GetSize(), unpopFirst ? 0 : 20);
+        EXPECT_EQ(m_wnd.GetPopupItemCount(), unpopFirst ? 0 : 20);
         EXPECT_EQ(CItemsTestPeer::HasPopupDescendants(m_base), !unpopFirst);
         EXPECT_FALSE(CItemsTestPeer::HasPopupDescendants(*m_chain[19]));
         m_chain.front()->Destroy();
-        EXPECT_EQ(m_wnd.GetPopupItems().GetSize(), 0);
+        EXPECT_EQ(m_wnd.GetPopupItemCount(), 0);
         EXPECT_FALSE(CItemsTestPeer::HasPopupDescendants(m_base));
         m_chain.clear();
     }

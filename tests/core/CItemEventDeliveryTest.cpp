@@ -3,6 +3,8 @@
 // order, so a forwarded event reaches M2 first.
 #include "support/ItemTestSupport.h"
 
+#include "core/CItemListViewColumnInfo.h"
+
 #include "platform/CRRange.h"
 
 #include <algorithm>
@@ -31,10 +33,7 @@ struct CEventArgs {
     CItemInterface::CEditBoxEndRequest endRequest{true, L"edit"};
     CItemsMsg msg;
     CItemPtrArray items;
-    alignas(16) unsigned char opaque[64] = {};  // stands for types the core only names
-    const CItemListViewColumnInfo& Column() const {
-        return *reinterpret_cast<const CItemListViewColumnInfo*>(static_cast<const void*>(opaque));
-    }
+    CItemListViewColumnInfo column;
 };
 
 struct CDeliveryCase {
@@ -176,7 +175,7 @@ std::vector<CDeliveryCase> DeliveryCases() {
             FORWARD(OnListViewElementsCreated, a.items), FORWARD(OnListViewNeedMapSizeChanged),
             FORWARD(OnListViewEditOperation, 1, CPoint(1, 1)), FORWARD(OnListViewChangedViewMode),
             FORWARD(OnListViewElementDrawBegin, nullptr, a.rect, a.rect),
-            FORWARD(OnListViewElementDraw, nullptr, a.rect, a.rect, a.Column()),
+            FORWARD(OnListViewElementDraw, nullptr, a.rect, a.rect, a.column),
             FORWARD(OnListViewElementDrawEnd, nullptr, a.rect, a.rect),
             ITEM_ONLY(OnListViewColumnResizeAreaDoubleClick, a.text, a.number),
             FORWARD(OnListBoxAddString, 0, a.text, a.text), FORWARD(OnComboBoxAddString, 0, a.text, a.text),

@@ -371,11 +371,11 @@ TEST_F(NestedDestructionTest, PopupChildLeftWithoutParentIsAPlainItemAgain) {
     parent->Destroy();
     child.m_action = nullptr;
     EXPECT_FALSE(child.IsPopup());
-    EXPECT_EQ(m_wnd.GetPopupItems().GetSize(), 0);
+    EXPECT_EQ(m_wnd.GetPopupItemCount(), 0);
     EXPECT_FALSE(m_wnd.HoldsItem(&child));
     ASSERT_TRUE(child.Create(&m_base));
     EXPECT_FALSE(child.IsPopup());
-    EXPECT_EQ(m_wnd.GetPopupItems().GetSize(), 0);
+    EXPECT_EQ(m_wnd.GetPopupItemCount(), 0);
 }
 
 TEST_F(NestedDestructionTest, ItemDeletedFromItsOwnOnDestroy) {

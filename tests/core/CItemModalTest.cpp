@@ -76,7 +76,7 @@ TEST_F(ItemModalTest, AScriptedClickEndsTheLoopAndEverythingIsGivenBack) {
     EXPECT_TRUE(::IsWindowEnabled(other.GetSafeHwnd()));
     EXPECT_EQ(item.GetZOrderLevel(), CItem::ZORDERLEVEL_NORMAL);
     EXPECT_EQ(m_wnd.GetModalItem(), nullptr);
-    EXPECT_EQ(m_wnd.GetPopupItems().GetSize(), 0);
+    EXPECT_EQ(m_wnd.GetPopupItemCount(), 0);
     EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "modal:OnModalItem"), 1);
     other.DestroyWindow();
     item.Destroy();

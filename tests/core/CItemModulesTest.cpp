@@ -3,6 +3,11 @@
 #include "support/ItemTestSupport.h"
 
 #include "core/CItemsAttachModule.h"
+#include "core/CItemsPendingChange.h"
+#include "core/CItemsTypeName.h"
+
+#include <optional>
+#include <string>
 
 // Outside the unnamed namespace: module names come from the run-time type names.
 class CIIProbeHook : public CItemHookModule {
@@ -16,6 +21,47 @@ class CIIProbeAttach : public CItemsAttachModule {
 public:
     explicit CIIProbeAttach(CItem* item) : CItemsAttachModule(item) {}
 };
+
+// Derived from a module class without statics of its own: a module of its
+// own type, not a CIIProbeHook. Its base constructor looks the item's modules
+// up while the module is still a CIIProbeHookBase under construction.
+class CIIProbeHookBase : public CItemHookModule {
+    ITEMS_HOOK_MODULE_STATICS(CIIProbeHookBase)
+public:
+    explicit CIIProbeHookBase(CItem* item) : CItemHookModule(item) {
+        m_foundAsBase = GetModule(item) == this;
+    }
+    bool m_foundAsBase = false;
+};
+class CIIProbeHookDerived : public CIIProbeHookBase {
+public:
+    explicit CIIProbeHookDerived(CItem* item) : CIIProbeHookBase(item) {}
+};
+
+// Changes over time that say where the item is heading, as a hook and as an
+// attach module; a null answer leaves the say to the next module.
+template <class MODULE>
+class CProbePendingChange : public CItemsPendingChangeModule<MODULE> {
+public:
+    explicit CProbePendingChange(CItem* item) : CItemsPendingChangeModule<MODULE>(item) {}
+    bool GetRectResult(CRect& rect) const override {
+        if (!m_rect) return false;
+        rect = *m_rect;
+        return true;
+    }
+    bool GetVisibleResult(bool& visible) const override {
+        if (!m_visible) return false;
+        visible = *m_visible;
+        return true;
+    }
+    void OnSetRectFromOutside() override { ++m_toldSetRect; }
+
+    std::optional<CRect> m_rect;
+    std::optional<bool> m_visible;
+    int m_toldSetRect = 0;
+};
+using CProbePendingHook = CProbePendingChange<CItemHookModule>;
+using CProbePendingAttach = CProbePendingChange<CItemsAttachModule>;
 
 namespace {
 
@@ -174,6 +220,50 @@ TEST_F(ModuleRegistryTest, ModulesStayThroughDestroyAndGoWithTheItem) {
     log.clear();
     delete item;  // destroys, then deletes the attach and the hook modules
     EXPECT_EQ(log, (std::vector<std::string>{"M1:OnDestroy"}));
+}
+
+TEST_F(ModuleRegistryTest, LookupsFindTheExactRunTimeTypeAlsoDuringConstruction) {
+    CItem item;
+    auto* derived = new CIIProbeHookDerived(&item);
+    EXPECT_TRUE(derived->m_foundAsBase);  // a CIIProbeHookBase while its constructor ran
+    EXPECT_EQ(CIIProbeHookBase::GetModule(&item), nullptr);
+    EXPECT_EQ(item.FindHookModule<CIIProbeHookDerived>(), derived);
+    EXPECT_STREQ(derived->GetRunTimeTypeName(), "class CIIProbeHookDerived");
+    EXPECT_EQ(derived->GetRunTimeTypeName(),
+              CItemsTypeName::Of(typeid(CIIProbeHookDerived)));  // one pointer per type
+    // By name: the canonical pointer and any copy of its characters.
+    const std::string copy = CItemsTypeName::Of<CIIProbeHookDerived>();
+    EXPECT_EQ(item.GetHookModule(copy.c_str()), derived);
+    EXPECT_EQ(item.GetHookModule(CIIProbeHookBase::GetModuleName()), nullptr);
+    auto* base = CIIProbeHookBase::CreateModule(&item);
+    EXPECT_NE(base, derived);
+    EXPECT_EQ(item.FindHookModule<CIIProbeHookDerived>(), derived);
+}
+
+TEST_F(ModuleRegistryTest, PendingChangesAnswerForTheItemHooksFirst) {
+    CItem item;
+    CreateChildren(m_base, {&item});
+    item.SetRect(CRect(0, 0, 10, 10));
+    CRecordingModule::Attach(&item, "M", nullptr);  // among them, with no say
+    auto* attach = new CProbePendingAttach(&item);
+    auto* hook = new CProbePendingHook(&item);
+    EXPECT_EQ(item.GetRectResult(), CRect(0, 0, 10, 10));
+    EXPECT_TRUE(item.IsVisibleRegard());
+
+    attach->m_rect = CRect(5, 5, 15, 15);
+    attach->m_visible = false;
+    EXPECT_EQ(item.GetRectResult(), CRect(5, 5, 15, 15));
+    EXPECT_FALSE(item.IsVisibleRegard());
+    hook->m_rect = CRect(1, 1, 2, 2);
+    hook->m_visible = true;
+    EXPECT_EQ(item.GetRectResult(), CRect(1, 1, 2, 2));
+    EXPECT_TRUE(item.IsVisibleRegard());
+
+    item.SetRect(CRect(0, 0, 20, 20));
+    EXPECT_EQ(hook->m_toldSetRect, 1);
+    EXPECT_EQ(attach->m_toldSetRect, 1);
+    delete hook;
+    EXPECT_EQ(item.GetRectResult(), CRect(5, 5, 15, 15));
 }
 
 TEST_F(ModuleRegistryTest, ModuleOfAnItemThatIsNotCreatedHasNoWindow) {

@@ -3,7 +3,10 @@
 // the children by level, names, searches and class names.
 #include "support/ItemTestSupport.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
+#include <string>
 #include <thread>
 
 // Outside the unnamed namespace: class names come from the run-time type names.
@@ -267,6 +270,116 @@ TEST_F(ItemTreeTest, LevelChangesKeepChildrenSortedByLevel) {
 
 // ---- destruction ------------------------------------------------------------------------
 
+// Children removed in many orders, then restacked and added to: the children
+// array, each child's place in it (a restack by delta), the draw order and
+// the hit test all follow a plain model of the order. Each child overlaps
+// its neighbours, so the topmost one at a point decides the hit.
+TEST_F(ItemTreeTest, ChildrenRemovedInAnyOrderLeaveTheRestInOrderForEveryReader) {
+    constexpr int kChildren = 40;
+    enum enumHOW { DESTROY, DELETE, REPARENT };
+    const struct {
+        const char* name;
+        std::vector<int> removed;
+        enumHOW how;
+    } cases[] = {
+        {"the front half from the first", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, DESTROY},
+        {"the front half from its last, deleted", {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+         DELETE},
+        {"the back half from the topmost", {39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20},
+         DESTROY},
+        {"every other, moved away", {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38}, REPARENT},
+        {"the middle, then the topmost", {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 39, 38}, DELETE},
+    };
+    m_wnd.ShowWindow(SW_SHOW);
+    CItem elsewhere;
+    CreateChildren(m_base, {&elsewhere});
+    elsewhere.SetRect(CRect(300, 200, 310, 210));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CItem parent;
+        CreateChildren(m_base, {&parent});
+        parent.SetRect(CRect(0, 0, 400, 100));
+        CEventLog log;
+        std::vector<std::unique_ptr<CRecordingItem>> owned;
+        CItemPtrArray block;
+        for (int i = 0; i < kChildren; ++i) {
+            owned.push_back(std::make_unique<CRecordingItem>(std::to_string(i), &log));
+            block.Add(owned.back().get());
+        }
+        ASSERT_TRUE(parent.CreateChildItems(block));
+        for (int i = 0; i < kChildren; ++i) owned[static_cast<size_t>(i)]->SetRect(CRect(i * 8, 0, i * 8 + 20, 20));
+        std::vector<CItem*> model = ChildrenOf(parent);
+
+        const auto expectAsModel = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(ChildrenOf(parent), model);
+            ExpectSoundTree(parent);
+            for (int x = 0; x < 400; x += 3) {
+                CItem* topmost = &parent;
+                for (CItem* child : model) {
+                    if (child->GetRect().PtInRect(CPoint(x, 10))) topmost = child;
+                }
+                ASSERT_EQ(m_wnd.CalcOnMouseItem(CPoint(x, 10)), topmost) << "at x " << x;
+            }
+            harness.PumpUntilIdle();
+            log.clear();
+            parent.UpdateItem(false);
+            harness.PumpUntilIdle();
+            std::vector<std::string> drawn, expected;
+            for (const std::string& event : log) {
+                if (event.size() > 7 && event.compare(event.size() - 7, 7, ":OnDraw") == 0)
+                    drawn.push_back(event.substr(0, event.size() - 7));
+            }
+            for (CItem* child : model) expected.push_back(static_cast<CRecordingItem*>(child)->m_tag);
+            EXPECT_EQ(drawn, expected) << "lowest first";
+        };
+
+        for (const int i : c.removed) {
+            CRecordingItem* child = owned[static_cast<size_t>(i)].get();
+            model.erase(std::find(model.begin(), model.end(), child));
+            if (c.how == DESTROY) child->Destroy();
+            if (c.how == DELETE) owned[static_cast<size_t>(i)].reset();
+            if (c.how == REPARENT) {
+                ASSERT_TRUE(child->SetParentItem(&elsewhere));
+            }
+        }
+        expectAsModel("after the removals");
+
+        // A restack by delta, a new child on top and one more removal.
+        CItem* const lowered = model.back();
+        lowered->SetZOrder(-3);
+        model.pop_back();
+        model.insert(model.end() - 3, lowered);
+        CItem* const shifted = model.back();  // one place higher now
+        shifted->SetZOrder(-1);
+        model.pop_back();
+        model.insert(model.end() - 1, shifted);
+        CItem* const raised = model.front();
+        raised->SetZOrder(2);
+        model.erase(model.begin());
+        model.insert(model.begin() + 2, raised);
+        owned.push_back(std::make_unique<CRecordingItem>("new", &log));
+        ASSERT_TRUE(owned.back()->Create(&parent));
+        owned.back()->SetRect(CRect(100, 0, 130, 20));
+        model.push_back(owned.back().get());
+        CItem* const gone = model[model.size() / 2];
+        gone->Destroy();
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(model.size() / 2));
+        expectAsModel("after restacking, adding and removing again");
+
+        parent.Destroy();
+        EXPECT_EQ(parent.GetChildItems().GetSize(), 0);
+        for (const auto& child : owned) {
+            if (child && child->GetParentItem() != &elsewhere) {
+                EXPECT_FALSE(child->IsCreated());
+            }
+        }
+        elsewhere.Destroy();
+        CreateChildren(m_base, {&elsewhere});
+    }
+}
+
+
 TEST_F(ItemTreeTest, DestroyNotifiesModulesThenItemThenDestroysChildrenLastFirst) {
     CEventLog log;
     CRecordingItem parent("P", &log), k1("K1", &log), k2("K2", &log);
@@ -309,7 +422,7 @@ TEST_F(ItemTreeTest, DestroyLeavesNothingInTheWindowThatRefersToTheItem) {
     child.PostMessageW(msg, 1000);
     const WORD serials[] = {parent.GetSerial(), child.GetSerial(), popup.GetSerial()};
     ASSERT_TRUE(m_wnd.HoldsItem(&child));
-    ASSERT_EQ(m_wnd.GetPopupItems().GetSize(), 1);
+    ASSERT_EQ(m_wnd.GetPopupItemCount(), 1);
 
     parent.Destroy();
 
@@ -319,7 +432,7 @@ TEST_F(ItemTreeTest, DestroyLeavesNothingInTheWindowThatRefersToTheItem) {
         EXPECT_FALSE(m_wnd.IsCreatedCItem(items[i], serials[i])) << i;
     }
     EXPECT_EQ(m_wnd.GetModalItem(), nullptr);
-    EXPECT_EQ(m_wnd.GetPopupItems().GetSize(), 0);
+    EXPECT_EQ(m_wnd.GetPopupItemCount(), 0);
     EXPECT_FALSE(CItemsTestPeer::HasPopupDescendants(m_base));
     CItemPtrArray found;
     m_wnd.SearchItem(found, L"child", CString());

@@ -1,10 +1,11 @@
 // The hand-over of posted item messages: queue ids taken round-robin past
-// those in use, and entries taken over oldest first, also while several
-// threads hand over at once.
+// those in use, entries taken over oldest first, also while several threads
+// hand over at once, and spent entries handed back in bounded batches.
 #include "host/CItemsMsgHandOver.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -89,3 +90,79 @@ TEST(ItemsMsgHandOverTest, EveryEntryOfManyThreadsArrivesOnceInItsThreadsOrder) 
 }
 
 }  // namespace
+
+// ---- Spent entries on their way back -------------------------------------------
+
+// Counts the entries alive, so that the bound and the destructor show.
+struct CCountedEntry {
+    CCountedEntry() { ++s_alive; }
+    CCountedEntry(const CCountedEntry&) = delete;
+    CCountedEntry& operator=(const CCountedEntry&) = delete;
+    ~CCountedEntry() { --s_alive; }
+    CCountedEntry* m_nextHandedOver = nullptr;
+    static inline int s_alive = 0;
+};
+
+using CCountedHandOver = CItemsMsgHandOver<CCountedEntry>;
+constexpr int kBatch = static_cast<int>(CCountedHandOver::kReturnBatch);
+constexpr int kMaxSpares = static_cast<int>(CCountedHandOver::kMaxSpares);
+
+void RecycleNew(CCountedHandOver& handOver, int count) {
+    for (int i = 0; i < count; ++i) handOver.Recycle(new CCountedEntry);
+}
+
+// Takes every spare there is and deletes it; returns how many there were.
+int TakeAllSpares(CCountedHandOver& handOver) {
+    int taken = 0;
+    while (CCountedEntry* spare = handOver.TakeSpare()) {
+        EXPECT_EQ(spare->m_nextHandedOver, nullptr);
+        delete spare;
+        ++taken;
+    }
+    return taken;
+}
+
+TEST(ItemsMsgHandOverTest, SparesGoBackInWholeBatchesAndUpToTheirBound) {
+    {
+        CCountedHandOver handOver;
+        EXPECT_EQ(handOver.TakeSpare(), nullptr);
+        RecycleNew(handOver, kBatch - 1);
+        EXPECT_EQ(handOver.TakeSpare(), nullptr) << "a batch goes back only when full";
+        RecycleNew(handOver, 1);
+        EXPECT_EQ(TakeAllSpares(handOver), kBatch);
+
+        // A burst far beyond the bound: the rest is deleted, not kept.
+        RecycleNew(handOver, kMaxSpares + 10 * kBatch + 5);
+        EXPECT_LE(CCountedEntry::s_alive, kMaxSpares + kBatch);
+        EXPECT_EQ(TakeAllSpares(handOver), kMaxSpares);
+        // Taken by the posters, the spares make room again.
+        RecycleNew(handOver, kBatch);
+        EXPECT_EQ(TakeAllSpares(handOver), kBatch);
+        RecycleNew(handOver, kBatch + 3);  // a batch back, a part-batch still on the window's side
+    }
+    EXPECT_EQ(CCountedEntry::s_alive, 0) << "the hand-over deletes the spares it holds";
+}
+
+TEST(ItemsMsgHandOverTest, SparesCirculateBetweenAPosterAndTheWindowsThread) {
+    constexpr int kMessages = 50000;
+    {
+        CCountedHandOver handOver;
+        std::atomic<CCountedEntry*> inFlight{nullptr};  // one at a time, poster to window
+        std::thread poster([&] {
+            for (int n = 0; n < kMessages; ++n) {
+                CCountedEntry* entry = handOver.TakeSpare();
+                if (!entry) entry = new CCountedEntry;
+                CCountedEntry* expected = nullptr;
+                while (!inFlight.compare_exchange_weak(expected, entry)) expected = nullptr;
+            }
+        });
+        for (int n = 0; n < kMessages; ++n) {
+            CCountedEntry* entry = nullptr;
+            while (!(entry = inFlight.exchange(nullptr))) std::this_thread::yield();
+            handOver.Recycle(entry);
+        }
+        poster.join();
+        EXPECT_LE(CCountedEntry::s_alive, 3 * kBatch) << "entries are reused, not made anew";
+    }
+    EXPECT_EQ(CCountedEntry::s_alive, 0);
+}

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <climits>
+#include <cstddef>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -95,10 +97,12 @@ TEST_F(ItemsMsgQueueTest, MessagesArriveInPostingOrderAndAPostFromAHandlerComesA
     EXPECT_EQ(m_item.m_received, (std::vector<int>{1, 2, 3}));
 }
 
-// The window fills the entries of delivered messages again for later ones:
-// each message arrives with its own fields only, also after a delivery
-// nested in a handler.
+// The window fills the entries of delivered messages again for later ones
+// (they come back in batches, so each round posts more than one): each
+// message arrives with its own fields only, also after a delivery nested in
+// a handler.
 TEST_F(ItemsMsgQueueTest, ReusedEntriesCarryOnlyTheirOwnMessage) {
+    constexpr size_t kPlainPerRound = 300;
     std::vector<CItemsMsg> seen;
     m_item.m_onMessage = [&](const CItemsMsg& msg) {
         seen.push_back(msg);
@@ -115,9 +119,9 @@ TEST_F(ItemsMsgQueueTest, ReusedEntriesCarryOnlyTheirOwnMessage) {
         SCOPED_TRACE(round);
         seen.clear();
         m_item.PostMessageW(full, 0);
-        m_item.PostMessageW(MessageOf(3), 0);
+        for (size_t i = 0; i < kPlainPerRound; ++i) m_item.PostMessageW(MessageOf(3), 0);
         harness.PumpUntilIdle();
-        ASSERT_EQ(seen.size(), 3u);
+        ASSERT_EQ(seen.size(), kPlainPerRound + 2);
         EXPECT_EQ(seen[0].nParam1, 11);
         EXPECT_EQ(seen[0].strParam2, full.strParam2);
         EXPECT_EQ(seen[0].pParam2, 14u);
@@ -131,6 +135,143 @@ TEST_F(ItemsMsgQueueTest, ReusedEntriesCarryOnlyTheirOwnMessage) {
             EXPECT_EQ(seen[i].pParam2, 0u);
         }
     }
+}
+
+// Posts from one thread arrive in their order whatever the other posters do.
+TEST_F(ItemsMsgQueueTest, EachPostingThreadsMessagesArriveInItsOrder) {
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 5000;
+    std::vector<int> nextOfThread(kThreads, 0);
+    int outOfOrder = 0;
+    m_item.m_onMessage = [&](const CItemsMsg& msg) {
+        if (msg.nParam2 != nextOfThread[static_cast<size_t>(msg.nParam1)]++) ++outOfOrder;
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int n = 0; n < kPerThread; ++n) {
+                CItemsMsg msg = MessageOf(1);
+                msg.nParam1 = t;
+                msg.nParam2 = n;
+                m_item.PostMessageW(msg, 0);
+            }
+        });
+    }
+    while (m_item.m_received.size() < kThreads * kPerThread / 2) PumpMessages();  // while they post
+    for (std::thread& thread : threads) thread.join();
+    PumpMessages();
+    EXPECT_EQ(m_item.m_received.size(), static_cast<size_t>(kThreads * kPerThread));
+    EXPECT_EQ(outOfOrder, 0);
+}
+
+// Counts the window messages "CItemNotifyMsg" this thread retrieves while
+// it lives.
+class CNotifyMsgCounter {
+public:
+    CNotifyMsgCounter() {
+        s_count = 0;
+        m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &Count, nullptr, ::GetCurrentThreadId());
+    }
+    CNotifyMsgCounter(const CNotifyMsgCounter&) = delete;
+    CNotifyMsgCounter& operator=(const CNotifyMsgCounter&) = delete;
+    ~CNotifyMsgCounter() { ::UnhookWindowsHookEx(m_hook); }
+    bool IsHooked() const { return m_hook != nullptr; }
+    int GetCount() const { return s_count; }
+
+private:
+    static LRESULT CALLBACK Count(int code, WPARAM wParam, LPARAM lParam) {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == CItemsWnd::WM_CITEMNOTIFYMSG) ++s_count;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline int s_count = 0;
+    HHOOK m_hook = nullptr;
+};
+
+// Due messages share window messages: a burst costs the window's queue one,
+// and one more that a handler's own message loop would need (see below),
+// whichever thread posts and whether the timer makes them due.
+TEST_F(ItemsMsgQueueTest, ABurstOfPostsCostsTheWindowsQueueAtMostTwoWindowMessages) {
+    constexpr int kBurst = 1000;
+    const auto postBurstHere = [&] {
+        for (int n = 0; n < kBurst; ++n) m_item.PostMessageW(MessageOf(n), 0);
+    };
+    const auto postBurstElsewhere = [&] { std::thread(postBurstHere).join(); };
+    const auto postDelayedBurst = [&] {
+        for (int n = 0; n < kBurst; ++n) m_item.PostMessageW(MessageOf(n), 20);
+        harness.Advance(100);  // one timer pass makes them all due
+    };
+    const struct {
+        const char* name;
+        std::function<void()> post;
+    } cases[] = {{"this thread", postBurstHere}, {"another thread", postBurstElsewhere}, {"delayed", postDelayedBurst}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_item.m_received.clear();
+        CNotifyMsgCounter counter;
+        ASSERT_TRUE(counter.IsHooked());
+        c.post();
+        harness.PumpUntilIdle();
+        EXPECT_EQ(m_item.m_received.size(), static_cast<size_t>(kBurst));
+        EXPECT_GE(counter.GetCount(), 1);
+        EXPECT_LE(counter.GetCount(), 2);
+    }
+}
+
+// A handler that runs a message loop of its own (a menu, a dialog) sees the
+// messages due after its own delivered inside that loop, in their order.
+TEST_F(ItemsMsgQueueTest, AMessageLoopInAHandlerDeliversTheMessagesDueAfterIt) {
+    std::vector<int> insideTheLoop;
+    m_item.m_onMessage = [&](const CItemsMsg& msg) {
+        if (msg.nMsgID != 1) return;
+        m_other.PostMessageW(MessageOf(4), 0);
+        const size_t before = m_item.m_received.size();
+        PumpMessages();
+        insideTheLoop.assign(m_item.m_received.begin() + static_cast<std::ptrdiff_t>(before),
+                             m_item.m_received.end());
+    };
+    for (int id : {1, 2, 3}) m_item.PostMessageW(MessageOf(id), 0);
+    harness.PumpUntilIdle();
+    EXPECT_EQ(insideTheLoop, (std::vector<int>{2, 3}));
+    EXPECT_EQ(m_item.m_received, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(m_other.m_received, std::vector<int>{4});
+}
+
+// Due messages wait in one list for their window message; taking one out of
+// its middle, one way or another, leaves the others' order.
+TEST_F(ItemsMsgQueueTest, DueMessagesTakenOutOfTheMiddleLeaveTheRestInOrder) {
+    CMsgItem third;
+    CreateChildren(m_base, {&third});
+    const struct {
+        const char* name;
+        std::function<void()> takeOut;
+        std::vector<int> itemGets;
+    } cases[] = {
+        {"withdrawn by id", [&] { m_item.DeleteItemsMsgQue(QueueIdsOf(m_item)[1]); }, {1, 5}},
+        {"withdrawn by message id", [&] { m_item.DeleteItemsMsgQueByMsgID(3); }, {1, 5}},
+        {"its receiver destroyed", [&] { third.Destroy(); }, {1, 3, 5}},
+        {"withdrawn from another thread", [&] { std::thread([&] { m_item.DeleteItemsMsgQueByMsgID(1); }).join(); },
+         {3, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!third.IsCreated()) CreateChildren(m_base, {&third});
+        m_item.m_received.clear();
+        third.m_received.clear();
+        m_item.PostMessageW(MessageOf(1), 0);
+        third.PostMessageW(MessageOf(2), 0);
+        m_item.PostMessageW(MessageOf(3), 0);
+        third.PostMessageW(MessageOf(4), 0);
+        m_item.PostMessageW(MessageOf(5), 0);
+        c.takeOut();
+        harness.PumpUntilIdle();
+        EXPECT_EQ(m_item.m_received, c.itemGets);
+        if (third.IsCreated()) {
+            EXPECT_EQ(third.m_received, (std::vector<int>{2, 4}));
+        }
+        EXPECT_EQ(CItemsTestPeer::PendingMessageCount(m_wnd), 0);
+    }
+    third.Destroy();
 }
 
 TEST_F(ItemsMsgQueueTest, ASentMessageRunsItsHandlerWithTheLockReleased) {

@@ -1,6 +1,7 @@
 #include "pages/GalleryPages.h"
 
 #include "pages/CControlsPage.h"
+#include "pages/CFormsPage.h"
 #include "pages/CInputPage.h"
 #include "pages/CItemsPage.h"
 #include "pages/CLayersPage.h"
@@ -17,5 +18,6 @@ std::vector<std::unique_ptr<CGalleryPage>> CreateGalleryPages() {
     pages.push_back(std::make_unique<CLayersPage>());
     pages.push_back(std::make_unique<CMotionPage>());
     pages.push_back(std::make_unique<CScrollingPage>());
+    pages.push_back(std::make_unique<CFormsPage>());
     return pages;
 }

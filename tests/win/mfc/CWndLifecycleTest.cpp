@@ -367,6 +367,10 @@ TEST_F(CWndLifecycleTest, ParentsOwnersAndTopLevel) {
     EXPECT_EQ(&top, grandchild.GetTopLevelParent());
     EXPECT_EQ(&top, popup.GetTopLevelParent());
     EXPECT_EQ(&top, top.GetTopLevelParent());
+    EXPECT_EQ(&top, grandchild.GetParentOwner());
+    EXPECT_EQ(&top, top.GetParentOwner());
+    EXPECT_EQ(&popup, popup.GetParentOwner()) << "a popup is not a child: it is its own";
+    EXPECT_EQ(nullptr, CWnd().GetParentOwner());
     EXPECT_TRUE(top.IsChild(&grandchild));
     EXPECT_FALSE(grandchild.IsChild(&top));
     EXPECT_EQ(6, grandchild.GetDlgCtrlID());

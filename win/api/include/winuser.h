@@ -334,6 +334,15 @@ typedef struct tagNMHDR {
 
 // WM_SYSCOMMAND wParam
 #define SC_SIZE 0xF000
+// The edge SC_SIZE sizes from, added to it (also WM_SIZING's wParam).
+#define WMSZ_LEFT 1
+#define WMSZ_RIGHT 2
+#define WMSZ_TOP 3
+#define WMSZ_TOPLEFT 4
+#define WMSZ_TOPRIGHT 5
+#define WMSZ_BOTTOM 6
+#define WMSZ_BOTTOMLEFT 7
+#define WMSZ_BOTTOMRIGHT 8
 #define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030

@@ -465,6 +465,9 @@ public:
     CWnd* SetParent(CWnd* pWndNewParent);
     CWnd* GetOwner() const;
     CWnd* GetTopLevelParent() const;
+    // The first window up the parents that is not a child window (the
+    // window itself when it is not one); null without a window.
+    CWnd* GetParentOwner() const;
     CWnd* GetWindow(UINT nCmd) const;
     CWnd* GetDlgItem(int nID) const;
     BOOL IsChild(const CWnd* pWnd) const;

@@ -381,6 +381,14 @@ CWnd* CWnd::GetTopLevelParent() const {
     return FromHandle(hWnd);
 }
 
+CWnd* CWnd::GetParentOwner() const {
+    if (!m_hWnd) return nullptr;
+    HWND hWnd = m_hWnd;
+    for (HWND parent; (::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD) && (parent = ::GetParent(hWnd)) != nullptr;)
+        hWnd = parent;
+    return FromHandle(hWnd);
+}
+
 CWnd* CWnd::GetWindow(UINT nCmd) const {
     return FromHandle(::GetWindow(m_hWnd, nCmd));
 }

@@ -1,0 +1,44 @@
+// Forms: labels edited in place with the system's edit control (one by a
+// click, one by a double click that takes digits only, three at most), a
+// box resized by its borders and moved by its title band, and native edit
+// windows that follow the map of a scroll view.
+#pragma once
+
+#include "CGalleryPage.h"
+
+#include <vector>
+
+class CGalleryLabel;
+#include <afxwin.h>
+
+
+namespace forms_page {
+class CEditedField;
+class CRowsView;
+class CResizableBox;
+}  // namespace forms_page
+
+class CFormsPage : public CGalleryPage {
+public:
+    CFormsPage();
+    ~CFormsPage() override;
+
+    CString GetTitle() const override { return L"Forms"; }
+    void Build(CItem& area) override;
+    void AddTourSteps(CGalleryTour& tour) override;
+
+private:
+    void BuildEditedFields(CItem& root);
+    void BuildResizable(CItem& root);
+    void BuildNativeRows(CItem& root);
+    void Report(const CString& what);
+
+    forms_page::CEditedField* m_name = nullptr;
+    forms_page::CEditedField* m_age = nullptr;
+    forms_page::CEditedField* m_city = nullptr;
+    CGalleryLabel* m_status = nullptr;
+    forms_page::CResizableBox* m_resizable = nullptr;
+    forms_page::CRowsView* m_rowsView = nullptr;
+    std::vector<HWND> m_nativeEdits;
+    CFont m_nativeFont;
+};
