@@ -40,9 +40,10 @@ CItem::CLifeWatch::CLifeWatch(const CItem* item, CItemHookModule** pass, int pas
       m_passCount(passCount),
       m_outer(s_innermost) {
     s_innermost = this;
-}
-
-CItem::CLifeWatch::CLifeWatch(const CItem* item, CRegistered) : CLifeWatch(item) {
+    // A created item is in its window's registry whenever code can run
+    // (items enter and leave it with their window pointer), so IsAlive
+    // needs no lookup until an item of the window leaves the registry:
+    // an event to a million elements costs no million lookups.
     if (!m_itemsWnd) return;
     m_seenRegistered = true;
     m_seenAtRelease = m_itemsWnd->GetReleasedItemCount();
@@ -216,12 +217,21 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
     std::vector<CChildRef> created;
     created.reserve(static_cast<size_t>(accepted.GetSize()));
     for (INT_PTR i = 0; i < accepted.GetSize(); ++i) created.push_back({accepted[i], accepted[i]->m_serial});
+    // While no item of the window has left its registry since the block
+    // entered it, each child of the block is still registered: a block of a
+    // million elements needs no million lookups.
+    const DWORD releasedAtEntry = m_itemsWnd->GetReleasedItemCount();
+    const auto isLive = [&](const CChildRef& child) {
+        if (m_itemsWnd && m_itemsWnd->GetReleasedItemCount() == releasedAtEntry)
+            return child.item->m_parent == this;
+        return IsLiveChild(child);
+    };
     CLifeWatch watch(this);
     for (const CChildRef& child : created) {
-        if (!IsLiveChild(child)) continue;
+        if (!isLive(child)) continue;
         OnRegistedChildItem(child.item);
         if (!watch.IsAlive()) break;
-        if (IsLiveChild(child)) child.item->NotifyCreateEnd();
+        if (isLive(child)) child.item->NotifyCreateEnd();
         if (!watch.IsAlive()) break;
     }
     return all;

@@ -662,12 +662,6 @@ private:
         CLifeWatch& operator=(const CLifeWatch&) = delete;
         ~CLifeWatch();
 
-        // For an item known to be in its window's registry as the watch
-        // begins (as every item being drawn is): IsAlive needs no lookup
-        // until an item of the window leaves the registry.
-        static constexpr struct CRegistered {
-        } kRegistered{};
-        CLifeWatch(const CItem* item, CRegistered);
 
         bool IsAlive() const;
         bool IsDeleted() const { return m_deleted; }

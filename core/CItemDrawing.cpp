@@ -98,7 +98,7 @@ void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
     const bool ownSurface = !IsAlwaysTransparent();
     // Out of line: the paint walk recurses, and a trace must not grow its frames.
     if (ITEMS_TRACE_ON(PAINT)) TraceDraw(itemRect, clip, ownSurface);
-    CLifeWatch watch(this, CLifeWatch::kRegistered);
+    CLifeWatch watch(this);
     if (ownSurface) OnDraw(dib, itemRect, clip);
     if (!watch.IsAlive()) return;
     const bool alive = DrawChildren(itemRect, clip);
@@ -157,7 +157,7 @@ bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
     for (unsigned entry : entries)
         t_drawStore.push_back({table.m_children[entry].item, table.m_children[entry].serial, entry});
 
-    CLifeWatch watch(this, CLifeWatch::kRegistered);
+    CLifeWatch watch(this);
     struct CDrawUnderWay {
         CChildHitTable& table;
         const CLifeWatch& watch;
@@ -192,7 +192,7 @@ bool CItem::DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned 
     const CDrawBlock block;
     for (size_t entry = from; entry < began->size(); ++entry)
         t_drawStore.push_back({(*began)[entry].item, (*began)[entry].serial, static_cast<unsigned>(entry)});
-    CLifeWatch watch(this, CLifeWatch::kRegistered);
+    CLifeWatch watch(this);
     for (size_t i = 0; i < block.Count(); ++i) {
         const CDrawEntry child = block[i];
         if (!IsLiveChild({child.item, child.serial})) continue;

@@ -30,7 +30,7 @@ void CIIButton::CPeriodic::OnPeriodic() {
 // ---- watch -------------------------------------------------------------------------
 
 CIIButton::CWatch::CWatch(const CIIButton* button)
-    : m_module(button->m_alive),
+    : m_module(button->m_alive ? button->m_alive : (button->m_alive = std::make_shared<bool>(true))),
       m_itemsWnd(button->GetItemsWnd()),
       m_item(button->GetItem()),
       m_serial(m_item ? m_item->GetSerial() : 0) {}
@@ -48,7 +48,7 @@ CIIButton::CIIButton(CItem* item) : CItemHookModule(item) {
 }
 
 CIIButton::~CIIButton() {
-    *m_alive = false;
+    if (m_alive) *m_alive = false;
     for (CPeriodic*& periodic : m_periodic) {
         delete periodic;
         periodic = nullptr;

@@ -106,5 +106,6 @@ private:
     CPeriodic* m_periodic[kKindCount] = {nullptr, nullptr};
     bool m_pushed = false;
     bool m_clickEnabled = true;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Made by the first watch: most buttons (a list's elements) are never watched.
+    mutable std::shared_ptr<bool> m_alive;
 };
