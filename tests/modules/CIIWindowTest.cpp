@@ -218,8 +218,7 @@ TEST_P(WindowModuleOrderTest, DeletingInAnyOrderLeavesNothingBehind) {
             EXPECT_EQ(CIIWindow::CIIWindowParentsHook::GetModule(&m_container), nullptr);
             break;
         case Order::AncestorFirst:
-            m_container.Destroy();
-            m_item = nullptr;  // destroyed with its parent, deleted below
+            m_container.Destroy();  // the item is destroyed with its parent, and deleted by TearDown
             break;
     }
     m_base.SetRect(CRect(1, 1, 401, 301));
