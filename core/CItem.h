@@ -341,7 +341,11 @@ public:
     // Enabled, and the parent enabled-inherited.
     bool IsEnabledInherit() const { return HasFlag(FLAG_ENABLED_INHERIT); }
     // Visible, or about to be once its fade animations settle.
-    bool IsVisibleRegard() const;
+    bool IsVisibleRegard() const {
+        // Inline: the hit test asks every item it passes.
+        if (m_hookModules.empty() && (!m_side || m_side->m_attachModules.empty())) return IsVisible();
+        return IsVisibleRegardAsModules();
+    }
 
     void SetFocusRight(bool focusRight) { SetFlag(FLAG_FOCUS_RIGHT, focusRight); }
     bool IsFocusRight() const { return HasFlag(FLAG_FOCUS_RIGHT); }
@@ -662,7 +666,6 @@ private:
         CLifeWatch& operator=(const CLifeWatch&) = delete;
         ~CLifeWatch();
 
-
         bool IsAlive() const;
         bool IsDeleted() const { return m_deleted; }
 
@@ -786,6 +789,7 @@ private:
     CItemsWnd* GetItemsWndForPost();
 
     // Property helpers (CItemProperties.cpp).
+    bool IsVisibleRegardAsModules() const;
     bool Update_PropertiesVisibleInherit(bool parentDrawn);
     bool Update_PropertiesEnabledInherit(bool parentEnabled);
     void ReleaseCaptureOfSubtree();
@@ -875,8 +879,11 @@ private:
         // of the axis are one run of the order. Made on first use and
         // repaired after moves, so that a lookup, a paint or a band among
         // many children costs what the children near it cost.
-        std::vector<unsigned> m_order;
-        std::vector<int> m_orderStarts;  // the starts, in the order
+        struct COrderEntry {
+            int start;  // of the entry's rectangle on the axis
+            unsigned entry;
+        };
+        std::vector<COrderEntry> m_order;
         // Where each stretch of `m_bucketWidth` starts (from the least)
         // begins in the order: a search lands in its stretch at once.
         std::vector<unsigned> m_bucketFirst;
@@ -886,8 +893,10 @@ private:
         bool m_orderValid = false;
         size_t m_lastMoved = 0;  // where the last moved child was found
 
-        // Fills m_orderStarts and m_bucketFirst from the order.
-        void IndexStarts();
+        // Takes the starts from the rectangles and sorts by (start, entry).
+        void SortOrder();
+        // Fills m_bucketFirst from the order.
+        void IndexBuckets();
         // The first place in the order whose start is `value` or more.
         size_t FirstStartingFrom(long long value) const;
         // The places [first, last) in the order whose rectangles may meet
@@ -947,16 +956,18 @@ private:
     static const CString& NoName();
     static const std::vector<CItemsAttachModule*>& NoAttachModules();
 
-    // Every item has these; the members are ordered to leave no padding.
+    // Every item has these; the members are ordered to leave no padding,
+    // and what the hit test reads of each item it passes (flags, rectangle,
+    // modules) lies together.
     WORD m_serial;
     unsigned short m_depth = 0;  // below the base item, at most kMaxDepth
     DWORD m_flags;
-    CItemsWnd* m_itemsWnd = nullptr;
-    CItem* m_parent = nullptr;
     CRect m_rect{0, 0, 0, 0};
+    mutable std::unique_ptr<CSideBlock> m_side;
     // A plain vector: every item pays for the array's size.
     std::vector<CItemHookModule*> m_hookModules;
-    mutable std::unique_ptr<CSideBlock> m_side;
+    CItemsWnd* m_itemsWnd = nullptr;
+    CItem* m_parent = nullptr;
     mutable unsigned m_slotInParent = 0;  // the index in the parent's m_childSlots
 };
 

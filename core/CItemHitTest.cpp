@@ -128,62 +128,55 @@ bool SpreadsMoreVertically(const std::vector<CRect>& rects) {
     return tallest * width <= widest * height;
 }
 
-// Sorts the order by (start, entry). The previous order is the starting
-// point: after a few moves it is nearly sorted, and an insertion sort mends
-// it in one pass; one that would shift too much is sorted afresh.
-void SortOrder(std::vector<unsigned>& order, const std::vector<CRect>& rects, bool byTop) {
-    const auto before = [&](unsigned a, unsigned b) {
-        const LONG startA = StartOn(rects[a], byTop), startB = StartOn(rects[b], byTop);
-        return startA < startB || (startA == startB && a < b);
+}  // namespace
+
+void CItem::CChildHitTable::SortOrder() {
+    // The previous order is the starting point: after a few moves it is
+    // nearly sorted, and an insertion sort mends it in one pass; one that
+    // would shift too much is sorted afresh.
+    for (COrderEntry& at : m_order) at.start = StartOn(m_rects[at.entry], m_orderByTop);
+    const auto before = [](const COrderEntry& a, const COrderEntry& b) {
+        return a.start < b.start || (a.start == b.start && a.entry < b.entry);
     };
-    size_t shiftsLeft = 4 * order.size() + 64;
-    for (size_t i = 1; i < order.size(); ++i) {
-        const unsigned entry = order[i];
+    size_t shiftsLeft = 4 * m_order.size() + 64;
+    for (size_t i = 1; i < m_order.size(); ++i) {
+        const COrderEntry entry = m_order[i];
         size_t at = i;
-        for (; at > 0 && before(entry, order[at - 1]); --at) {
+        for (; at > 0 && before(entry, m_order[at - 1]); --at) {
             if (shiftsLeft-- == 0) {
-                order[at] = entry;  // the order is whole again, if not sorted
-                std::sort(order.begin(), order.end(), before);
+                m_order[at] = entry;  // the order is whole again, if not sorted
+                std::sort(m_order.begin(), m_order.end(), before);
                 return;
             }
-            order[at] = order[at - 1];
+            m_order[at] = m_order[at - 1];
         }
-        order[at] = entry;
+        m_order[at] = entry;
     }
 }
 
-}  // namespace
-
-void CItem::CChildHitTable::IndexStarts() {
-    CChildHitTable& table = *this;
-    const size_t count = table.m_order.size();
-    table.m_orderStarts.resize(count);
-    for (size_t k = 0; k < count; ++k)
-        table.m_orderStarts[k] = StartOn(table.m_rects[table.m_order[k]], table.m_orderByTop);
-    table.m_bucketFirst.clear();
+void CItem::CChildHitTable::IndexBuckets() {
+    const size_t count = m_order.size();
+    m_bucketFirst.clear();
     if (count == 0) return;
-    const long long least = table.m_orderStarts.front();
-    const long long span = static_cast<long long>(table.m_orderStarts.back()) - least + 1;
-    table.m_bucketWidth =
-        std::max(1LL, (span + static_cast<long long>(count) - 1) / static_cast<long long>(count));
-    const size_t buckets = static_cast<size_t>(span / table.m_bucketWidth) + 1;
-    table.m_bucketFirst.resize(buckets);
+    const long long least = m_order.front().start;
+    const long long span = static_cast<long long>(m_order.back().start) - least + 1;
+    m_bucketWidth = std::max(1LL, (span + static_cast<long long>(count) - 1) / static_cast<long long>(count));
+    const size_t buckets = static_cast<size_t>(span / m_bucketWidth) + 1;
+    m_bucketFirst.resize(buckets);
     size_t k = 0;
     for (size_t b = 0; b < buckets; ++b) {
-        const long long from = least + static_cast<long long>(b) * table.m_bucketWidth;
-        while (k < count && table.m_orderStarts[k] < from) ++k;
-        table.m_bucketFirst[b] = static_cast<unsigned>(k);
+        const long long from = least + static_cast<long long>(b) * m_bucketWidth;
+        while (k < count && m_order[k].start < from) ++k;
+        m_bucketFirst[b] = static_cast<unsigned>(k);
     }
 }
 
 size_t CItem::CChildHitTable::FirstStartingFrom(long long value) const {
-    const CChildHitTable& table = *this;
-    const std::vector<int>& starts = table.m_orderStarts;
-    if (starts.empty() || value <= starts.front()) return 0;
-    const auto bucket = static_cast<unsigned long long>((value - starts.front()) / table.m_bucketWidth);
-    if (bucket >= table.m_bucketFirst.size()) return starts.size();
-    size_t k = table.m_bucketFirst[bucket];
-    while (k < starts.size() && starts[k] < value) ++k;
+    if (m_order.empty() || value <= m_order.front().start) return 0;
+    const auto bucket = static_cast<unsigned long long>((value - m_order.front().start) / m_bucketWidth);
+    if (bucket >= m_bucketFirst.size()) return m_order.size();
+    size_t k = m_bucketFirst[bucket];
+    while (k < m_order.size() && m_order[k].start < value) ++k;
     return k;
 }
 
@@ -191,7 +184,7 @@ std::pair<size_t, size_t> CItem::CChildHitTable::RunMeeting(long long low, long 
     // Those starting before `high`, and less than the longest extent before `low`.
     const size_t first = FirstStartingFrom(low - m_longest + 1);
     size_t last = first;
-    while (last < m_orderStarts.size() && m_orderStarts[last] < high) ++last;
+    while (last < m_order.size() && m_order[last].start < high) ++last;
     return {first, last};
 }
 
@@ -202,14 +195,14 @@ const CItem::CChildHitTable& CItem::GetOrderedChildTable() const {
     const bool byTop = SpreadsMoreVertically(table.m_rects);
     if (table.m_order.size() != count || byTop != table.m_orderByTop) {
         table.m_order.resize(count);
-        for (size_t i = 0; i < count; ++i) table.m_order[i] = static_cast<unsigned>(i);
+        for (size_t i = 0; i < count; ++i) table.m_order[i].entry = static_cast<unsigned>(i);
     }
     table.m_orderByTop = byTop;
     table.m_longest = 0;
     for (const CRect& rect : table.m_rects)
         table.m_longest = std::max(table.m_longest, static_cast<int>(ExtentOn(rect, byTop)));
-    SortOrder(table.m_order, table.m_rects, byTop);
-    table.IndexStarts();
+    table.SortOrder();
+    table.IndexBuckets();
     table.m_orderValid = true;
     return table;
 }
@@ -240,7 +233,7 @@ size_t CItem::FindChildHitBelow(const CPoint& point, size_t below) const {
     const auto [first, last] = table.RunMeeting(at, at + 1);
     size_t best = kNoChild;
     for (size_t k = first; k < last; ++k) {
-        const unsigned entry = table.m_order[k];
+        const unsigned entry = table.m_order[k].entry;
         if (entry >= below || (best != kNoChild && entry < best)) continue;
         if (Holds(table.m_rects[entry], point)) best = entry;
     }
@@ -263,7 +256,7 @@ void CItem::FindChildEntriesInRect(const CRect& rect, std::vector<unsigned>& ent
         table.RunMeeting(byTop ? rect.top : rect.left, byTop ? rect.bottom : rect.right);
     const size_t from = entries.size();
     for (size_t k = first; k < last; ++k) {
-        const unsigned entry = table.m_order[k];
+        const unsigned entry = table.m_order[k].entry;
         if (MeetsAsArea(table.m_rects[entry], rect)) entries.push_back(entry);
     }
     std::sort(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end());

@@ -83,9 +83,7 @@ void CItem::RequestMouseRecheck() const {
     if (m_itemsWnd) m_itemsWnd->PostProcMouse(Badge());
 }
 
-bool CItem::IsVisibleRegard() const {
-    if (m_hookModules.empty() && GetAttachModules().empty())
-        return IsVisible();  // the hit test asks every item it passes
+bool CItem::IsVisibleRegardAsModules() const {
     // A fade script has the first say; a fade animation can only tell that a
     // visible item is on its way out.
     bool visible = false;
