@@ -18,7 +18,6 @@ CIIFadeAnime::CIIFadeAnime(CItem* item) : CItemsPendingChangeModule(item) {}
 
 CIIFadeAnime::~CIIFadeAnime() {
     // Silent: an item being deleted must not hear its end events.
-    *m_alive = false;
     CItemsAnimationDriver<CIIFadeAnime>::Leave(this);
 }
 
@@ -42,12 +41,12 @@ void CIIFadeAnime::Fade(bool in, int time, const CArray<int, int>& depths, doubl
 void CIIFadeAnime::Fade(bool in, const CSettings& settings) {
     if (settings.GetSize() == 0) return;
     CItem* const item = GetItem();
-    const std::shared_ptr<bool> alive = m_alive;
+    CItemsAnimationLife::CWatch watch(m_life);
     if (m_running) {
         const unsigned before = m_fadesBegun;
         Stop();  // the restore depth stays the first fade's
         // An end handler that began a fade of its own has the last word.
-        if (!*alive || before != m_fadesBegun) return;
+        if (!watch.IsAlive() || before != m_fadesBegun) return;
     } else {
         m_restoreDepth = item->GetColorDepthOwn();
     }
@@ -71,18 +70,19 @@ void CIIFadeAnime::Fade(bool in, const CSettings& settings) {
         item->OnFadeInBegin();
     else
         item->OnFadeOutBegin();
-    if (!*alive || fade != m_fadesBegun) return;  // deleted, or a fade begun by the handler
+    if (!watch.IsAlive() || fade != m_fadesBegun) return;  // deleted, or a fade begun by the handler
     item->SetVisible(true);
-    if (!*alive || fade != m_fadesBegun) return;
+    if (!watch.IsAlive() || fade != m_fadesBegun) return;
 
     m_running = true;
     m_stopwatch.Start();
     CItemsAnimationDriver<CIIFadeAnime>::Join(this, kTickPeriod);
-    const bool done = TimerProc();
-    if (!*alive || fade != m_fadesBegun || !done) return;
+    const DWORD now = ::GetTickCount();
+    const bool done = TimerProc(now);
+    if (!watch.IsAlive() || fade != m_fadesBegun || !done) return;
     // Nothing left to animate (no time, or animation switched off): the end
     // state now rather than a tick later.
-    OnDriverTick();
+    OnDriverTick(now);
 }
 
 void CIIFadeAnime::Stop() {
@@ -105,23 +105,21 @@ bool CIIFadeAnime::GetVisibleResult(bool& visible) const {
     return true;
 }
 
-void CIIFadeAnime::OnDriverTick() {
+void CIIFadeAnime::OnDriverTick(DWORD now) {
     if (!m_running) return;
     const unsigned fade = m_fadesBegun;
-    // A step that leaves the fade running needs no liveness watch of its
-    // own (the flag's copy costs two atomic operations per item and tick):
     // TimerProc answers true only with the module alive.
-    if (!TimerProc() || fade != m_fadesBegun) return;
-    const std::shared_ptr<bool> alive = m_alive;
+    if (!TimerProc(now) || fade != m_fadesBegun) return;
+    CItemsAnimationLife::CWatch watch(m_life);
     FinishCore(true);
     // An end handler may have deleted the item, or begun a new fade on this
     // very module: only a module whose fade is still the finished one goes.
-    if (!*alive || fade != m_fadesBegun || m_running) return;
+    if (!watch.IsAlive() || fade != m_fadesBegun || m_running) return;
     delete this;
 }
 
-bool CIIFadeAnime::TimerProc() {
-    const DWORD elapsed = m_stopwatch.GetPassTime();
+bool CIIFadeAnime::TimerProc(DWORD now) {
+    const DWORD elapsed = m_stopwatch.GetPassTime(now);
     const bool done = elapsed >= m_totalTime;
     const int depth = done ? m_settings[m_settings.GetSize() - 1].nDepthTo : DepthAt(elapsed);
     return ApplyOwnDepth(depth) && done;
@@ -143,29 +141,29 @@ void CIIFadeAnime::FinishCore(bool notify) {
     if (!m_running) return;
     Halt();
     CItem* const item = GetItem();
-    const std::shared_ptr<bool> alive = m_alive;
+    CItemsAnimationLife::CWatch watch(m_life);
     const unsigned fade = m_fadesBegun;
     if (!m_fadeIn) {
         item->SetVisible(false);
-        if (!*alive || fade != m_fadesBegun) return;
+        if (!watch.IsAlive() || fade != m_fadesBegun) return;
     }
     ApplyOwnDepth(m_restoreDepth);
-    if (!*alive || fade != m_fadesBegun) return;
+    if (!watch.IsAlive() || fade != m_fadesBegun) return;
     if (notify) SendEnd(false);
 }
 
 bool CIIFadeAnime::ApplyOwnDepth(int depth) {
     CItem* const item = GetItem();
     if (item->GetColorDepthOwn() == depth) return true;
-    const std::shared_ptr<bool> alive = m_alive;
+    CItemsAnimationLife::CWatch watch(m_life);
     item->SetColorDepth(depth, false);
-    // The module lives as long as the item: its own flag tells whether the
+    // The module lives as long as the item: its own watch tells whether the
     // handler deleted the item, without a lookup in the window's registry.
-    if (!*alive || !item->IsCreated()) return *alive;
+    if (!watch.IsAlive() || !item->IsCreated()) return watch.IsAlive();
     // Inheriting descendants are repainted with the item; popups lie outside it.
     item->UpdateItemAllPopupChildItem();
     item->UpdateItem(false);
-    return *alive;
+    return watch.IsAlive();
 }
 
 void CIIFadeAnime::Halt() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "animation/CItemsAnimationDriver.h"
+#include "animation/CItemsAnimationLife.h"
 #include "core/CItemsAttachModule.h"
 #include "core/CItemsPendingChange.h"
 #include "core/ItemsModuleStatics.h"
@@ -18,8 +19,6 @@
 #include "platform/CRPassCounter.h"
 
 #include <afxtempl.h>
-
-#include <memory>
 
 class CIIFadeAnime : public CItemsPendingChangeModule<CItemsAttachModule>,
                      public CItemsAnimationDriver<CIIFadeAnime>::CEntry {
@@ -70,12 +69,13 @@ public:
 
 private:
     friend class CItemsAnimationDriver<CIIFadeAnime>;
-    static void OnDriverStepBegin() {}
-    void OnDriverTick();
+    // Every fade of a step reads the one tick count taken as the step begins.
+    static DWORD OnDriverStepBegin() { return ::GetTickCount(); }
+    void OnDriverTick(DWORD now);
 
-    // Sets the depth for the elapsed time; true once the fade has run out
-    // (and only with the module still alive).
-    bool TimerProc();
+    // Sets the depth for the tick count `now`; true once the fade has run
+    // out (and only with the module still alive).
+    bool TimerProc(DWORD now);
     int DepthAt(DWORD elapsed) const;
     void FinishCore(bool notify);
     // The item's own depth, heard by the item and repainted in its window;
@@ -93,5 +93,5 @@ private:
     // Counts the fades begun, so that a finish path can tell whether an end
     // handler began a new one on this module.
     unsigned m_fadesBegun = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    CItemsAnimationLife m_life;
 };

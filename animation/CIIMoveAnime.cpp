@@ -18,7 +18,6 @@ CIIMoveAnime::CIIMoveAnime(CItem* item) : CItemsPendingChangeModule(item) {
 }
 
 CIIMoveAnime::~CIIMoveAnime() {
-    *m_alive = false;
     CItemsAnimationDriver<CIIMoveAnime>::Leave(this);
 }
 
@@ -39,12 +38,13 @@ void CIIMoveAnime::Move(int time, const CArray<CRect, CRect>& rects, double ease
     m_moveState = MOVESTATE_MOVING;
     const unsigned move = ++m_movesBegun;
 
-    const std::shared_ptr<bool> alive = m_alive;
+    CItemsAnimationLife::CWatch watch(m_life);
     GetItem()->OnMoveBegin();
-    if (!*alive || move != m_movesBegun || m_moveState != MOVESTATE_MOVING) return;
-    m_clock.Restart(CClock::GetTick());
+    if (!watch.IsAlive() || move != m_movesBegun || m_moveState != MOVESTATE_MOVING) return;
+    const DWORD now = CClock::GetTick();
+    m_clock.Restart(now);
     bool survived = true;
-    TimerProc(survived);
+    TimerProc(now, survived);
 }
 
 void CIIMoveAnime::Stop() {
@@ -70,7 +70,7 @@ void CIIMoveAnime::OnSetRectFromOutside() {
     if (m_moveState == MOVESTATE_MOVING) m_moveState = MOVESTATE_INTERRUPTED;
 }
 
-void CIIMoveAnime::OnTimer() {
+void CIIMoveAnime::OnTimer(DWORD now) {
     switch (m_moveState) {
     case MOVESTATE_IDLE:
         if (m_path.GetSize() == 0) {
@@ -79,12 +79,10 @@ void CIIMoveAnime::OnTimer() {
         }
         [[fallthrough]];
     case MOVESTATE_MOVING: {
-        // No liveness watch of its own on every tick (the flag's copy costs
-        // two atomic operations per item): TimerProc tells whether the
-        // module outlived the step.
+        // TimerProc tells whether the module outlived the step.
         const unsigned move = m_movesBegun;
         bool survived = true;
-        const bool done = TimerProc(survived);
+        const bool done = TimerProc(now, survived);
         if (!survived || move != m_movesBegun || m_moveState != MOVESTATE_MOVING || !done) return;
         m_moveState = MOVESTATE_FINISHED;
         EndWith(false);
@@ -100,27 +98,27 @@ void CIIMoveAnime::OnTimer() {
 }
 
 void CIIMoveAnime::EndWith(bool stopped) {
-    const std::shared_ptr<bool> alive = m_alive;
+    CItemsAnimationLife::CWatch watch(m_life);
     const unsigned move = m_movesBegun;
     const int state = m_moveState;
     GetItem()->OnMoveEnd(stopped);
     // A move chained from the handler (list views do it) lives on.
-    if (!*alive || move != m_movesBegun || m_moveState != state) return;
+    if (!watch.IsAlive() || move != m_movesBegun || m_moveState != state) return;
     delete this;
 }
 
-bool CIIMoveAnime::TimerProc(bool& survived) {
+bool CIIMoveAnime::TimerProc(DWORD now, bool& survived) {
     survived = true;
     if (m_path.GetSize() == 0) return true;
-    const DWORD elapsed = m_clock.Read(CClock::GetTick());
+    const DWORD elapsed = m_clock.Read(now);
     const bool done = elapsed >= DWORD(m_duration);
     const CRect rect = done ? m_path[m_path.GetSize() - 1] : RectAt(elapsed);
     CItem* const item = GetItem();
     if (rect == item->GetRect()) return done;
-    const std::shared_ptr<bool> alive = m_alive;
+    CItemsAnimationLife::CWatch watch(m_life);
     m_settingRect = true;
     item->SetRect(rect);
-    survived = *alive;
+    survived = watch.IsAlive();
     if (survived) m_settingRect = false;
     return done;
 }
@@ -138,9 +136,9 @@ CRect CIIMoveAnime::RectAt(DWORD elapsed) const {
     const LONGLONG length = segment == segments - 1 ? m_duration - LONGLONG(segment) * segmentTime : segmentTime;
     const CRect& from = m_path[segment];
     const CRect& to = m_path[segment + 1];
-    auto edge = [&](LONG a, LONG b) {
-        return a == b ? a : CRCommonAPI::GetMiddleNumEase(a, b, length, position, m_ease);
-    };
+    // One ease for the four edges; an edge that stays costs nothing.
+    const CRCommonAPI::CEaseAt moment(length, position, m_ease);
+    auto edge = [&](LONG a, LONG b) { return a == b ? a : moment.Between(a, b); };
     return CRect(edge(from.left, to.left), edge(from.top, to.top), edge(from.right, to.right),
                  edge(from.bottom, to.bottom));
 }

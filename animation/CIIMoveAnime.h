@@ -16,14 +16,13 @@
 #pragma once
 
 #include "animation/CItemsAnimationDriver.h"
+#include "animation/CItemsAnimationLife.h"
 #include "core/CItemsAttachModule.h"
 #include "core/CItemsPendingChange.h"
 #include "core/ItemsModuleStatics.h"
 #include "messaging/CRTimerWindow.h"
 
 #include <afxtempl.h>
-
-#include <memory>
 
 class CIIMoveAnime : public CItemsPendingChangeModule<CItemsAttachModule>,
                      public CItemsAnimationDriver<CIIMoveAnime>::CEntry {
@@ -113,12 +112,17 @@ public:
 
 private:
     friend class CItemsAnimationDriver<CIIMoveAnime>;
-    static void OnDriverStepBegin() { CClock::Sample(); }
-    void OnDriverTick() { OnTimer(); }
-    void OnTimer();
-    // Sets the rectangle for the elapsed time; true once the move has run
-    // out. `survived` is false when the item's handlers deleted the module.
-    bool TimerProc(bool& survived);
+    // Every move of a step reads the one sample taken as the step begins.
+    static DWORD OnDriverStepBegin() {
+        CClock::Sample();
+        return CClock::GetTick();
+    }
+    void OnDriverTick(DWORD now) { OnTimer(now); }
+    void OnTimer(DWORD now);
+    // Sets the rectangle for the time `now` of the move's clock; true once
+    // the move has run out. `survived` is false when the item's handlers
+    // deleted the module.
+    bool TimerProc(DWORD now, bool& survived);
     CRect RectAt(DWORD elapsed) const;
     // OnMoveEnd, then deletion unless the handler began a new move.
     void EndWith(bool stopped);
@@ -130,5 +134,5 @@ private:
     bool m_settingRect = false;
     int m_moveState = MOVESTATE_IDLE;
     unsigned m_movesBegun = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    CItemsAnimationLife m_life;
 };

@@ -22,9 +22,7 @@ const int CIIScriptItemsMsg::MSGID_SCRIPTITEMSMSG = CRCommonAPI::GetUniqueID(CRC
 
 CIIScriptItemsMsg::CIIScriptItemsMsg(CItem* item) : CItemsPendingChangeModule(item) {}
 
-CIIScriptItemsMsg::~CIIScriptItemsMsg() {
-    *m_alive = false;
-}
+CIIScriptItemsMsg::~CIIScriptItemsMsg() = default;
 
 void CIIScriptItemsMsg::AddMsg(int delay, const CItemsMsg& msg, int index) {
     const int at = m_messages.RegistElement(new CMsg(std::max(delay, 0), msg), index);
@@ -70,7 +68,7 @@ void CIIScriptItemsMsg::OnNotifyMessage(const CItemsMsg& msg) {
 
 void CIIScriptItemsMsg::TimerProc() {
     const LONGLONG now = m_clock.Read(ScriptNow());
-    const std::shared_ptr<bool> alive = m_alive;
+    CItemsAnimationLife::CWatch watch(m_life);
     const unsigned generation = m_generation;
     // By index: a handler may add entries, or free them all by restarting.
     for (int i = 0; i < m_messages.GetElementCount(); ++i) {
@@ -80,7 +78,7 @@ void CIIScriptItemsMsg::TimerProc() {
         entry->m_sent = true;
         const CItemsMsg msg = entry->m_msg;
         GetItem()->OnNotifyMessage(msg);
-        if (!*alive || generation != m_generation) return;
+        if (!watch.IsAlive() || generation != m_generation) return;
     }
     Finish();
 }

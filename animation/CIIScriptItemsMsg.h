@@ -15,6 +15,7 @@
 #pragma once
 
 #include "animation/CIIMoveAnime.h"
+#include "animation/CItemsAnimationLife.h"
 #include "core/CItemHookModule.h"
 #include "core/CItemsPendingChange.h"
 #include "core/ItemsModuleStatics.h"
@@ -22,7 +23,6 @@
 #include "platform/CRGroup.h"
 #include "platform/CRTimer.h"
 
-#include <memory>
 #include <vector>
 
 class CIIScriptItemsMsg : public CItemsPendingChangeModule<CItemHookModule>, public CRTimer {
@@ -101,5 +101,5 @@ private:
     CIIMoveAnime::CElapsedClock m_clock{kMaximumStep};
     // Counts restarts and clears: a walk that calls out stops when it changes.
     unsigned m_generation = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    CItemsAnimationLife m_life;
 };

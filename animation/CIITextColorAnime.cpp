@@ -26,9 +26,7 @@ CIITextColorAnime::CIITextColorAnime(CItem* item) : CItemHookModule(item) {
     SetTimer(kTickPeriod, 0);
 }
 
-CIITextColorAnime::~CIITextColorAnime() {
-    *m_alive = false;
-}
+CIITextColorAnime::~CIITextColorAnime() = default;
 
 void CIITextColorAnime::Change(int time, COLORREF from, COLORREF to, double ease) {
     CArray<DWORD, DWORD> colors;
@@ -67,20 +65,20 @@ void CIITextColorAnime::Change(const CSettings& settings) {
     m_stopwatch.Restart();
     // The first colour at once; steps without time end the animation here
     // (an OnChangedFont handler may have begun another one meanwhile).
-    const std::shared_ptr<bool> alive = m_alive;
+    CItemsAnimationLife::CWatch watch(m_life);
     const unsigned change = ++m_changes;
     const bool done = TimerProc();
-    if (*alive && done && change == m_changes && m_state == STATE_ANIMATING) m_state = STATE_ENDED;
+    if (watch.IsAlive() && done && change == m_changes && m_state == STATE_ANIMATING) m_state = STATE_ENDED;
 }
 
 void CIITextColorAnime::OnTimer() {
     // A tick before any Change has nothing to show: the module ends.
     if (m_state == STATE_ANIMATING) {
-        const std::shared_ptr<bool> alive = m_alive;
+        CItemsAnimationLife::CWatch watch(m_life);
         const unsigned change = m_changes;
         const bool done = TimerProc();
         // Deleted by an OnChangedFont handler, or restarted by one.
-        if (!*alive || !done || change != m_changes || m_state != STATE_ANIMATING) return;
+        if (!watch.IsAlive() || !done || change != m_changes || m_state != STATE_ANIMATING) return;
     }
     delete this;
 }

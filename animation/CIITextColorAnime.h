@@ -8,14 +8,13 @@
 //   CIITextColorAnime::CreateModule(item)->Change(300, RGB(255, 0, 0), RGB(0, 0, 255), 1.0);
 #pragma once
 
+#include "animation/CItemsAnimationLife.h"
 #include "core/CItemHookModule.h"
 #include "core/ItemsModuleStatics.h"
 #include "messaging/CItemsTimer.h"
 #include "platform/CRPassCounter.h"
 
 #include <afxtempl.h>
-
-#include <memory>
 
 class CIITextColorAnime : public CItemHookModule, public CItemsTimer {
     ITEMS_HOOK_MODULE_STATICS(CIITextColorAnime)
@@ -70,5 +69,5 @@ private:
     DWORD m_totalTime = 0;
     int m_state = STATE_CREATED;
     unsigned m_changes = 0;  // Change calls, so a tick can tell a restart by a handler
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    CItemsAnimationLife m_life;
 };

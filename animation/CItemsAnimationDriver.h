@@ -4,8 +4,8 @@
 // array per tick, and animations started together stay in step.
 //
 //   class CIIFadeAnime : ..., public CItemsAnimationDriver<CIIFadeAnime>::CEntry {
-//       static void OnDriverStepBegin();   // before each walk (a clock sample)
-//       void OnDriverTick();          // one step; may delete this or others
+//       static DWORD OnDriverStepBegin();   // before each walk: the step's time
+//       void OnDriverTick(DWORD now);       // one step; may delete this or others
 //   };
 //   CItemsAnimationDriver<CIIFadeAnime>::Join(this, 50);   // stepped from now on
 //   CItemsAnimationDriver<CIIFadeAnime>::Leave(this);      // and no more
@@ -14,6 +14,7 @@
 // that leaves meanwhile (deleted, stopped) only empties its slot, one that
 // joins meanwhile waits for the next tick. The array is compacted when the
 // outermost walk ends, and the timer stops when nothing is left to step.
+// Every animation of a walk is stepped to the one time read as it began.
 #pragma once
 
 #include "platform/CRThreadSlot.h"
@@ -87,11 +88,11 @@ private:
     void OnTimer() override { Step(); }
 
     void Step() {
-        T::OnDriverStepBegin();
+        const DWORD now = T::OnDriverStepBegin();
         ++m_depth;
         const size_t count = m_entries.size();
         for (size_t i = 0; i < count && i < m_entries.size(); ++i) {
-            if (T* entry = m_entries[i]) entry->OnDriverTick();
+            if (T* entry = m_entries[i]) entry->OnDriverTick(now);
         }
         if (--m_depth == 0) Compact();
     }

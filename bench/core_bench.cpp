@@ -110,6 +110,25 @@ void BM_DeepChainCreateDestroy(benchmark::State& state) {
 }
 BENCHMARK(BM_DeepChainCreateDestroy)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
 
+// The same chain created in a shown window after its first paint, so that
+// each item's invalidation is measured against what is pending: per item
+// the same at depths ten apart when linear.
+void BM_DeepChainCreateAfterPaint(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    CHost host;
+    host.Window().ShowWindow(SW_SHOW);
+    std::vector<std::unique_ptr<CItem>> chain;
+    for (auto _ : state) {
+        ::UpdateWindow(host.Window().GetSafeHwnd());
+        BuildChain(host.Base(), depth, false, chain);
+        chain.front()->Destroy();
+        while (!chain.empty()) chain.pop_back();
+    }
+    state.counters["time_per_item"] = benchmark::Counter(
+        depth, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DeepChainCreateAfterPaint)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 // Chains of nested popups side by side, each item un-popped from the top of
 // its chain, popped again and the chains destroyed: the popup bookkeeping
 // at 400, 4,000 and (ten chains, the depth limit being 4,096) 40,000

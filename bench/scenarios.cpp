@@ -13,6 +13,7 @@
 // a fill colour and a 1-pixel frame.
 #include "animation/CIIFadeAnime.h"
 #include "animation/CIIMoveAnime.h"
+#include "controls/CItemListView.h"
 #include "controls/CItemListViewFreeHeight.h"
 #include "controls/CItemColumnHeader.h"
 #include "controls/CItemScrollView.h"
@@ -602,15 +603,20 @@ size_t ResidentBytes() {
     return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// A row that draws "Row N" from its number (no string kept per row).
+// "Row N", from the number: no string is kept per row.
+void DrawRowLabel(CRDib* dib, int number, const CRect& rect, const CRect& clip) {
+    CString label;
+    label.Format(L"Row %d", number);
+    CPictraTools::DrawTextW(dib->GetpCDC(), label, rect, nullptr, RGB(0, 0, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                            &clip);
+}
+
+// A free-height row: its own drawing.
 class CRowElement : public CItem {
 public:
     explicit CRowElement(int number) : m_number(number) {}
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
-        CString label;
-        label.Format(L"Row %d", m_number);
-        CPictraTools::DrawTextW(dib->GetpCDC(), label, itemRect, nullptr, RGB(0, 0, 0),
-                                DT_LEFT | DT_VCENTER | DT_SINGLELINE, &clip);
+        DrawRowLabel(dib, m_number, itemRect, clip);
     }
 
 private:
@@ -623,13 +629,33 @@ public:
     CItem* NewElement(int index, void*) override { return new CRowElement(index); }
 };
 
+// A report row that draws "Row N" in its text column.
+class CReportRowElement : public CItem {
+public:
+    explicit CReportRowElement(int number) : m_number(number) {}
+    void OnListViewElementDraw(CRDib* dib, const CRect& rect, const CRect& clip,
+                               const CItemListViewColumnInfo&) override {
+        DrawRowLabel(dib, m_number, rect, clip);
+    }
+
+private:
+    int m_number;
+};
+
+class CReportRowList : public CItemListView {
+public:
+    ~CReportRowList() override { Destroy(); }
+    CItem* NewElement(int index, void*) override { return new CReportRowElement(index); }
+};
+
 struct CListFigures {
     double setupMs, firstFrameMs, pageScrollMs, rssMb;
 };
 
-// A 400 x 800 free-height list of `count` rows of 16 + 4 * (N mod 5)
-// pixels, the heights set in one bulk call.
-CListFigures MeasureFreeHeightList(int count) {
+// A 400 x 800 list made by `build` under the base item: the set-up (what
+// `build` does), the first frame, and pages down (a new view position and
+// the repaint, from the top again at the end).
+CListFigures MeasureList(const std::function<std::unique_ptr<CItemListViewBase>(CItem& base)>& build) {
     constexpr int kWarmUp = 20, kRuns = 1000;
     const size_t rssBefore = ResidentBytes();
     CItemsWnd wnd;
@@ -642,15 +668,7 @@ CListFigures MeasureFreeHeightList(int count) {
     ::UpdateWindow(wnd.GetSafeHwnd());
 
     const auto start = Clock::now();
-    auto list = std::make_unique<CRowList>();
-    list->Create(&base);
-    list->SetRect(CRect(0, 0, 400, 800));
-    CItemPtrArray created;
-    list->CreateElements(count, created, nullptr);
-    CArray<int, int> heights;
-    heights.SetSize(count);
-    for (int n = 0; n < count; ++n) heights[n] = 16 + 4 * (n % 5);
-    list->SetElementHeights(0, heights);
+    std::unique_ptr<CItemListViewBase> list = build(base);
     const auto setUp = Clock::now();
     PumpPending();
     ::UpdateWindow(wnd.GetSafeHwnd());
@@ -672,16 +690,62 @@ CListFigures MeasureFreeHeightList(int count) {
     return {Milliseconds(setUp - start), Milliseconds(painted - setUp), Median(pages), rssMb};
 }
 
-CResult ScenarioListFree() {
+// A free-height list of `count` rows of 16 + 4 * (N mod 5) pixels, the
+// heights set in one bulk call.
+CListFigures MeasureFreeHeightList(int count) {
+    return MeasureList([count](CItem& base) -> std::unique_ptr<CItemListViewBase> {
+        auto list = std::make_unique<CRowList>();
+        list->Create(&base);
+        list->SetRect(CRect(0, 0, 400, 800));
+        CItemPtrArray created;
+        list->CreateElements(count, created, nullptr);
+        CArray<int, int> heights;
+        heights.SetSize(count);
+        for (int n = 0; n < count; ++n) heights[n] = 16 + 4 * (n % 5);
+        list->SetElementHeights(0, heights);
+        return list;
+    });
+}
+
+// A report list of `count` rows 20 pixels apart in one text column.
+CListFigures MeasureReportList(int count) {
+    return MeasureList([count](CItem& base) -> std::unique_ptr<CItemListViewBase> {
+        auto list = std::make_unique<CReportRowList>();
+        list->Create(&base);
+        list->SetRect(CRect(0, 0, 400, 800));
+        list->SetViewMode(CItemListView::VIEWMODE_REPORT);
+        list->SetElementRectMargin(CSize(0, 0));
+        list->SetElementRectSize(CSize(400, 20));
+        list->AddColumn(L"text");
+        {
+            // At its width at once: a gliding column would lay the rows out at every step.
+            const CItemColumnHeader::CRegulateColumnAnime still(list->GetActiveColumnHeader(), false);
+            list->SetColumnWidth(L"text", 400);
+        }
+        CItemPtrArray created;
+        list->CreateElements(count, created, nullptr);
+        return list;
+    });
+}
+
+CResult ListResult(CListFigures (*measure)(int)) {
     winapi::harness::HeadlessHarness harness;
-    const CListFigures small = MeasureFreeHeightList(10000);
-    const CListFigures large = MeasureFreeHeightList(1000000);
+    const CListFigures small = measure(10000);
+    const CListFigures large = measure(1000000);
     CResult result;
     result.metrics = {{"setup_ms", large.setupMs},         {"first_frame_ms", large.firstFrameMs},
                       {"page_scroll_ms", large.pageScrollMs}, {"rss_mb", large.rssMb},
                       {"setup_ms_10k", small.setupMs},     {"page_scroll_ms_10k", small.pageScrollMs}};
     result.memory = "rss";
     return result;
+}
+
+CResult ScenarioList() {
+    return ListResult(MeasureReportList);
+}
+
+CResult ScenarioListFree() {
+    return ListResult(MeasureFreeHeightList);
 }
 
 // header_200: a column header of 200 columns of various widths, every tenth
@@ -763,6 +827,7 @@ const std::vector<std::pair<std::string, std::function<CResult()>>>& Scenarios()
         {"text", ScenarioText},
         {"animate", ScenarioAnimate},
         {"scroll_view", ScenarioScrollView},
+        {"list_1m", ScenarioList},
         {"list_1m_free", ScenarioListFree},
         {"header_200", ScenarioHeader200},
     };

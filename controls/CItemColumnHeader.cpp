@@ -26,34 +26,41 @@ constexpr int kChevronSize = 16;
 constexpr int kChevronMargin = 2;
 constexpr UINT kMenuTrackFlags = TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD;  // 0x182
 
-std::wstring Key(const CString& name) {
-    return std::wstring(name.GetString(), static_cast<size_t>(name.GetLength()));
+std::wstring_view Key(const CString& name) {
+    return std::wstring_view(name.GetString(), static_cast<size_t>(name.GetLength()));
 }
 
-// The first entry of each name, in order: a list stays linear to check.
-void RemoveRepeatedNames(CStringArray& names) {
-    std::unordered_set<std::wstring> seen;
-    INT_PTR kept = 0;
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        if (!seen.insert(Key(names[i])).second) continue;
-        if (kept != i) names[kept] = names[i];
-        ++kept;
-    }
-    names.SetSize(kept);
+// When a name is listed more than once: true, and the first entry of each
+// name, in order, in `unique`. Linear in the number of names.
+bool TakeRepeatedNamesOut(const CStringArray& names, CStringArray& unique) {
+    std::unordered_set<std::wstring_view> seen;
+    seen.reserve(static_cast<size_t>(names.GetSize()));
+    INT_PTR first = 0;
+    while (first < names.GetSize() && seen.insert(Key(names[first])).second) ++first;
+    if (first == names.GetSize()) return false;
+    unique.RemoveAll();
+    unique.SetSize(0, names.GetSize());
+    for (INT_PTR i = 0; i < first; ++i) unique.Add(names[i]);
+    for (INT_PTR i = first + 1; i < names.GetSize(); ++i)
+        if (seen.insert(Key(names[i])).second) unique.Add(names[i]);
+    return true;
 }
 
 }  // namespace
 
 // ---- status scope -------------------------------------------------------------------
 
-// The outermost scope remembers every column's state and, when it ends,
-// reports the columns whose title, width or flags changed.
+// The outermost scope reports, when it ends, the columns whose title, width
+// or flags differ from what they were when it began. It remembers a
+// column's state when the column first changes inside it (each column keeps
+// the state it was last seen in, CIIColumn::Observe), so that a scope costs
+// what its changes cost, not a copy of every column.
 class CItemColumnHeader::CStatusScope {
 public:
     explicit CStatusScope(CItemColumnHeader* header) : m_header(header) {
         if (m_header->m_statusScope) return;
         m_header->m_statusScope = this;
-        m_header->GetAllColumnInfo(m_snapshot);
+        m_serial = ++m_header->m_statusScopeSerial;
     }
     CStatusScope(const CStatusScope&) = delete;
     CStatusScope& operator=(const CStatusScope&) = delete;
@@ -65,26 +72,56 @@ public:
         if (changed.GetSize() > 0) m_header->OnColumnHeaderChangedStatus(changed);
     }
 
+    int GetSerial() const { return m_serial; }
+
+    // The state a column had when the scope began, before its first change
+    // in it. Columns added inside the scope are not compared.
+    void Remember(const CIIColumn* column) {
+        if (column->m_rememberedIn == m_serial || column->m_addedIn == m_serial) return;
+        column->m_rememberedIn = m_serial;
+        m_before.push_back(CBefore{column->m_observed, StartNumberOf(column->GetItem())});
+    }
+    // Before the first change of the columns' order: the numbers they had
+    // when the scope began.
+    void KeepStartOrder() {
+        if (m_orderKept) return;
+        m_orderKept = true;
+        for (INT_PTR i = 0; i < m_header->m_columns.GetSize(); ++i)
+            m_startNumbers[m_header->m_columns[i]] = static_cast<int>(i);
+    }
+
 private:
-    void CollectChanged(CStringArray& changed) const {
-        CArrayColumnInfo now;
-        m_header->GetAllColumnInfo(now);
-        std::unordered_map<std::wstring, INT_PTR> byName;
-        byName.reserve(static_cast<size_t>(now.GetSize()));
-        for (INT_PTR i = 0; i < now.GetSize(); ++i) byName[Key(now[i].strName)] = i;
-        for (INT_PTR i = m_snapshot.GetSize() - 1; i >= 0; --i) {
-            const CColumnInfoLow& before = m_snapshot[i];
-            const auto found = byName.find(Key(before.strName));
-            if (found == byName.end()) continue;
-            const CColumnInfoLow& after = now[found->second];
-            if (before.strTitle != after.strTitle || before.nWidth != after.nWidth || before.nFlags != after.nFlags)
-                changed.Add(before.strName);
-            byName.erase(found);
+    struct CBefore {
+        CColumnInfoLow state;
+        int startNumber;
+    };
+
+    int StartNumberOf(const CItem* column) const {
+        if (!m_orderKept) return m_header->ColumnName2No(column->GetName());
+        const auto found = m_startNumbers.find(column);
+        return found == m_startNumbers.end() ? -1 : found->second;
+    }
+
+    // Last column first, as they stood when the scope began; found again by
+    // name (a remembered column may be gone).
+    void CollectChanged(CStringArray& changed) {
+        std::sort(m_before.begin(), m_before.end(),
+                  [](const CBefore& a, const CBefore& b) { return a.startNumber > b.startNumber; });
+        for (const CBefore& before : m_before) {
+            const CIIColumn* column = m_header->GetIIColumn(before.state.strName);
+            if (!column) continue;
+            const CColumnInfoLow after = column->State();
+            if (before.state.strTitle != after.strTitle || before.state.nWidth != after.nWidth ||
+                before.state.nFlags != after.nFlags)
+                changed.Add(before.state.strName);
         }
     }
 
     CItemColumnHeader* m_header;
-    CArrayColumnInfo m_snapshot;
+    int m_serial = 0;
+    std::vector<CBefore> m_before;
+    bool m_orderKept = false;
+    std::unordered_map<const CItem*, int> m_startNumbers;
 };
 
 // ---- batches ------------------------------------------------------------------------
@@ -140,9 +177,67 @@ void CItemColumnHeader::CIIColumn::OnShowItem() {
     OnRectOrVisibilityChanged();
 }
 
+const CString& CItemColumnHeader::CIIColumn::Title() const {
+    return CIITextBox::CreateModule(GetItem())->GetText();
+}
+
+int CItemColumnHeader::CIIColumn::Width() const {
+    return GetItem()->GetRectResult().Width();
+}
+
+CItemColumnHeader::CColumnInfoLow CItemColumnHeader::CIIColumn::State() const {
+    CColumnInfoLow state;
+    state.strName = GetItem()->GetName();
+    state.strTitle = Title();
+    state.nWidth = Width();
+    state.nFlags = Flags();
+    return state;
+}
+
+UINT CItemColumnHeader::CIIColumn::Flags() const {
+    UINT flags = 0;
+    if (GetItem()->IsVisible()) flags |= COLUMNFLAG_VISIBLE;
+    if (m_resize) flags |= COLUMNFLAG_RESIZABLE;
+    if (m_click) flags |= COLUMNFLAG_CLICK;
+    if (m_orderChangeDrag) flags |= COLUMNFLAG_ORDER_DRAG;
+    if (m_orderChangeDrop) flags |= COLUMNFLAG_ORDER_DROP;
+    flags |= (static_cast<UINT>(m_menuMode) << kMenuModeShift) & COLUMNFLAG_MENU_MODE;
+    return flags;
+}
+
+void CItemColumnHeader::CIIColumn::Observe() {
+    CItemColumnHeader* header = GetHeader();
+    if (!header) return;
+    const CString& title = Title();
+    const int width = Width();
+    const UINT flags = Flags();
+    if (m_observed.nWidth == width && m_observed.nFlags == flags && m_observed.strTitle == title &&
+        m_observed.strName == GetItem()->GetName())
+        return;
+    if (header->m_statusScope) header->m_statusScope->Remember(this);
+    m_observed.strName = GetItem()->GetName();
+    m_observed.strTitle = title;
+    m_observed.nWidth = width;
+    m_observed.nFlags = flags;
+}
+
+void CItemColumnHeader::CIIColumn::OnTextBoxChangeText() {
+    Observe();
+}
+
 void CItemColumnHeader::CIIColumn::OnRectOrVisibilityChanged() {
     CItemColumnHeader* header = GetHeader();
     if (!header) return;
+    if (header->m_placingColumns) {
+        // The layout moves the column, keeps its width and visibility and
+        // reports once for all columns: only the grip follows.
+        PlaceResize();
+        return;
+    }
+    header->InvalidateLayoutFrom(header->ColumnName2No(GetItem()->GetName()));
+    // Most changes only move the column: its title and flags stay.
+    const bool visible = (m_observed.nFlags & COLUMNFLAG_VISIBLE) != 0;
+    if (GetItem()->GetRectResult().Width() != m_observed.nWidth || GetItem()->IsVisible() != visible) Observe();
     const bool moving = GetItem()->IsMoving();
     ++header->m_rectChangeDepth;
     {
@@ -251,6 +346,9 @@ public:
 
 CItemColumnHeader::CItemColumnResize::CItemColumnResize() {
     SetLButtonDownMouseCapture(true);
+    // A hit area over the column's edge, not a part to see: the default
+    // frame of an item would draw a bar there.
+    SetDefaultDrawEnable(false);
 }
 
 CItemColumnHeader::CItemColumnResize::~CItemColumnResize() {
@@ -351,10 +449,12 @@ void CItemColumnHeader::OnDestroy() {
     while (m_columns.GetSize() > 0) {
         CItem* column = m_columns[m_columns.GetSize() - 1];
         m_columns.RemoveAt(m_columns.GetSize() - 1);
-        m_nameMap.erase(Key(column->GetName()));
+        EraseName(column->GetName());
         delete column;
     }
     m_nameMap.clear();
+    m_layoutFrom = 0;
+    m_layoutMemo = CLayoutMemo();
     delete std::exchange(m_columnBlank, nullptr);
     delete std::exchange(m_chevron, nullptr);
     delete std::exchange(m_container, nullptr);
@@ -383,35 +483,54 @@ int CItemColumnHeader::GetMsgID_ColumnRectChange() {
 // ---- header: layout -----------------------------------------------------------------
 
 void CItemColumnHeader::GetRefreshInfo(CRefreshInfo& info) const {
+    CLayoutMemo fresh;
+    GetRefreshInfo(info, 0, fresh);
+}
+
+void CItemColumnHeader::GetRefreshInfo(CRefreshInfo& info, int first, CLayoutMemo& memo) const {
     const int w = GetRect().Width();
     const int h = GetRect().Height();
+    const int count = GetColumnSize();
     const bool chevronMode = m_setting.nOverflowMode == 1;
     info.rectArea = CRect(chevronMode || !m_container ? 0 : m_container->GetRect().left, 0, w, h);
 
-    info.columns.SetSize(m_columns.GetSize());
-    int x = 0;
-    for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
+    // A new height moves every column; a memo shorter than the columns
+    // (columns appended) is valid up to its length.
+    if (memo.height != h) first = 0;
+    first = std::clamp(first, 0, std::min(count, static_cast<int>(memo.columnEnds.size())));
+    memo.height = h;
+    memo.columnEnds.resize(static_cast<size_t>(count));
+    const auto endBefore = [&memo](int i) { return i > 0 ? memo.columnEnds[static_cast<size_t>(i - 1)] : 0; };
+
+    info.nFirstColumn = first;
+    info.columns.SetSize(count - first);
+    int x = endBefore(first);
+    for (int i = first; i < count; ++i) {
         const CItem* column = m_columns[i];
         const int cw = column->GetRectResult().Width();
-        info.columns[i].rect = CRect(x, 0, x + cw, h);
+        info.columns[i - first].rect = CRect(x, 0, x + cw, h);
         if (column->IsVisible()) x += cw;
+        memo.columnEnds[static_cast<size_t>(i)] = x;
     }
 
     int cut = x;
     bool chevronNeeded = false;
     if (chevronMode) {
+        // The columns in front of the first changed one that fitted this
+        // width fit it still: the scan goes on from there.
         const int available = w - info.rectArea.left;
-        cut = 0;
-        for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
+        int i = memo.fitAvailable == available ? std::min(memo.fitScanned, first) : 0;
+        cut = endBefore(i);
+        for (; i < count; ++i) {
             if (!m_columns[i]->IsVisible()) continue;
-            const CRect& target = info.columns[i].rect;
-            if (target.right > available) {
-                cut = target.left;
+            if (memo.columnEnds[static_cast<size_t>(i)] > available) {
                 chevronNeeded = true;
                 break;
             }
-            cut = target.right;
+            cut = memo.columnEnds[static_cast<size_t>(i)];
         }
+        memo.fitScanned = i;
+        memo.fitAvailable = available;
     }
 
     const int areaWidth = info.rectArea.Width();
@@ -429,25 +548,34 @@ void CItemColumnHeader::GetRefreshInfo(CRefreshInfo& info) const {
     info.rectColumns = CRect(0, 0, x, h);
 }
 
+void CItemColumnHeader::InvalidateLayoutFrom(int number) {
+    m_layoutFrom = std::min(m_layoutFrom, std::max(number, 0));
+    m_layoutMemo.fitScanned = std::min(m_layoutMemo.fitScanned, m_layoutFrom);
+}
+
 void CItemColumnHeader::ApplyRefresh() {
     if (!m_container) return;
     CRefreshInfo info;
-    GetRefreshInfo(info);
+    GetRefreshInfo(info, m_layoutFrom, m_layoutMemo);
     // The columns' own reports wait until the whole layout is applied: one
     // report for the layout, not one per column.
     ++m_rectChangeDepth;
     bool moving = false;
-    for (INT_PTR i = 0; i < m_columns.GetSize() && i < info.columns.GetSize(); ++i) {
-        CItem* column = m_columns[i];
-        const CRect& target = info.columns[i].rect;
+    m_placingColumns = true;
+    for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {
+        CItem* column = m_columns[info.nFirstColumn + k];
+        const CRect& target = info.columns[k].rect;
         if (m_columnAnimation) {
             if (column->GetRectResult() != target) column->Move(kMoveTime, target, 1.0);
+            moving = moving || column->IsMoving();
         } else {
             if (column->IsMoving()) column->MoveStop();
             column->SetRect(target);
         }
-        moving = moving || column->IsMoving();
     }
+    m_placingColumns = false;
+    // All columns stand where this layout put them (or are on their way).
+    m_layoutFrom = GetColumnSize();
     m_container->SetRect(info.rectArea);
     m_columnBlank->SetRect(info.rectBlank);
     m_columnBlank->SetVisible(info.bBlankVisible);
@@ -474,7 +602,7 @@ void CItemColumnHeader::NotifyColumnRectChange(bool moving) {
 
 bool CItemColumnHeader::AddColumn(const CString& name) {
     if (!IsCreated() || !m_container) return false;
-    if (m_nameMap.count(Key(name))) return true;
+    if (m_nameMap.find(Key(name)) != m_nameMap.end()) return true;
     CRegulateColumnAnime still(this, false);
     CItem* column = NewColumn();
     CIIButton::CreateModule(column);
@@ -485,7 +613,12 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     // reorders nothing.
     column->SetZOrderBottom();
     column->SetName(name);
-    m_nameMap[Key(name)] = static_cast<int>(m_columns.Add(column));
+    const int number = static_cast<int>(m_columns.Add(column));
+    m_nameMap.emplace(std::wstring(Key(name)), number);
+    InvalidateLayoutFrom(number);
+    CIIColumn* module = CIIColumn::GetModule(column);
+    module->m_addedIn = m_statusScope ? m_statusScope->GetSerial() : 0;
+    module->Observe();
     {
         CAfterRefresh batch(this);
     }
@@ -493,8 +626,16 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     return true;
 }
 
+void CItemColumnHeader::EraseName(const CString& name) {
+    const auto found = m_nameMap.find(Key(name));
+    if (found != m_nameMap.end()) m_nameMap.erase(found);
+}
+
 void CItemColumnHeader::RenumberFrom(int first) {
-    for (INT_PTR i = first; i < m_columns.GetSize(); ++i) m_nameMap[Key(m_columns[i]->GetName())] = static_cast<int>(i);
+    for (INT_PTR i = first; i < m_columns.GetSize(); ++i) {
+        const auto found = m_nameMap.find(Key(m_columns[i]->GetName()));
+        if (found != m_nameMap.end()) found->second = static_cast<int>(i);
+    }
 }
 
 bool CItemColumnHeader::DeleteColumn(const CString& name) {
@@ -503,9 +644,11 @@ bool CItemColumnHeader::DeleteColumn(const CString& name) {
     CItem* column = m_columns[number];
     if (m_draggingColumn && m_draggingColumn->m_column && m_draggingColumn->m_column->GetItem() == column)
         EndColumnDrag();
+    if (m_statusScope) m_statusScope->KeepStartOrder();
     m_columns.RemoveAt(number);
-    m_nameMap.erase(Key(name));
+    EraseName(name);
     RenumberFrom(number);
+    InvalidateLayoutFrom(number);
     delete column;
     CAfterRefresh batch(this);
     return true;
@@ -515,9 +658,8 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
     const int count = GetColumnSize();
     if (insertIndex < 0 || insertIndex > count) return false;
     if (requested.GetSize() == 0) return true;
-    CStringArray names;
-    names.Copy(requested);
-    RemoveRepeatedNames(names);
+    CStringArray unique;
+    const CStringArray& names = TakeRepeatedNamesOut(requested, unique) ? unique : requested;
 
     const CItemRegistryWatch watch(this);
     bool permit = true;
@@ -535,12 +677,14 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
     const CRRange<int> range = CIIGroupManager::ChangedRange(order);
     const int begin = range.GetLowerBound();
     const int end = range.GetUpperBound();
+    if (m_statusScope) m_statusScope->KeepStartOrder();
     std::vector<CItem*> before;
     before.reserve(static_cast<size_t>(end - begin));
     for (int k = begin; k < end; ++k) before.push_back(m_columns[k]);
     for (int k = begin; k < end; ++k)
         m_columns[k] = before[static_cast<size_t>(order[static_cast<size_t>(k)] - begin)];
     RenumberFrom(begin);
+    InvalidateLayoutFrom(begin);
     {
         CAfterRefresh batch(this);
     }
@@ -552,19 +696,29 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
 }
 
 bool CItemColumnHeader::SetColumnWidth(const CString& name, int width) {
-    CItem* column = GetColumn(name);
-    if (!column) return false;
+    const int number = ColumnName2No(name);
+    if (number < 0) return false;
     CStatusScope scope(this);
+    SetWidthOf(number, width);
+    return true;
+}
+
+void CItemColumnHeader::SetWidthOf(int number, int width) {
+    CItem* column = m_columns[number];
     CRect rect = column->GetRectResult();
-    if (rect.Width() == width) return true;
+    if (rect.Width() == width) return;
     rect.right = rect.left + width;
+    // A move that starts changes where the column will end before the
+    // column's own rectangle does.
+    InvalidateLayoutFrom(number);
     if (m_columnAnimation) {
         column->Move(kMoveTime, rect, 1.0);
     } else {
         if (column->IsMoving()) column->MoveStop();
         column->SetRect(rect);
     }
-    return true;
+    // A move that starts tells the column nothing until its first step.
+    if (CIIColumn* module = CIIColumn::GetModule(column)) module->Observe();
 }
 
 bool CItemColumnHeader::SetColumnTitle(const CString& name, const CString& title) {
@@ -645,20 +799,10 @@ CItemColumnHeader::CIIColumn* CItemColumnHeader::GetIIColumn(const CString& name
 
 bool CItemColumnHeader::GetColumnInfo(CIIColumn* module, CColumnInfo& info) const {
     if (!module) return false;
-    CItem* column = module->GetItem();
-    info.strName = column->GetName();
+    const CItem* column = module->GetItem();
+    static_cast<CColumnInfoLow&>(info) = module->State();
     info.rect = column->GetRect();
     info.rectResult = column->GetRectResult();
-    info.nWidth = info.rectResult.Width();
-    info.strTitle = CIITextBox::CreateModule(column)->GetText();
-    UINT flags = 0;
-    if (column->IsVisible()) flags |= COLUMNFLAG_VISIBLE;
-    if (module->m_resize) flags |= COLUMNFLAG_RESIZABLE;
-    if (module->m_click) flags |= COLUMNFLAG_CLICK;
-    if (module->m_orderChangeDrag) flags |= COLUMNFLAG_ORDER_DRAG;
-    if (module->m_orderChangeDrop) flags |= COLUMNFLAG_ORDER_DROP;
-    flags |= (static_cast<UINT>(module->m_menuMode) << kMenuModeShift) & COLUMNFLAG_MENU_MODE;
-    info.nFlags = flags;
     info.bUnderChevron =
         column->IsVisible() && m_columnBlank && info.rectResult.left >= m_columnBlank->GetRect().left;
     return true;
@@ -685,11 +829,12 @@ void CItemColumnHeader::GetAllColumnInfo(CArrayColumnInfo& infos) const {
 bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
     CStatusScope scope(this);
     CAfterRefresh batch(this);
-    CItem* column = GetColumn(info.strName);
-    CIIColumn* module = CIIColumn::GetModule(column);
+    const int number = ColumnName2No(info.strName);
+    CIIColumn* module = number < 0 ? nullptr : CIIColumn::GetModule(m_columns[number]);
     if (!module) return false;
-    SetColumnTitle(info.strName, info.strTitle);
-    SetColumnWidth(info.strName, info.nWidth);
+    CItem* column = module->GetItem();
+    CIITextBox::CreateModule(column)->SetText(info.strTitle);
+    SetWidthOf(number, info.nWidth);
     column->SetVisible((info.nFlags & COLUMNFLAG_VISIBLE) != 0);
     module->SetResizable((info.nFlags & COLUMNFLAG_RESIZABLE) != 0);
     module->m_click = (info.nFlags & COLUMNFLAG_CLICK) != 0;
@@ -697,18 +842,31 @@ bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
     module->m_orderChangeDrop = (info.nFlags & COLUMNFLAG_ORDER_DROP) != 0;
     module->m_menuMode = static_cast<int>((info.nFlags & COLUMNFLAG_MENU_MODE) >> kMenuModeShift);
     CIIButton::CreateModule(column)->SetOnClickEnabled(module->m_click);
+    module->Observe();
     return true;
 }
 
 // ---- header: saved state ------------------------------------------------------------
 
 CString CItemColumnHeader::LoadColumnInfo() const {
-    CArrayColumnInfo infos;
-    GetAllColumnInfo(infos);
-    CStringArray records;
-    records.SetSize(infos.GetSize());
-    for (INT_PTR i = 0; i < infos.GetSize(); ++i) records[i] = infos[i].LoadInfo();
-    return CRString::StrArray2Csv(records);
+    // Written straight into one line: the records GetAllColumnInfo would
+    // give, each one field of the line, as StrArray2Csv joins them.
+    const INT_PTR count = m_columns.GetSize();
+    std::wstring line;
+    line.reserve(static_cast<size_t>(count) * 40);
+    std::wstring record;
+    for (INT_PTR i = 0; i < count; ++i) {
+        record.clear();
+        if (const CIIColumn* module = CIIColumn::GetModule(m_columns[i])) {
+            AppendRecord(record, Key(m_columns[i]->GetName()), Key(module->Title()), module->Width(),
+                         module->Flags());
+        } else {
+            AppendRecord(record, {}, {}, 0, 0);
+        }
+        if (i > 0) line += L',';
+        CRString::AppendCsvField(line, record, count == 1);
+    }
+    return CString(line.data(), static_cast<int>(line.size()));
 }
 
 bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
@@ -727,7 +885,6 @@ bool CItemColumnHeader::SetColumnInfo(const CArrayColumnInfoLow& infos) {
     CStringArray names;
     names.SetSize(infos.GetSize());
     for (INT_PTR i = 0; i < infos.GetSize(); ++i) names[i] = infos[i].strName;
-    RemoveRepeatedNames(names);
     return ReplaceColumnOrder(0, names);
 }
 
@@ -737,7 +894,7 @@ int CItemColumnHeader::SetColumnInfoSafe(const CArrayColumnInfoLow& saved) {
     CArrayColumnInfoLow result;
     std::unordered_map<std::wstring, INT_PTR> inResult;
     for (INT_PTR i = 0; i < current.GetSize() && !(current[i].nFlags & COLUMNFLAG_ORDER_DROP); ++i) {
-        inResult[Key(current[i].strName)] = result.Add(current[i]);
+        inResult[std::wstring(Key(current[i].strName))] = result.Add(current[i]);
     }
     int matched = 0;
     for (INT_PTR i = 0; i < saved.GetSize(); ++i) {
@@ -745,7 +902,7 @@ int CItemColumnHeader::SetColumnInfoSafe(const CArrayColumnInfoLow& saved) {
         if (number < 0) continue;
         ++matched;
         const CColumnInfo& now = current[number];
-        auto [slot, added] = inResult.try_emplace(Key(now.strName), 0);
+        auto [slot, added] = inResult.try_emplace(std::wstring(Key(now.strName)), 0);
         if (added) slot->second = result.Add(now);
         CColumnInfoLow& record = result[slot->second];
         if ((now.nFlags & COLUMNFLAG_RESIZABLE) && saved[i].nWidth > 0) record.nWidth = saved[i].nWidth;

@@ -28,8 +28,13 @@
 
 #include <afxtempl.h>
 
+#include <climits>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class CItemColumnHeader : public CItem {
     ITEMS_ITEM_CLASS_NAMES(CItemColumnHeader, CItem)
@@ -59,7 +64,9 @@ public:
     public:
         CColumnInfoLow() = default;
         CColumnInfoLow(const CColumnInfoLow&) = default;
+        CColumnInfoLow(CColumnInfoLow&&) noexcept = default;
         CColumnInfoLow& operator=(const CColumnInfoLow&) = default;
+        CColumnInfoLow& operator=(CColumnInfoLow&&) noexcept = default;
         virtual ~CColumnInfoLow() = default;
         bool operator==(const CColumnInfoLow& other) const;
         bool operator!=(const CColumnInfoLow& other) const { return !(*this == other); }
@@ -80,7 +87,9 @@ public:
     public:
         CColumnInfo() = default;
         CColumnInfo(const CColumnInfo&) = default;
+        CColumnInfo(CColumnInfo&&) noexcept = default;
         CColumnInfo& operator=(const CColumnInfo&) = default;
+        CColumnInfo& operator=(CColumnInfo&&) noexcept = default;
         bool operator==(const CColumnInfo& other) const;
         bool operator!=(const CColumnInfo& other) const { return !(*this == other); }
 
@@ -131,7 +140,10 @@ public:
         struct CColumn {
             CRect rect;
         };
-        CArray<CColumn, const CColumn&> columns;  // display order
+        // Display order, from column nFirstColumn on: the columns in front
+        // of it stand where the last layout put them.
+        CArray<CColumn, const CColumn&> columns;
+        int nFirstColumn = 0;
         CRect rectArea;                           // for the container
         CRect rectBlank;
         bool bBlankVisible = false;
@@ -165,9 +177,18 @@ public:
         void OnMouseMove(UINT nFlags, CPoint point, CItem* captured) override;
         void OnCaptureChanged() override;
         void OnContextMenu(CPoint point) override;
+        void OnTextBoxChangeText() override;
 
     private:
         friend class CItemColumnHeader;
+        // Name, title, width and flags as they are now.
+        CColumnInfoLow State() const;
+        const CString& Title() const;  // the text box is made when missing
+        int Width() const;
+        UINT Flags() const;
+        // Takes note of the column's state: when it changed inside a status
+        // scope, the scope first remembers the state it had.
+        void Observe();
         void CancelDrag();
         CItemColumnHeader* GetHeader() const;
         void OnRectOrVisibilityChanged();
@@ -184,6 +205,9 @@ public:
         // A press may start one drag: a cancelled drag does not start again
         // while the same press holds the mouse.
         bool m_armed = false;
+        CColumnInfoLow m_observed;      // the state it was last seen in
+        mutable int m_rememberedIn = 0;  // the status scope that holds its earlier state
+        int m_addedIn = 0;               // the status scope it was added in
     };
 
     // On the column blank.
@@ -325,8 +349,27 @@ private:
     friend class CIIChevron;
     friend class CItemColumnResize;
 
+    // What a layout keeps for the next one, so that a change lays out only
+    // the columns from the first one it touched (appending a column places
+    // that column alone): where each column's strip ends, and how far the
+    // chevron's scan for the first column that does not fit got.
+    struct CLayoutMemo {
+        std::vector<int> columnEnds;  // x after each column, hidden ones taking no room
+        int height = -1;              // the header's height it was made for
+        int fitScanned = 0;           // columns found to fit (chevron mode) ...
+        int fitAvailable = INT_MIN;   // ... in this width
+    };
+
+    // One record of the saved state, appended as LoadInfo writes it.
+    static void AppendRecord(std::wstring& record, std::wstring_view name, std::wstring_view title, int width,
+                             UINT flags);
     CIIColumn* GetIIColumn(const CString& name) const;
     void GetRefreshInfo(CRefreshInfo& info) const;
+    // The layout of the columns from `first` on, the ones in front taken
+    // from the memo, which it brings up to date.
+    void GetRefreshInfo(CRefreshInfo& info, int first, CLayoutMemo& memo) const;
+    // Columns from `number` on are to be laid out again.
+    void InvalidateLayoutFrom(int number);
     void ApplyRefresh();
     void NotifyColumnRectChange(bool moving);
     void SetReplaceInsertIndex(int index);
@@ -334,21 +377,32 @@ private:
     void ProcOnContextMenu(CItem* item, const CPoint& point);
     void ShowChevronMenu(CItem* chevron);
     void RenumberFrom(int first);
+    void SetWidthOf(int number, int width);
+    void EraseName(const CString& name);
     void EndColumnDrag();
     // Column drag steps, for the column module that holds the capture.
     void DragColumnMove(CIIColumn* column, const CPoint& point);
     void DragColumnDrop();
 
     bool m_refreshActive = false;  // an outermost layout batch is live
+    bool m_placingColumns = false;  // the layout is putting the columns where it computed
     CItem* m_container = nullptr;
     CItemPtrArray m_columns;
-    std::unordered_map<std::wstring, int> m_nameMap;
+    // Looked up by the names' characters in place, without a copy.
+    struct CNameHash {
+        using is_transparent = void;
+        size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>()(name); }
+    };
+    std::unordered_map<std::wstring, int, CNameHash, std::equal_to<>> m_nameMap;
     CItem* m_columnBlank = nullptr;
     CItem* m_chevron = nullptr;
     CIIDraggingColumn* m_draggingColumn = nullptr;
     int m_rectChangeDepth = 0;
     bool m_columnAnimation = true;
     CStatusScope* m_statusScope = nullptr;
+    int m_statusScopeSerial = 0;  // counts the outermost status scopes
     CSetting m_setting;
     CRect m_columnsRect;
+    int m_layoutFrom = 0;  // columns in front of it stand where the last layout put them
+    CLayoutMemo m_layoutMemo;
 };

@@ -5,6 +5,9 @@
 
 #include "platform/CRString.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 template <class Array>
@@ -16,10 +19,10 @@ int IndexByName(const Array& array, const CString& name) {
 
 // The longest prefix of hexadecimal digits, at most 8 of them; no blanks,
 // sign or "0x" before it. False when there is no digit or more than 8.
-bool ReadHexField(const CString& field, UINT& value) {
+bool ReadHexField(std::wstring_view field, UINT& value) {
     UINT result = 0;
     int digits = 0;
-    for (int i = 0; i < field.GetLength(); ++i) {
+    for (size_t i = 0; i < field.size(); ++i) {
         const wchar_t c = field[i];
         int digit = -1;
         if (c >= L'0' && c <= L'9') digit = c - L'0';
@@ -35,15 +38,43 @@ bool ReadHexField(const CString& field, UINT& value) {
 }
 
 // "%x": lower-case digits, no prefix, no leading zeros.
-CString HexField(UINT value) {
+void AppendHexField(std::wstring& line, UINT value) {
     wchar_t text[8];
     int first = 8;
     do {
         text[--first] = L"0123456789abcdef"[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    return CString(text + first, 8 - first);
+    line.append(text + first, static_cast<size_t>(8 - first));
 }
+
+std::wstring_view View(const CString& text) {
+    return std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
+
+// The four fields of a record, read from the line without a list of
+// strings; false, with nothing stored, when it has fewer than four.
+class CRecordReader {
+public:
+    bool Read(std::wstring_view record, CItemColumnHeader::CColumnInfoLow& info) {
+        if (record.empty()) return false;  // the empty list
+        size_t pos = 0;
+        for (std::wstring& field : m_fields) {
+            if (pos > record.size()) return false;
+            CRString::ReadCsvField(record, pos, field);
+            ++pos;  // past the comma (or the end)
+        }
+        info.strName = CString(m_fields[0].data(), static_cast<int>(m_fields[0].size()));
+        info.strTitle = CString(m_fields[1].data(), static_cast<int>(m_fields[1].size()));
+        UINT value = 0;
+        if (ReadHexField(m_fields[2], value)) info.nWidth = static_cast<int>(value);
+        if (ReadHexField(m_fields[3], value)) info.nFlags = value;
+        return true;
+    }
+
+private:
+    std::wstring m_fields[4];
+};
 
 }  // namespace
 
@@ -55,24 +86,26 @@ bool CItemColumnHeader::CColumnInfoLow::operator==(const CColumnInfoLow& other) 
 }
 
 CString CItemColumnHeader::CColumnInfoLow::LoadInfo() const {
-    CStringArray fields;
-    fields.Add(strName);
-    fields.Add(strTitle);
-    fields.Add(HexField(static_cast<UINT>(nWidth)));
-    fields.Add(HexField(nFlags));
-    return CRString::StrArray2Csv(fields);
+    std::wstring record;
+    AppendRecord(record, View(strName), View(strTitle), nWidth, nFlags);
+    return CString(record.data(), static_cast<int>(record.size()));
 }
 
 bool CItemColumnHeader::CColumnInfoLow::StoreInfo(const CString& record) {
-    CStringArray fields;
-    CRString::Csv2StrArray(record, fields);
-    if (fields.GetSize() < 4) return false;
-    strName = fields[0];
-    strTitle = fields[1];
-    UINT value = 0;
-    if (ReadHexField(fields[2], value)) nWidth = static_cast<int>(value);
-    if (ReadHexField(fields[3], value)) nFlags = value;
-    return true;
+    CRecordReader reader;
+    return reader.Read(View(record), *this);
+}
+
+void CItemColumnHeader::AppendRecord(std::wstring& record, std::wstring_view name, std::wstring_view title,
+                                     int width, UINT flags) {
+    // As StrArray2Csv joins the four fields; the numbers never need quotes.
+    CRString::AppendCsvField(record, name, false);
+    record += L',';
+    CRString::AppendCsvField(record, title, false);
+    record += L',';
+    AppendHexField(record, static_cast<UINT>(width));
+    record += L',';
+    AppendHexField(record, flags);
 }
 
 bool CItemColumnHeader::CColumnInfo::operator==(const CColumnInfo& other) const {
@@ -90,11 +123,17 @@ int CItemColumnHeader::CArrayColumnInfoLow::GetColumnInfoIndexByName(const CStri
 
 bool CItemColumnHeader::ColumnInfoStringParse(const CString& text, CArrayColumnInfoLow& infos) {
     infos.RemoveAll();
-    CStringArray records;
-    CRString::Csv2StrArray(text, records);
-    infos.SetSize(records.GetSize());
+    // Each field of the line is one record, read as the line is walked:
+    // linear in the length of the text, whatever it holds.
+    const std::wstring_view line = View(text);
+    if (line.empty()) return false;
+    CRecordReader reader;
+    std::wstring record;
     bool any = false;
-    for (INT_PTR i = 0; i < records.GetSize(); ++i) any = infos[i].StoreInfo(records[i]) || any;
+    for (size_t pos = 0; pos <= line.size(); ++pos) {
+        CRString::ReadCsvField(line, pos, record);
+        CColumnInfoLow& info = infos[infos.Add(CColumnInfoLow())];
+        any = reader.Read(record, info) || any;
+    }
     return any;
 }
-

@@ -298,10 +298,15 @@ void CItemListView::SetLayout(const CLayout& layout) {
     RefreshIfCurrent(m_viewMode);
 }
 
-void CItemListView::SetElementRectSize(const CSize& size, enumVIEWMODE mode) {
-    if (!IsMode(mode) || m_layout.mode[mode].szElement == size) return;
-    m_layout.mode[mode].szElement = size;
+template <class T>
+void CItemListView::SetModeValue(enumVIEWMODE mode, T CLayout::CMode::*member, const T& value) {
+    if (!IsMode(mode) || m_layout.mode[mode].*member == value) return;
+    m_layout.mode[mode].*member = value;
     RefreshIfCurrent(mode);
+}
+
+void CItemListView::SetElementRectSize(const CSize& size, enumVIEWMODE mode) {
+    SetModeValue(mode, &CLayout::CMode::szElement, size);
 }
 
 CSize CItemListView::GetElementRectSize(enumVIEWMODE mode) const {
@@ -315,9 +320,7 @@ CSize CItemListView::GetElementRectSize(enumVIEWMODE mode) const {
 }
 
 void CItemListView::SetElementRectMargin(const CSize& margin, enumVIEWMODE mode) {
-    if (!IsMode(mode) || m_layout.mode[mode].szMargin == margin) return;
-    m_layout.mode[mode].szMargin = margin;
-    RefreshIfCurrent(mode);
+    SetModeValue(mode, &CLayout::CMode::szMargin, margin);
 }
 
 CSize CItemListView::GetElementRectMargin(enumVIEWMODE mode) const {
@@ -332,9 +335,7 @@ CSize CItemListView::GetElementRectSizeAddMarign(enumVIEWMODE mode) const {
 }
 
 void CItemListView::SetElementRowX(enumVIEWMODE mode, int rowX) {
-    if (!IsMode(mode) || m_layout.mode[mode].nRowX == rowX) return;
-    m_layout.mode[mode].nRowX = rowX;
-    RefreshIfCurrent(mode);
+    SetModeValue(mode, &CLayout::CMode::nRowX, rowX);
 }
 
 int CItemListView::GetElementRowX() const {

@@ -232,6 +232,10 @@ private:
     int GetElementRowX() const;
     // A layout of the map size and every element, in the batch under way.
     void RequestLayout();
+    // Stores one value of a mode's layout record; a layout when it changed
+    // and the mode is the current one.
+    template <class T>
+    void SetModeValue(enumVIEWMODE mode, T CLayout::CMode::*member, const T& value);
     // The layout of the mode, when it is the current one.
     void RefreshIfCurrent(enumVIEWMODE mode);
     bool IsReorderingDrag() const;

@@ -3,6 +3,7 @@
 #include "core/CItem.h"
 
 CIIFontColor::CIIFontColor(CItem* item) : CItemsAttachModule(item) {
+    if (item) item->MarkFontColorModule({});
     const CItem* parent = item ? item->GetParentItem() : nullptr;
     m_fontColor = parent ? parent->GetFontColor()
                          : CItemsFontColor(CItem::GetDefaultTextColor(), CItem::GetDefaultTextShadowColor());

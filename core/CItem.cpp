@@ -161,7 +161,7 @@ bool CItem::Create(CItemsWnd* itemsWnd) {
     TakeAttachModule<CIIFont>();  // the base item is the root of font inheritance
     SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT, true);
     m_depth = 0;
-    m_rect.SetRectEmpty();
+    AssignRect(CRect(0, 0, 0, 0));
     CItemPtrArray self;
     self.Add(this);
     itemsWnd->RegistItems(Badge(), self);
@@ -203,7 +203,7 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
         child->m_depth = static_cast<unsigned short>(m_depth + 1);
         child->SetFlag(FLAG_DRAWN, child->IsVisible() && IsDrawn());
         child->SetFlag(FLAG_ENABLED_INHERIT, child->IsEnabled() && IsEnabledInherit());
-        child->m_rect.SetRectEmpty();
+        child->AssignRect(CRect(0, 0, 0, 0));
         child->SetFlag(FLAG_CREATED_EXCEPT_DESTROY, true);
         accepted.Add(child);
     }
@@ -275,6 +275,7 @@ void CItem::TearDown() {
             // The child's own destruction is under way further up the stack
             // (its handler deleted this item): let it go on without a parent.
             RemoveChild(child);
+            child->ForgetVisiblePart();
             child->m_parent = nullptr;
             child->SetFlag(FLAG_DRAWN | FLAG_ENABLED_INHERIT, false);
             continue;
@@ -294,6 +295,7 @@ void CItem::TearDown() {
         itemsWnd->SetCaptureItem(Badge(), nullptr);
         if (watch.IsDeleted() || !IsCreated()) return;
     }
+    ForgetVisiblePart();
     itemsWnd->ReleaseCItem(Badge(), this);
     SetItemsWnd(nullptr);
     if (m_parent) m_parent->RemoveChild(this);
@@ -323,6 +325,7 @@ bool CItem::SetParentItem(CItem* parent) {
     CItem* oldParent = m_parent;
     UpdateItemAllPopupChildItem();
     UpdateItem(false);
+    ForgetVisiblePart();  // with the entries of the subtree, at their old depths
     oldParent->RemoveChild(this);
     m_parent = parent;
     SetSubtreeDepth(parent->m_depth + 1);

@@ -52,6 +52,7 @@
 #include <utility>
 #include <vector>
 
+class CIIFontColor;
 class CItemsWnd;
 class CMouseState;
 class CItemsMsgQueArray;
@@ -554,7 +555,9 @@ public:
     bool IsMoving() const;
 
     // ---- stacking (CItemStacking.cpp) -------------------------------------
-    enumZORDERLEVEL GetZOrderLevel() const;
+    enumZORDERLEVEL GetZOrderLevel() const {
+        return static_cast<enumZORDERLEVEL>((m_flags & FLAG_ZORDER_MASK) >> FLAG_ZORDER_SHIFT);
+    }
     void SetZOrderLevel(enumZORDERLEVEL level, bool top);
     void SetPopup(bool popup);
     bool IsPopup() const { return GetZOrderLevel() == ZORDERLEVEL_POPUP; }
@@ -600,6 +603,9 @@ public:
         return NotifyKeyDown(nChar, nRepCnt, nFlags);
     }
     void MarkBeenUnderMouse(CWindowBadge) { SetFlag(FLAG_BEEN_UNDER_MOUSE, true); }
+    // An own-colours module is being attached: until one is, the item's
+    // colours are looked up on its ancestors only (each paint asks).
+    void MarkFontColorModule(CItemsBadge<CIIFontColor>) { SetFlag(FLAG_FONT_COLOR_MODULE, true); }
     void OnBaseDraw(CWindowBadge, const CRect& itemRect, const CRect& clip) { OnBaseDraw(itemRect, clip); }
     DWORD OnBaseDragEnter(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
         return OnBaseDragEnter(data, keyState, point);
@@ -621,6 +627,30 @@ public:
         CLifeWatch::OnItemsWndDeleted(itemsWnd);
     }
     void LeaveDeletedWindow(CWindowBadge) { LeaveDeletedWindow(); }
+
+    // What the visible-part walk found for the items of one path down from
+    // the base item, by depth; each window keeps one. An item with an entry
+    // ends the climb of every item below it, so items created one below the
+    // other (a deep chain, a list's elements) climb one level each. An
+    // item's entry and those below it go when its rectangle, level or parent
+    // changes or it leaves the window (CItemDrawing.cpp).
+    class CVisiblePartCache {
+    public:
+        struct CEntry {
+            const CItem* item;
+            WORD serial;
+            long long originX, originY;  // where the item's (0, 0) lies in base coordinates
+            long long positionX,
+                positionY;  // the positions summed up to the base item, as popups place themselves
+            CRect clip;     // the part of the item not cut off above it
+        };
+        const CEntry* Find(const CItem* item) const;
+        void Forget(const CItem* item);
+
+    private:
+        friend class CItem;
+        std::vector<CEntry> m_path;  // m_path[d] is at depth d
+    };
 
 private:
     // The key to the operations of the window that items alone call.
@@ -651,6 +681,7 @@ private:
         FLAG_BEEN_UNDER_MOUSE = 1u << 20,
         FLAG_ANIMATION_OWN = 1u << 21,
         FLAG_ANIMATION_ENABLE = 1u << 22,
+        FLAG_FONT_COLOR_MODULE = 1u << 23,  // a CIIFontColor was attached at some time
     };
 
     // Watches one item while code calls out to application code: IsAlive()
@@ -852,6 +883,17 @@ private:
     // Draws the child where it meets the clip, unless hidden or a popup.
     void DrawChild(CItem* child, const CRect& itemRect, const CRect& clip);
     bool GetVisiblePart(CRect& rect) const;
+    // The item's entry in its window's visible-part cache, made on the way
+    // for it and the ancestors that have none; null for an item outside a
+    // tree below its window's base item.
+    const CVisiblePartCache::CEntry* GetVisiblePartEntry() const;
+    bool GetVisiblePartByClimbing(CRect& rect) const;
+    // Its entry and those below it are no longer true.
+    void ForgetVisiblePart() const;
+    void AssignRect(const CRect& rect) {
+        m_rect = rect;
+        ForgetVisiblePart();
+    }
 
     std::string GetTreeDumpLine() const;
     void TraceDraw(const CRect& itemRect, const CRect& clip, bool ownSurface) const;

@@ -6,12 +6,55 @@
 #include "host/CItemsWnd.h"
 
 #include <algorithm>
+#include <vector>
+
+bool CItem::GetVisiblePart(CRect& rect) const {
+    const CVisiblePartCache::CEntry* entry = GetVisiblePartEntry();
+    if (!entry) return GetVisiblePartByClimbing(rect);
+    const CRect& clip = entry->clip;
+    const long long left = std::max<long long>(rect.left + entry->originX, clip.left);
+    const long long top = std::max<long long>(rect.top + entry->originY, clip.top);
+    const long long right = std::min<long long>(rect.right + entry->originX, clip.right);
+    const long long bottom = std::min<long long>(rect.bottom + entry->originY, clip.bottom);
+    if (left >= right || top >= bottom) return false;
+    rect.SetRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                 static_cast<int>(bottom));
+    return true;
+}
+
+bool CItem::GetVisiblePartByClimbing(CRect& rect) const {
+    // A non-popup item is clipped by itself and each ancestor up to the
+    // nearest popup or the base item; a popup only by its own rectangle.
+    // The part is kept in locals and stored once: every animated item asks
+    // this on every step.
+    LONG left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
+    auto shiftAndClip = [&](const RECT& bounds, LONG x, LONG y) {
+        left = std::max(left + x, bounds.left);
+        top = std::max(top + y, bounds.top);
+        right = std::min(right + x, bounds.right);
+        bottom = std::min(bottom + y, bounds.bottom);
+        return left < right && top < bottom;
+    };
+    const CItem* item = this;
+    while (item->m_parent && !item->IsPopup()) {
+        if (!shiftAndClip(item->m_rect, item->m_rect.left, item->m_rect.top)) return false;
+        item = item->m_parent;
+    }
+    const CRect bounds = item->m_parent ? item->GetRectBaseScale() : item->GetRectMyScale();
+    if (!shiftAndClip(bounds, bounds.left, bounds.top)) return false;
+    rect.SetRect(left, top, right, bottom);
+    return true;
+}
+
+// ---- the visible-part cache ----------------------------------------------------------
 
 namespace {
 
+using CVisibleEntry = CItem::CVisiblePartCache::CEntry;
+
 // `rect` shifted by `offset` and cut to `bounds`; false when nothing is left
-// (what IntersectRect answers, without its calls: this runs for each
-// ancestor of every invalidated item).
+// (what IntersectRect answers, without its calls: this runs for each child
+// drawn).
 bool ShiftAndClip(CRect& rect, const POINT& offset, const RECT& bounds) {
     const LONG left = std::max(rect.left + offset.x, bounds.left);
     const LONG top = std::max(rect.top + offset.y, bounds.top);
@@ -22,18 +65,83 @@ bool ShiftAndClip(CRect& rect, const POINT& offset, const RECT& bounds) {
     return true;
 }
 
+long long ClampOffset(long long value) {
+    return std::clamp<long long>(value, -CItem::kMaxOffset, CItem::kMaxOffset);
+}
+
+// The entry of an item below one whose entry is known: what the climbing
+// walk computes, in base coordinates and 64 bits.
+CVisibleEntry EntryBelow(const CVisibleEntry& parent, const CItem* item) {
+    const CRect& rect = item->GetRect();
+    CVisibleEntry entry{item,
+                        item->GetSerial(),
+                        0,
+                        0,
+                        parent.positionX + rect.left,
+                        parent.positionY + rect.top,
+                        CRect(0, 0, 0, 0)};
+    if (item->IsPopup()) {
+        // As GetRectBaseScale places it: cut by nothing above it.
+        const CRect placed(rect.left + static_cast<int>(ClampOffset(parent.positionX)),
+                           rect.top + static_cast<int>(ClampOffset(parent.positionY)),
+                           rect.right + static_cast<int>(ClampOffset(parent.positionX)),
+                           rect.bottom + static_cast<int>(ClampOffset(parent.positionY)));
+        entry.originX = placed.left;
+        entry.originY = placed.top;
+        entry.clip = placed;
+        return entry;
+    }
+    entry.originX = parent.originX + rect.left;
+    entry.originY = parent.originY + rect.top;
+    const long long left = std::max<long long>(parent.originX + rect.left, parent.clip.left);
+    const long long top = std::max<long long>(parent.originY + rect.top, parent.clip.top);
+    const long long right = std::min<long long>(parent.originX + rect.right, parent.clip.right);
+    const long long bottom = std::min<long long>(parent.originY + rect.bottom, parent.clip.bottom);
+    if (left < right && top < bottom)
+        entry.clip.SetRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                           static_cast<int>(bottom));
+    return entry;
+}
+
 }  // namespace
 
-bool CItem::GetVisiblePart(CRect& rect) const {
-    // A non-popup item is clipped by itself and each ancestor up to the
-    // nearest popup or the base item; a popup only by its own rectangle.
-    const CItem* item = this;
-    while (item->m_parent && !item->IsPopup()) {
-        if (!ShiftAndClip(rect, item->m_rect.TopLeft(), item->m_rect)) return false;
-        item = item->m_parent;
+const CItem::CVisiblePartCache::CEntry* CItem::CVisiblePartCache::Find(const CItem* item) const {
+    const size_t depth = item->m_depth;
+    if (depth >= m_path.size()) return nullptr;
+    const CEntry& entry = m_path[depth];
+    return entry.item == item && entry.serial == item->m_serial ? &entry : nullptr;
+}
+
+void CItem::CVisiblePartCache::Forget(const CItem* item) {
+    if (Find(item)) m_path.resize(item->m_depth);
+}
+
+void CItem::ForgetVisiblePart() const {
+    if (m_itemsWnd) m_itemsWnd->GetVisiblePartCache(Badge()).Forget(this);
+}
+
+const CItem::CVisiblePartCache::CEntry* CItem::GetVisiblePartEntry() const {
+    if (!m_itemsWnd || !m_itemsWnd->GetpCItemBase()) return nullptr;
+    CVisiblePartCache& cache = m_itemsWnd->GetVisiblePartCache(Badge());
+    // Up to the nearest item with an entry, or the base item.
+    std::vector<const CItem*> climbed;
+    const CItem* known = this;
+    while (!cache.Find(known)) {
+        if (!known->m_parent) {
+            if (known != m_itemsWnd->GetpCItemBase()) return nullptr;
+            const CRect bounds = known->GetRectBaseScale();
+            cache.m_path.assign(1, {known, known->m_serial, bounds.left, bounds.top, 0, 0, bounds});
+            break;
+        }
+        climbed.push_back(known);
+        known = known->m_parent;
     }
-    const CRect bounds = item->GetRectBaseScale();
-    return ShiftAndClip(rect, bounds.TopLeft(), bounds);
+    cache.m_path.resize(static_cast<size_t>(known->m_depth) + 1);
+    for (auto item = climbed.rbegin(); item != climbed.rend(); ++item) {
+        if ((*item)->m_depth != cache.m_path.size()) return nullptr;  // depths out of step: no cache
+        cache.m_path.push_back(EntryBelow(cache.m_path.back(), *item));
+    }
+    return &cache.m_path.back();
 }
 
 bool CItem::GetValidateRect(CRect& rect) const {
@@ -134,9 +242,12 @@ struct CDrawBlock {
 void CItem::DrawChild(CItem* child, const CRect& itemRect, const CRect& clip) {
     if (!child->IsVisible() || child->IsPopup()) return;  // popups are drawn by the window, last
     CRect childRect = child->m_rect;
-    childRect.OffsetRect(itemRect.TopLeft());
-    CRect childClip;
-    if (!childClip.IntersectRect(childRect, clip)) return;
+    CRect childClip = childRect;
+    if (!ShiftAndClip(childClip, itemRect.TopLeft(), clip)) return;
+    childRect.left += itemRect.left;
+    childRect.top += itemRect.top;
+    childRect.right += itemRect.left;
+    childRect.bottom += itemRect.top;
     child->OnBaseDraw(childRect, childClip);
 }
 

@@ -79,12 +79,14 @@ void CItem::SetRect(const CRect& requested) {
         if (positionChanged) UpdateItemAllPopupChildItem();
         if (!IsAlwaysTransparent()) {
             // One invalidation covering the old and the new place.
-            m_rect.UnionRect(CRect(m_rect), rect);
+            CRect both;
+            both.UnionRect(m_rect, rect);
+            AssignRect(both);
             UpdateItem(false);
-            m_rect = rect;
+            AssignRect(rect);
         } else {
             UpdateItem(false);
-            m_rect = rect;
+            AssignRect(rect);
             UpdateItem(false);
         }
         m_parent->NoteChildRectChanged(this);
@@ -92,13 +94,17 @@ void CItem::SetRect(const CRect& requested) {
         RequestMouseRecheck();
     } else if (m_itemsWnd) {
         m_itemsWnd->CreateOffscreen(Badge(), rect.Size());
-        m_rect = rect;
+        AssignRect(rect);
         UpdateItem(false);
         if (m_itemsWnd->GetSafeHwnd()) ::InvalidateRect(m_itemsWnd->GetSafeHwnd(), nullptr, FALSE);
     } else {
-        m_rect = rect;
+        AssignRect(rect);
     }
 
+    // A created item is in its window's registry (it enters it as it is
+    // created and leaves it as it is destroyed): the watch needs no lookup
+    // unless an item leaves the registry meanwhile. Animations set the
+    // rectangles of a thousand items a tick.
     CLifeWatch watch(this);
     if (positionChanged) {
         OnChangedPosition(sizeChanged);

@@ -9,15 +9,12 @@
 #include <unordered_set>
 #include <vector>
 
-CItem::enumZORDERLEVEL CItem::GetZOrderLevel() const {
-    return static_cast<enumZORDERLEVEL>((m_flags & FLAG_ZORDER_MASK) >> FLAG_ZORDER_SHIFT);
-}
-
 void CItem::SetZOrderLevel(enumZORDERLEVEL level, bool top) {
     const enumZORDERLEVEL oldLevel = GetZOrderLevel();
     if (!m_parent || oldLevel == level) return;
     if (oldLevel == ZORDERLEVEL_POPUP) UpdateItem(false);
     m_flags = (m_flags & ~FLAG_ZORDER_MASK) | ((DWORD(level) << FLAG_ZORDER_SHIFT) & FLAG_ZORDER_MASK);
+    ForgetVisiblePart();  // a popup is cut by nothing above it
     m_parent->RemoveChild(this);
     m_parent->InsertChildTable(this, top);
     if (level == ZORDERLEVEL_POPUP) {

@@ -72,6 +72,7 @@ const CItemsFontInfo& CItem::GetFontInfo() const {
 
 const CItemsFontColor& CItem::GetFontColor() const {
     for (const CItem* item = this; item; item = item->m_parent) {
+        if (!item->HasFlag(FLAG_FONT_COLOR_MODULE)) continue;
         if (const CIIFontColor* colors = item->FindAttachModule<CIIFontColor>())
             return colors->GetFontColor();
     }

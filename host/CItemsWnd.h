@@ -332,6 +332,7 @@ public:
     CItem* SetFocusItem(CItemBadge, CItem* item) { return SetFocusItem(item); }
     void SetCaptureItem(CItemBadge, CItem* item) { SetCaptureItem(item); }
     void PostProcMouse(CItemBadge) { PostProcMouse(); }
+    CItem::CVisiblePartCache& GetVisiblePartCache(CItemBadge) { return m_visiblePartCache; }
     void PostItemsMsg(CItemBadge, CItem* target, const CItemsMsg& msg, int nDelay) {
         PostItemsMsg(target, msg, nDelay);
     }
@@ -568,6 +569,8 @@ private:
     // otherwise share.
     CMsg* TakeSpareMessagePostLocked();
     void RecycleMessageLocked(CMsg* spent);
+    CMsg* TakeDeliveredMessage();
+    void KeepDeliveredMessage(CMsg* delivered);
     INT_PTR PendingMessageCount() const;
     bool PostNotify();
 
@@ -690,6 +693,7 @@ private:
     CItemManager m_itemManager;
     DWORD m_releasedItemCount = 0;                            // see GetReleasedItemCount
     CPopupList m_popupList;
+    CItem::CVisiblePartCache m_visiblePartCache;
     CItemPtrArray m_modalItems;                               // a stack: the last entry is the innermost
     CTypedPtrArray<CPtrArray, CItemEventHook*> m_eventHooks;  // not owned
     unsigned m_lastHookRegistration = 0;
@@ -727,21 +731,25 @@ private:
     // pending), so that a busy receiver does not make and drop it with each
     // message.
     mutable std::unordered_map<const CItem*, CMsg*> m_pendingByReceiver;
+    bool m_focusRightOnLButtonDown = true;
     // Posting: queue ids, messages handed to the books (owns the entries
     // handed over and not yet entered) and spent entries handed back; the
     // posters' lock serialises taking ids, spares and sequence numbers.
+    // What posters write, what every poster reads, and what the window's
+    // thread writes per message lie on separate cache lines: sharing one
+    // costs a transfer between the cores at each message.
     mutable CItemsMsgHandOver<CMsg> m_handOver;
-    CCriticalSection m_postLock;
+    alignas(64) CCriticalSection m_postLock;
     DWORD m_nextSequence = 1;
+    // Whether a window message that delivers the ready list is posted and
+    // not yet handled: read at each post, written once per batch.
+    alignas(64) std::atomic<bool> m_readyDeliveryPosted{false};
     // The message delivered last, recycled by the next delivery under the
-    // lock that one takes anyway; owned.
-    std::atomic<CMsg*> m_deliveredMessage{nullptr};
-    // The due messages, oldest first, under the message lock; and whether a
-    // window message that delivers them is posted and not yet handled.
+    // lock that one takes anyway; owned; the window's thread only.
+    alignas(64) std::atomic<CMsg*> m_deliveredMessage{nullptr};
+    // The due messages, oldest first, under the message lock.
     mutable CMsg* m_readyHead = nullptr;
     mutable CMsg* m_readyTail = nullptr;
-    std::atomic<bool> m_readyDeliveryPosted{false};
-    bool m_focusRightOnLButtonDown = true;
     mutable CCriticalSection m_messageLock;
 };
 

@@ -135,6 +135,20 @@ void CItemsWnd::RecycleMessageLocked(CMsg* spent) {
     m_handOver.Recycle(spent);
 }
 
+// The window's thread only: plain loads and stores, since a locked exchange
+// would wait for the handler's stores on every message.
+CItemsWnd::CMsg* CItemsWnd::TakeDeliveredMessage() {
+    CMsg* const delivered = m_deliveredMessage.load(std::memory_order_relaxed);
+    m_deliveredMessage.store(nullptr, std::memory_order_relaxed);
+    return delivered;
+}
+
+void CItemsWnd::KeepDeliveredMessage(CMsg* delivered) {
+    // A handler that delivered another message meanwhile left one here.
+    delete TakeDeliveredMessage();
+    m_deliveredMessage.store(delivered, std::memory_order_relaxed);
+}
+
 bool CItemsWnd::PostNotify() {
     return ::PostMessageW(GetSafeHwnd(), WM_CITEMNOTIFYMSG, 0, 0) != FALSE;
 }
@@ -287,7 +301,7 @@ LRESULT CItemsWnd::OnCItemNotifyMsg(WPARAM wParam, LPARAM lParam) {
     std::unique_ptr<CMsg> msg;
     {
         CSingleLock lock(&m_messageLock, TRUE);
-        if (CMsg* delivered = m_deliveredMessage.exchange(nullptr)) RecycleMessageLocked(delivered);
+        if (CMsg* delivered = TakeDeliveredMessage()) RecycleMessageLocked(delivered);
         // A window message that does not name a pending message exactly
         // finds nothing.
         CMsg* pending = FindPendingLocked(static_cast<WORD>(wParam), static_cast<DWORD>(lParam));
@@ -308,7 +322,7 @@ void CItemsWnd::DeliverReadyMessages() {
         bool more = false;
         {
             CSingleLock lock(&m_messageLock, TRUE);
-            if (CMsg* delivered = m_deliveredMessage.exchange(nullptr)) RecycleMessageLocked(delivered);
+            if (CMsg* delivered = TakeDeliveredMessage()) RecycleMessageLocked(delivered);
             // One exchange per window message: what posters hand over
             // meanwhile comes with the next one.
             if (!adopted) AdoptHandedOverLocked();
@@ -331,7 +345,7 @@ bool CItemsWnd::DeliverTaken(std::unique_ptr<CMsg> msg) {
     if (!IsCreatedCItem(msg->m_target, msg->m_targetSerial)) {
         ITEMS_TRACE(MESSAGES, "dropped message %d of entry %u: its item #%u is gone", msg->nMsgID, msg->m_queueId,
                     msg->m_targetSerial);
-        delete m_deliveredMessage.exchange(msg.release());
+        KeepDeliveredMessage(msg.release());
         return GetSafeHwnd() != nullptr;
     }
     ITEMS_TRACE(MESSAGES, "delivers message %d of entry %u to %s", msg->nMsgID, msg->m_queueId,
@@ -339,8 +353,7 @@ bool CItemsWnd::DeliverTaken(std::unique_ptr<CMsg> msg) {
     CWndWatch watch(this);
     msg->m_target->OnNotifyMessage(*msg);
     if (!watch.IsAlive()) return false;  // the message goes with the handler's window
-    // A handler that delivered another message meanwhile left one here.
-    delete m_deliveredMessage.exchange(msg.release());
+    KeepDeliveredMessage(msg.release());
     return GetSafeHwnd() != nullptr;
 }
 

@@ -97,7 +97,8 @@ int CPictraTools::DrawTextW(CDC* pDC, const CString& text, const CRect& rect, co
     if (clipped && IsEmptyRect(*clip)) return 0;
 
     // The clip region is the one piece of DC state without a cheap "previous
-    // value" call, so only a clipped draw pays for SaveDC/RestoreDC.
+    // value" call, so only a clipped draw pays for SaveDC/RestoreDC; the
+    // restore then takes back the font, colour and mode too.
     const int savedState = clipped ? ::SaveDC(hdc) : 0;
     if (clipped && savedState == 0) return 0;
     if (clipped) ::IntersectClipRect(hdc, clip->left, clip->top, clip->right, clip->bottom);
@@ -113,9 +114,12 @@ int CPictraTools::DrawTextW(CDC* pDC, const CString& text, const CRect& rect, co
     const int result =
         ::DrawTextW(hdc, static_cast<LPCWSTR>(text), text.GetLength(), &area, SafeFormat(format));
 
+    if (clipped) {
+        ::RestoreDC(hdc, savedState);
+        return result;
+    }
     ::SetBkMode(hdc, previousMode);
     ::SetTextColor(hdc, previousColour);
     if (previousFont != nullptr) ::SelectObject(hdc, previousFont);
-    if (clipped) ::RestoreDC(hdc, savedState);
     return result;
 }

@@ -96,15 +96,35 @@ int CRCommonAPI::GetMiddleNum(int from, int to, LONGLONG total, LONGLONG part, i
 }
 
 int CRCommonAPI::GetMiddleNumEase(int from, int to, LONGLONG total, LONGLONG part, double ease) {
-    if (!std::isfinite(ease) || ease <= 0.0 || ease == 1.0) return GetMiddleNum(from, to, total, part, 0);
-    if (total <= 0 || part >= total) return to;
-    if (part <= 0) return from;
+    return CEaseAt(total, part, ease).Between(from, to);
+}
+
+CRCommonAPI::CEaseAt::CEaseAt(LONGLONG total, LONGLONG part, double ease) : m_total(total), m_part(part) {
+    if (!std::isfinite(ease) || ease <= 0.0 || ease == 1.0) {
+        m_kind = CKind::kLinear;
+        return;
+    }
+    if (total <= 0 || part >= total) {
+        m_kind = CKind::kTo;
+        return;
+    }
+    if (part <= 0) {
+        m_kind = CKind::kFrom;
+        return;
+    }
+    m_kind = CKind::kEased;
     const double t = double(part) / double(total);
     // The square is the common ease (and pow's exact answer for it), at a
     // fraction of pow's price: moves step every item on every tick.
     const double rest = 1.0 - t;
-    const double eased = std::clamp(1.0 - (ease == 2.0 ? rest * rest : std::pow(rest, ease)), 0.0, 1.0);
+    m_eased = std::clamp(1.0 - (ease == 2.0 ? rest * rest : std::pow(rest, ease)), 0.0, 1.0);
+}
+
+int CRCommonAPI::CEaseAt::Between(int from, int to) const {
+    if (m_kind == CKind::kFrom) return from;
+    if (m_kind == CKind::kTo) return to;
+    if (m_kind == CKind::kLinear) return GetMiddleNum(from, to, m_total, m_part, 0);
     const double distance = from <= to ? double(int64_t(to) - from) : double(int64_t(from) - to);
-    const double share = std::floor(distance * eased);
+    const double share = std::floor(distance * m_eased);
     return Toward(from, to, uint64_t(std::min(share, distance)));
 }

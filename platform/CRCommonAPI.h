@@ -27,6 +27,9 @@
 // ease that is not finite or not positive acts as 1. The result is cut
 // toward `from` like GetMiddleNum with rounding 0 (ease 1 gives exactly
 // GetMiddleNum(from, to, total, part, 0)), and the ends are exact.
+// CEaseAt(total, part, ease) is that moment computed once for several values
+// moving together (the edges of a rectangle): Between(from, to) answers what
+// GetMiddleNumEase(from, to, total, part, ease) answers.
 #pragma once
 
 #include <afx.h>
@@ -43,4 +46,17 @@ public:
 
     static int GetMiddleNum(int from, int to, LONGLONG total, LONGLONG part, int rounding);
     static int GetMiddleNumEase(int from, int to, LONGLONG total, LONGLONG part, double ease);
+
+    class CEaseAt {
+    public:
+        CEaseAt(LONGLONG total, LONGLONG part, double ease);
+        int Between(int from, int to) const;
+
+    private:
+        enum class CKind { kFrom, kTo, kLinear, kEased };
+        CKind m_kind;
+        LONGLONG m_total;
+        LONGLONG m_part;
+        double m_eased = 0.0;  // the eased share, for kEased
+    };
 };

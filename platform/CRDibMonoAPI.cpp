@@ -66,12 +66,7 @@ void StepsInside(const LineAxis& axis, std::int64_t count, std::int64_t low, std
 
 void CRDibMonoAPI::DrawBoxFrame(CRDib* dib, CRect rect, COLORREF colour, float opacity, CRect clip) {
     CColorWriter writer(dib, colour, opacity, clip);
-    if (!writer.IsDrawable() || !IsDrawableRect(rect)) return;
-    writer.FillRect(rect.left, rect.top, rect.right, rect.top + 1);
-    if (rect.bottom - 1 > rect.top) writer.FillRect(rect.left, rect.bottom - 1, rect.right, rect.bottom);
-    writer.FillRect(rect.left, rect.top + 1, rect.left + 1, rect.bottom - 1);
-    if (rect.right - 1 > rect.left)
-        writer.FillRect(rect.right - 1, rect.top + 1, rect.right, rect.bottom - 1);
+    writer.FrameRect(rect);
 }
 
 void CRDibMonoAPI::DrawEdge(CRDib* dib, CRect rect, bool raised, COLORREF colour, float opacity, CRect clip) {

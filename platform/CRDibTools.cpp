@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The overlap of two rectangles; false when it is empty. An inverted
@@ -129,21 +133,28 @@ void CRDibTools::DrawBoxFill(CRDib* dib, const CRect& rect, COLORREF colour, flo
 CRDibTools::CColorWriter::CColorWriter(CRDib* dib, COLORREF colour, float opacity, const CRect& clip)
     : m_opacity(ClampOpacity(opacity)), m_colour(colour) {
     if (dib == nullptr || !dib->IsCreated() || m_opacity <= 0.0f) return;
-    const int bitsPixel = dib->GetBitsPixel();
+    // The header read once: a writer is made for every small item drawn.
+    const BITMAPINFOHEADER& header = dib->GetpBitmapInfo()->bmiHeader;
+    const int bitsPixel = header.biBitCount;
     if (bitsPixel != 16 && bitsPixel != 24 && bitsPixel != 32) return;
-    const CSize size = dib->GetSize();
-    if (!Overlap(clip, CRect(0, 0, size.cx, size.cy), m_clip)) return;
+    const LONG width = header.biWidth;
+    const LONG height = std::abs(header.biHeight);
+    if (!Overlap(clip, CRect(0, 0, width, height), m_clip)) return;
 
     m_bytesPixel = bitsPixel / 8;
-    m_lineBytes = dib->GetLineBytes();
-    m_height = size.cy;
+    m_lineBytes = (bitsPixel * width + 31) / 32 * 4;  // CRDib::CalcLineBytes, without its call
+    m_height = height;
+    // The pixel's bytes in memory order, kept in a register for the pattern.
+    uint32_t pixel = 0;
     if (bitsPixel == 16) {
-        const int packed =
-            (To5Bits(RedOf(colour)) << 10) | (To5Bits(GreenOf(colour)) << 5) | To5Bits(BlueOf(colour));
-        m_pixel = {static_cast<BYTE>(packed & 0xFF), static_cast<BYTE>(packed >> 8), 0, 0};
+        pixel = static_cast<uint32_t>((To5Bits(RedOf(colour)) << 10) | (To5Bits(GreenOf(colour)) << 5) |
+                                      To5Bits(BlueOf(colour)));
     } else {
-        m_pixel = {BlueOf(colour), GreenOf(colour), RedOf(colour), CRDib::GetAlphaValue(colour)};
+        pixel = uint32_t{BlueOf(colour)} | uint32_t{GreenOf(colour)} << 8 | uint32_t{RedOf(colour)} << 16 |
+                uint32_t{CRDib::GetAlphaValue(colour)} << 24;
     }
+    for (std::size_t k = 0; k < m_pixel.size(); ++k) m_pixel[k] = static_cast<BYTE>(pixel >> (8 * k));
+    PreparePattern(pixel);
     // Windows batches GDI drawing per thread; text drawn through the bitmap's
     // DC must have landed before its pixels are blended. Our GDI draws at
     // once and has no batch to flush.
@@ -194,43 +205,95 @@ void CRDibTools::CColorWriter::SetPixel(int x, int y) {
     BlendRun(GetpPixel(x, y), 1);
 }
 
+void CRDibTools::CColorWriter::PreparePattern(uint32_t one) {
+    // Three words hold four 3-byte pixels; one word two 2-byte pixels.
+    const uint32_t three = one & 0x00FFFFFFu;
+    const uint32_t two = one & 0xFFFFu;
+    uint32_t w0 = one, w1 = one, w2 = one;
+    if (m_bytesPixel == 3) {
+        w0 = three | three << 24;
+        w1 = three >> 8 | three << 16;
+        w2 = three >> 16 | three << 8;
+    } else if (m_bytesPixel == 2) {
+        w0 = w1 = w2 = two | two << 16;
+    }
+    // Stored sixteen bytes at a time, the width the runs read it in: a read
+    // that spans two narrower stores just made would wait for both to land.
+#if defined(__SSE2__) || defined(_M_X64)
+    BYTE* pattern = reinterpret_cast<BYTE*>(m_pattern.data());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern), _mm_setr_epi32(int(w0), int(w1), int(w2), int(w0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 16),
+                     _mm_setr_epi32(int(w1), int(w2), int(w0), int(w1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 32),
+                     _mm_setr_epi32(int(w2), int(w0), int(w1), int(w2)));
+#else
+    m_pattern = {w0, w1, w2, w0, w1, w2, w0, w1, w2, w0, w1, w2};
+#endif
+}
+
+void CRDibTools::CColorWriter::StorePattern(BYTE* first, std::size_t bytes) const {
+    // Sixteen bytes at a time, then the rest in halving pieces, each from
+    // the pattern at its own offset in the run.
+    const BYTE* pattern = reinterpret_cast<const BYTE*>(m_pattern.data());
+    std::size_t done = 0, from = 0;
+    for (; done + 16 <= bytes; done += 16, from = from + 16 == kPatternPeriod ? 0 : from + 16)
+        std::memcpy(first + done, pattern + from, 16);
+    const std::size_t rest = bytes - done;
+    if (rest & 8) {
+        std::memcpy(first + done, pattern + from, 8);
+        done += 8;
+        from += 8;
+    }
+    if (rest & 4) {
+        std::memcpy(first + done, pattern + from, 4);
+        done += 4;
+        from += 4;
+    }
+    if (rest & 2) {
+        std::memcpy(first + done, pattern + from, 2);
+        done += 2;
+        from += 2;
+    }
+    if (rest & 1) first[done] = pattern[from];
+}
+
 void CRDibTools::CColorWriter::StoreShortRuns(BYTE* first, int count, int rows) const {
     // Each row lies one line above the previous in memory (bottom-up bitmap).
     const std::ptrdiff_t down = -static_cast<std::ptrdiff_t>(m_lineBytes);
-    // The pixel is taken into registers: the bytes were just stored one by
-    // one, and reading them back as wider words would stall until they land.
-    const uint32_t one = uint32_t{m_pixel[0]} | uint32_t{m_pixel[1]} << 8 | uint32_t{m_pixel[2]} << 16 |
-                         uint32_t{m_pixel[3]} << 24;
-    switch (m_bytesPixel) {
-        case 2: {
-            const uint16_t two = static_cast<uint16_t>(one);
-            for (int r = 0; r < rows; ++r, first += down)
-                for (int i = 0; i < count; ++i) std::memcpy(first + 2 * i, &two, 2);
-            break;
-        }
-        case 3: {
-            // Four pixels are twelve bytes: three word stores.
-            const uint32_t three = one & 0x00FFFFFFu;
-            const uint32_t words[3] = {three | three << 24, three >> 8 | three << 16, three >> 16 | three << 8};
-            for (int r = 0; r < rows; ++r, first += down) {
-                BYTE* pixel = first;
-                int i = 0;
-                for (; i + 4 <= count; i += 4, pixel += 12) {
-                    std::memcpy(pixel, &words[0], 4);
-                    std::memcpy(pixel + 4, &words[1], 4);
-                    std::memcpy(pixel + 8, &words[2], 4);
-                }
-                for (; i < count; ++i, pixel += 3) std::memcpy(pixel, &three, 3);
-            }
-            break;
-        }
-        case 4:
-            for (int r = 0; r < rows; ++r, first += down)
-                for (int i = 0; i < count; ++i) std::memcpy(first + 4 * i, &one, 4);
-            break;
-        default:
-            break;
+    const std::size_t bytes = static_cast<std::size_t>(count) * m_bytesPixel;
+    for (int r = 0; r < rows; ++r, first += down) StorePattern(first, bytes);
+}
+
+void CRDibTools::CColorWriter::FrameRect(const CRect& rect) {
+    if (!IsDrawable() || rect.left >= rect.right || rect.top >= rect.bottom) return;
+    const bool inside = rect.left >= m_clip.left && rect.top >= m_clip.top && rect.right <= m_clip.right &&
+                        rect.bottom <= m_clip.bottom;
+    if (inside && m_opacity >= 1.0f) {
+        FrameInside(rect);
+        return;
     }
+    // Clipped or blended: the four sides as runs, none overlapping another.
+    FillRect(rect.left, rect.top, rect.right, rect.top + 1);
+    if (rect.bottom - 1 > rect.top) FillRect(rect.left, rect.bottom - 1, rect.right, rect.bottom);
+    FillRect(rect.left, rect.top + 1, rect.left + 1, rect.bottom - 1);
+    if (rect.right - 1 > rect.left) FillRect(rect.right - 1, rect.top + 1, rect.right, rect.bottom - 1);
+}
+
+void CRDibTools::CColorWriter::FrameInside(const CRect& rect) const {
+    // One pass down the rows: the top row, the two side pixels of each row
+    // between, the bottom row.
+    const std::ptrdiff_t down = -static_cast<std::ptrdiff_t>(m_lineBytes);
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.right - rect.left) * m_bytesPixel;
+    const std::size_t rightOffset = rowBytes - m_bytesPixel;
+    BYTE* row = GetpPixel(rect.left, rect.top);
+    StorePattern(row, rowBytes);
+    if (rect.bottom - rect.top == 1) return;
+    row += down;
+    for (LONG y = rect.top + 1; y < rect.bottom - 1; ++y, row += down) {
+        StorePattern(row, m_bytesPixel);
+        StorePattern(row + rightOffset, m_bytesPixel);
+    }
+    StorePattern(row, rowBytes);
 }
 
 void CRDibTools::CColorWriter::StoreRun(BYTE* first, int count) const {

@@ -19,6 +19,8 @@
 #include "platform/CRDib.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 class CRDibTools {
 public:
@@ -44,17 +46,24 @@ public:
         const CRect& GetClip() const { return m_clip; }
         void FillRect(const CRect& rect);
         void FillRect(int left, int top, int right, int bottom);
+        // The 1-pixel outline inside `rect`: its top and bottom rows and its
+        // left and right columns, each pixel written once.
+        void FrameRect(const CRect& rect);
         void SetPixel(int x, int y);
 
     private:
         BYTE* GetpPixel(int x, int y) const;
-        // Runs up to this many pixels are stored one pixel at a time.
-        static constexpr int kDirectRunPixels = 24;
+        // Runs up to this many pixels are stored from the pattern row.
+        static constexpr int kDirectRunPixels = 64;
         void StoreShortRuns(BYTE* first, int count, int rows) const;  // `rows` rows from `first` down
+        // Stores the first `bytes` bytes of the pattern (at least one pixel's).
+        void StorePattern(BYTE* first, std::size_t bytes) const;
+        void FrameInside(const CRect& rect) const;
         void StoreRun(BYTE* first, int count) const;
         void BlendRun(BYTE* first, int count);
         void Blend16Run(BYTE* first, int count) const;
         void PrepareBlendTables();
+        void PreparePattern(uint32_t pixel);  // the pixel's bytes, first in the lowest
 
         BYTE* m_pBits = nullptr;
         int m_lineBytes = 0;
@@ -65,6 +74,11 @@ public:
         COLORREF m_colour = 0;
         // The colour as the bitmap stores one pixel of it.
         std::array<BYTE, 4> m_pixel{};
+        // The pixel repeated over 48 bytes, a whole number of pixels at every
+        // depth: a run of any length is stored from it in wide words without
+        // reading the bitmap back. Filled before every read (no zeroing).
+        static constexpr std::size_t kPatternPeriod = 48;
+        std::array<uint32_t, 12> m_pattern;
         // Result of blending the colour over each stored value: per byte
         // position at 24 and 32 bits; per channel (blue, green, red) of the
         // 5-bit values at 16 bits.

@@ -25,6 +25,5 @@ void CRPassCounter::Restart() {
 }
 
 DWORD CRPassCounter::GetPassTime() const {
-    if (m_running) return GetTickCount() - m_startTick;
-    return m_stopTick - m_startTick;
+    return GetPassTime(m_running ? GetTickCount() : m_stopTick);
 }

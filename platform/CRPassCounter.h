@@ -7,7 +7,9 @@
 //   Start()  when not running: start tick += now - stop tick (the stopped
 //            interval is skipped, so the elapsed time continues), running.
 //   Stop()   when running: stop tick = now, not running.
-//   GetPassTime()  now - start tick while running, stop - start otherwise.
+//   GetPassTime()  now - start tick while running, stop - start otherwise;
+//                  GetPassTime(now) takes a tick count read by the caller
+//                  (one reading for many stopwatches).
 #pragma once
 
 #include <windows.h>
@@ -24,6 +26,7 @@ public:
 
     bool IsRunning() const { return m_running; }
     DWORD GetPassTime() const;
+    DWORD GetPassTime(DWORD now) const { return m_running ? now - m_startTick : m_stopTick - m_startTick; }
     DWORD GetStartTick() const { return m_startTick; }
     DWORD GetStopTick() const { return m_stopTick; }
 

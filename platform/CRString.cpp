@@ -28,7 +28,7 @@ bool NeedsQuotes(std::wstring_view field, bool onlyField) {
     return field.find_first_of(L",\"\r\n") != std::wstring_view::npos;
 }
 
-void AppendField(std::wstring& line, std::wstring_view field, bool onlyField) {
+void AppendQuotedIfNeeded(std::wstring& line, std::wstring_view field, bool onlyField) {
     if (!NeedsQuotes(field, onlyField)) {
         line += field;
         return;
@@ -43,7 +43,7 @@ void AppendField(std::wstring& line, std::wstring_view field, bool onlyField) {
 
 // Reads one field starting at `pos`; leaves `pos` on the comma that ends it
 // or at the end of the line. Returns false when the field is malformed.
-bool ReadField(std::wstring_view line, size_t& pos, std::wstring& field) {
+bool ReadOneField(std::wstring_view line, size_t& pos, std::wstring& field) {
     field.clear();
     if (pos >= line.size() || line[pos] != L'"') {
         const size_t end = std::min(line.find(L',', pos), line.size());
@@ -53,11 +53,12 @@ bool ReadField(std::wstring_view line, size_t& pos, std::wstring& field) {
     }
     ++pos;  // the opening quote
     while (pos < line.size()) {
-        const wchar_t c = line[pos++];
-        if (c != L'"') {
-            field += c;
-            continue;
-        }
+        // The text up to the next quote, in one piece.
+        const size_t quote = std::min(line.find(L'"', pos), line.size());
+        field.append(line.substr(pos, quote - pos));
+        pos = quote;
+        if (pos == line.size()) break;
+        ++pos;  // the quote
         if (pos < line.size() && line[pos] == L'"') {
             field += L'"';
             ++pos;
@@ -107,12 +108,20 @@ CString CRString::Replace(const CString& source, const CString& from, const CStr
     return ToCString(result);
 }
 
+void CRString::AppendCsvField(std::wstring& line, std::wstring_view field, bool onlyField) {
+    AppendQuotedIfNeeded(line, field, onlyField);
+}
+
+bool CRString::ReadCsvField(std::wstring_view line, size_t& pos, std::wstring& field) {
+    return ReadOneField(line, pos, field);
+}
+
 CString CRString::StrArray2Csv(const CStringArray& fields) {
     const INT_PTR n = fields.GetSize();
     std::wstring line;
     for (INT_PTR i = 0; i < n; ++i) {
         if (i > 0) line += L',';
-        AppendField(line, View(fields[i]), n == 1);
+        AppendCsvField(line, View(fields[i]), n == 1);
     }
     return ToCString(line);
 }
@@ -126,7 +135,7 @@ bool CRString::Csv2StrArray(const CString& csv, CStringArray& fields) {
     std::wstring field;
     size_t pos = 0;
     for (;;) {
-        wellFormed = ReadField(line, pos, field) && wellFormed;
+        wellFormed = ReadCsvField(line, pos, field) && wellFormed;
         fields.Add(ToCString(field));
         if (pos >= line.size()) break;
         ++pos;  // the comma; after a trailing one an empty field follows

@@ -47,6 +47,9 @@
 #include <afx.h>
 #include <afxcoll.h>
 
+#include <string>
+#include <string_view>
+
 class CRString {
 public:
     // The Windows printf rules of CString::Format (%s takes a wide string);
@@ -62,6 +65,15 @@ public:
     static CString StrArray2Csv(const CStringArray& fields);
     // Empties `fields` and fills it from the line; see above.
     static bool Csv2StrArray(const CString& csv, CStringArray& fields);
+    // The same line a field at a time, for code that writes or reads one
+    // without a list of strings (the two above are made of these).
+    // AppendCsvField appends one field as the rules write it; the caller
+    // writes the ',' between fields, and `onlyField` says that the list has
+    // this one field. ReadCsvField reads the field that starts at `pos` and
+    // leaves `pos` on the ',' after it or at the end of the line; false when
+    // the field is malformed (with the results above).
+    static void AppendCsvField(std::wstring& line, std::wstring_view field, bool onlyField);
+    static bool ReadCsvField(std::wstring_view line, size_t& pos, std::wstring& field);
 
     enum enumPARSE {
         PARSE_OK = 0,

@@ -2,6 +2,9 @@
 
 #include "platform/PngFile.h"
 
+#include "host/CItemsWnd.h"
+
+#include <afxcmn.h>
 #include <afxole.h>
 
 #include <chrono>
@@ -10,10 +13,76 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
+using winapi::harness::HeadlessHarness;
+using winapi::harness::Picture;
+
 const CPoint kWindowTopLeft{40, 30};
+// What a shot shows around the window where an open popup reaches past it.
+constexpr uint32_t kBackdrop = 0x202020;
+
+// A top-level window of this thread that is on screen now, or null.
+HWND ShownOfThisThread(HWND hwnd) {
+    if (!hwnd || !::IsWindowVisible(hwnd)) return nullptr;
+    return ::GetWindowThreadProcessId(hwnd, nullptr) == ::GetCurrentThreadId() ? hwnd : nullptr;
+}
+
+// The popups open over the gallery's window, bottom first: an open menu,
+// then a shown tool tip. Each is a top-level window of its own.
+std::vector<HWND> OpenPopups(CWnd* main) {
+    std::vector<HWND> popups;
+    if (HWND menu = ShownOfThisThread(::FindWindowW(L"#32768", nullptr))) popups.push_back(menu);
+    CToolTipCtrl* normal = nullptr;
+    CToolTipCtrl* balloon = nullptr;
+    if (auto* items = dynamic_cast<CItemsWnd*>(main)) items->GetToolTipCtrl(normal, balloon);
+    for (CToolTipCtrl* tip : {normal, balloon})
+        if (HWND shown = ShownOfThisThread(tip ? tip->GetSafeHwnd() : nullptr)) popups.push_back(shown);
+    return popups;
+}
+
+void Paste(const Picture& from, int left, int top, Picture& into) {
+    for (int y = 0; y < from.height; ++y) {
+        const int row = top + y;
+        if (row < 0 || row >= into.height) continue;
+        for (int x = 0; x < from.width; ++x) {
+            const int column = left + x;
+            if (column < 0 || column >= into.width) continue;
+            into.pixels[static_cast<size_t>(row) * into.width + column] = from.At(x, y);
+        }
+    }
+}
+
+// What the screen shows of the window and of the popups open over it, each
+// read as the tour reads the window: one picture of their common bounds.
+Picture ShotOf(CWnd* main) {
+    const HWND hwnd = main->GetSafeHwnd();
+    Picture window = HeadlessHarness::ScreenPicture(hwnd);
+    const std::vector<HWND> popups = OpenPopups(main);
+    if (window.IsEmpty() || popups.empty()) return window;
+    RECT bounds{};
+    ::GetWindowRect(hwnd, &bounds);
+    const POINT origin{bounds.left, bounds.top};
+    std::vector<std::pair<RECT, Picture>> layers;
+    for (HWND popup : popups) {
+        RECT rect{};
+        ::GetWindowRect(popup, &rect);
+        Picture picture = HeadlessHarness::ScreenPicture(popup);
+        if (picture.IsEmpty()) continue;
+        ::UnionRect(&bounds, &bounds, &rect);
+        layers.emplace_back(rect, std::move(picture));
+    }
+    Picture shot;
+    shot.width = bounds.right - bounds.left;
+    shot.height = bounds.bottom - bounds.top;
+    shot.pixels.assign(static_cast<size_t>(shot.width) * shot.height, kBackdrop);
+    Paste(window, origin.x - bounds.left, origin.y - bounds.top, shot);
+    for (const auto& [rect, picture] : layers) Paste(picture, rect.left - bounds.left, rect.top - bounds.top, shot);
+    return shot;
+}
 
 }  // namespace
 
@@ -68,7 +137,7 @@ void CGalleryApp::SaveShot(const std::string& fileName) {
     if (m_failed) return;
     const std::filesystem::path path = m_options.ShotsFolder() / fileName;
     const std::string shown = CGalleryOptions::Utf8(path);
-    const auto picture = winapi::harness::HeadlessHarness::ScreenPicture(m_pMainWnd->GetSafeHwnd());
+    const Picture picture = ShotOf(m_pMainWnd);
     if (picture.IsEmpty() || !SavePng(picture.pixels.data(), picture.width, picture.height, path)) {
         // The rest of the tour would fail the same way: one message, and an end.
         std::fprintf(stderr, "gallery: cannot write the screenshot %s\n", shown.c_str());

@@ -14,7 +14,7 @@ void CGalleryTour::AddStep(const std::string& name, Action input, DWORD settleMs
 
 std::string CGalleryTour::ShotFileName(size_t index) const {
     char number[16];
-    std::snprintf(number, sizeof number, "%02zu-", index + 1);
+    std::snprintf(number, sizeof number, "%03zu-", index + 1);
     return number + m_steps[index].name + ".png";
 }
 
@@ -54,6 +54,13 @@ void CGalleryTour::Click(const CItem& item, double fx, double fy) {
     Inject(RawKind::Release, ScreenPointOf(item, fx, fy), VK_LBUTTON);
 }
 
+void CGalleryTour::RightClick(const CItem& item, double fx, double fy) {
+    const POINT at = ScreenPointOf(item, fx, fy);
+    Inject(RawKind::Move, at);
+    Inject(RawKind::Press, at, VK_RBUTTON);
+    Inject(RawKind::Release, at, VK_RBUTTON);
+}
+
 void CGalleryTour::Wheel(const CItem& item, int delta, double fx, double fy) {
     const POINT at = ScreenPointOf(item, fx, fy);
     Inject(RawKind::Move, at);
@@ -87,6 +94,10 @@ void CGalleryTour::DragFrom(const CItem& item, double fx, double fy, CSize dista
 
 void CGalleryTour::ReleaseBy(const CItem& item, double fx, double fy, CSize distance) {
     Inject(RawKind::Release, ScreenPointBy(item, fx, fy, distance, 1.0), VK_LBUTTON);
+}
+
+void CGalleryTour::MoveBy(const CItem& item, double fx, double fy, CSize distance) {
+    Inject(RawKind::Move, ScreenPointBy(item, fx, fy, distance, 1.0));
 }
 
 void CGalleryTour::Wheel(const CItem& item, int delta, int notches) {

@@ -21,7 +21,8 @@
 class CGalleryTour {
 public:
     using Action = std::function<void(CGalleryTour&)>;
-    // Gets the file name of each step's screenshot ("03-input-hover.png").
+    // Gets the file name of each step's screenshot ("003-input-hover.png";
+    // three digits, so that the names of a long tour sort in order).
     using Shooter = std::function<void(const std::string& fileName)>;
 
     // Long enough for the host window's 50 ms timer to deliver delayed
@@ -36,6 +37,8 @@ public:
     // width and height; the centre by default) as it is on screen now.
     void MoveTo(const CItem& item, double fx = 0.5, double fy = 0.5);
     void Click(const CItem& item, double fx = 0.5, double fy = 0.5);
+    // A press and release of the right button (a context menu, usually).
+    void RightClick(const CItem& item, double fx = 0.5, double fy = 0.5);
     void Press(const CItem& item, double fx = 0.5, double fy = 0.5);
     void Release(const CItem& item, double fx = 0.5, double fy = 0.5);
     // A wheel turn over the item (120 a notch; positive turns away from the user).
@@ -47,6 +50,10 @@ public:
     // down for ReleaseBy, which lets it go at that point + distance.
     void DragFrom(const CItem& item, double fx, double fy, CSize distance, int moves = 6, bool release = true);
     void ReleaseBy(const CItem& item, double fx, double fy, CSize distance);
+    // A move to that point + distance, the button held or not. Moves
+    // injected in one step reach the window as one: a drag that needs
+    // several moves spreads them over steps.
+    void MoveBy(const CItem& item, double fx, double fy, CSize distance);
     // Wheel notches (WHEEL_DELTA each, negative: toward the user) over the item.
     void Wheel(const CItem& item, int delta, int notches = 1);
     // Keys go to the window that has the focus; a modifier held with

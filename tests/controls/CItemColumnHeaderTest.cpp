@@ -7,6 +7,9 @@
 #include "platform/CRString.h"
 #include "support/ItemTestSupport.h"
 
+#include <algorithm>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -211,6 +214,164 @@ TEST_F(ColumnHeaderTest, AnimatedWidthGlidesAndCoalescesReports) {
     m_listener->status.clear();
     EXPECT_TRUE(m_header.SetColumnWidth(L"P", 150));
     EXPECT_TRUE(m_listener->status.empty()) << "the same width changes nothing";
+}
+
+// The layout, computed here from the columns' widths and visibility as the
+// header's layout defines it, to hold the header's own against.
+struct Layout {
+    std::vector<std::string> columns;
+    std::string blank;  // "hidden" when not shown
+    bool chevron = false;
+    std::string columnsRect;
+
+    bool operator==(const Layout&) const = default;
+};
+
+void PrintTo(const Layout& l, std::ostream* os) {
+    for (const std::string& c : l.columns) *os << c << " ";
+    *os << "blank " << l.blank << " chevron " << l.chevron << " columns " << l.columnsRect;
+}
+
+Layout ExpectedLayout(const Header& header) {
+    const CRect self = header.GetRect();
+    const bool chevronMode = header.GetSetting().nOverflowMode == 1;
+    const int areaLeft = chevronMode ? 0 : header.GetColumnsContainer()->GetRect().left;
+    const int areaWidth = self.Width() - areaLeft;
+    Header::CArrayColumnInfo infos;
+    header.GetAllColumnInfo(infos);
+    Layout layout;
+    int x = 0;
+    int cut = -1;
+    for (INT_PTR i = 0; i < infos.GetSize(); ++i) {
+        const bool visible = (infos[i].nFlags & Header::COLUMNFLAG_VISIBLE) != 0;
+        layout.columns.push_back(Text(CRect(x, 0, x + infos[i].nWidth, self.Height())));
+        if (!visible) continue;
+        if (chevronMode && cut < 0 && x + infos[i].nWidth > areaWidth) {
+            cut = x;
+            layout.chevron = true;
+        }
+        x += infos[i].nWidth;
+    }
+    if (cut < 0) cut = x;
+    const CRect blank(std::min(cut, areaWidth), 0, areaWidth, self.Height());
+    layout.blank = blank.left < areaWidth ? Text(blank) : "hidden";
+    layout.columnsRect = Text(CRect(0, 0, x, self.Height()));
+    return layout;
+}
+
+Layout ActualLayout(const Header& header) {
+    Layout layout;
+    for (int i = 0; i < header.GetColumnSize(); ++i) layout.columns.push_back(Text(header.GetColumn(header.ColumnNo2Name(i))->GetRect()));
+    layout.blank = header.GetColumnBlank()->IsVisible() ? Text(header.GetColumnBlankRect()) : "hidden";
+    layout.chevron = header.GetChevron()->IsVisible();
+    layout.columnsRect = Text(header.GetColumnsRect());
+    return layout;
+}
+
+TEST_F(ColumnHeaderTest, EveryChangeLaysTheColumnsOutAsAWholeLayoutWould) {
+    Header::CRegulateColumnAnime still(&m_header, false);
+    AddColumns({100, 50, 80, 60, 40});  // P Q R S T
+    const auto widen = [this](const wchar_t* name, int width) {
+        return [this, name, width] { m_header.SetColumnWidth(name, width); };
+    };
+    const auto show = [this](const wchar_t* name, bool visible) {
+        return [this, name, visible] { m_header.GetColumn(name)->SetVisible(visible); };
+    };
+    const auto chevron = [this](int mode) {
+        return [this, mode] {
+            Header::CSetting setting;
+            setting.nOverflowMode = mode;
+            m_header.SetSetting(setting);
+        };
+    };
+    const auto resize = [this](int width, int height) {
+        return [this, width, height] { m_header.SetRect(CRect(0, 0, width, height)); };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"append", [this] { m_header.AddColumn(L"U"); }},
+        {"widen the appended column", widen(L"U", 70)},
+        {"widen a middle column", widen(L"R", 120)},
+        {"hide a middle column", show(L"Q", false)},
+        {"narrow the first", widen(L"P", 30)},
+        {"chevron mode", chevron(1)},
+        {"narrow header", resize(200, 20)},
+        {"append under the chevron", [this] { m_header.AddColumn(L"V"); }},
+        {"widen it", widen(L"V", 50)},
+        {"show a column in front of the cut", show(L"Q", true)},
+        {"narrow a column in front of the cut", widen(L"P", 10)},
+        {"move the last to the front", [this] { m_header.ReplaceColumnOrder(0, NameList({L"V"})); }},
+        {"delete a middle column", [this] { m_header.DeleteColumn(L"R"); }},
+        {"taller header", resize(200, 30)},
+        {"wide header", resize(600, 30)},
+        {"strip mode", chevron(0)},
+        {"widen the first in strip mode", widen(L"V", 650)},
+        {"chevron mode again", chevron(1)},
+        {"strip mode again", chevron(0)},
+        {"shifted strip", [this] { m_header.SetColumnsPositionX(25); }},
+        {"delete the first", [this] { m_header.DeleteColumn(L"V"); }},
+        {"append to the shifted strip", [this] { m_header.AddColumn(L"W"); }},
+        {"widen it", widen(L"W", 90)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(ActualLayout(m_header), ExpectedLayout(m_header));
+    }
+}
+
+// Counts how often the layout asks a column where it will end.
+class CLayoutProbe : public CItemsPendingChangeModule<CItemHookModule> {
+    ITEMS_HOOK_MODULE_STATICS(CLayoutProbe)
+public:
+    explicit CLayoutProbe(CItem* item) : CItemsPendingChangeModule<CItemHookModule>(item) {}
+    bool GetRectResult(CRect&) const override {
+        ++asked;
+        return false;
+    }
+    mutable int asked = 0;
+};
+
+class CProbeNewColumns : public CItemHookModule {
+    ITEMS_HOOK_MODULE_STATICS(CProbeNewColumns)
+public:
+    explicit CProbeNewColumns(CItem* item) : CItemHookModule(item) {}
+    void OnColumnHeaderColumnAdded(CItem* column) override { new CLayoutProbe(column); }
+};
+
+// Adding columns one at a time stays linear: a layout starts at the first
+// column a change touched, so an appended column is laid out alone.
+TEST_F(ColumnHeaderTest, ALayoutVisitsOnlyTheColumnsFromTheFirstOneChanged) {
+    Header::CRegulateColumnAnime still(&m_header, false);
+    new CProbeNewColumns(&m_header);
+    constexpr int kColumns = 40;
+    for (int i = 0; i < kColumns; ++i) ASSERT_TRUE(m_header.AddColumn(CRString::SFormat(L"c%d", i)));
+    const auto probe = [this](int number) { return CLayoutProbe::GetModule(m_header.GetColumn(m_header.ColumnNo2Name(number))); };
+    const struct {
+        const char* name;
+        int firstChanged;
+        std::function<void()> change;
+    } cases[] = {
+        {"append", kColumns, [this] { m_header.AddColumn(L"new"); }},
+        {"a column widened by its item", 25,
+         [this] { m_header.GetColumn(L"c25")->SetRect(CRect(0, 0, 30, 20)); }},
+        {"a column hidden", 10, [this] { m_header.GetColumn(L"c10")->SetVisible(false); }},
+        {"a column moved", 5, [this] { m_header.ReplaceColumnOrder(5, NameList({L"c30"})); }},
+        {"a column deleted", 3, [this] { m_header.DeleteColumn(L"c3"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < m_header.GetColumnSize(); ++i) probe(i)->asked = 0;
+        c.change();
+        for (int i = 0; i < std::min(c.firstChanged, m_header.GetColumnSize()); ++i)
+            EXPECT_EQ(probe(i)->asked, 0) << "column " << i;
+        // (An appended column gets its probe after its first layout.)
+        if (c.firstChanged < kColumns) {
+            EXPECT_GT(probe(c.firstChanged)->asked, 0);
+        }
+    }
 }
 
 TEST_F(ColumnHeaderTest, DeleteColumnClosesTheGapAndReports) {
@@ -499,6 +660,26 @@ TEST_F(ColumnHeaderMouseTest, TheGripWidensAtOnceAndReportsOnceAtTheRelease) {
     }
 }
 
+// A grip press holds a status scope open: everything changed meanwhile is
+// compared with the state the columns had when it began, and reported once,
+// last column first in the order they had then.
+TEST_F(ColumnHeaderMouseTest, AStatusScopeComparesEachColumnWithItsStateWhenItBegan) {
+    Header::CRegulateColumnAnime still(&m_header, false);
+    harness.Press(Button::Left, Screen(100, 10));  // P's grip
+    m_header.ReplaceColumnOrder(0, NameList({L"R"}));
+    m_header.SetColumnTitle(L"R", L"renamed");
+    m_header.GetColumn(L"Q")->SetVisible(false);  // by the item itself
+    m_header.SetColumnWidth(L"P", 60);
+    m_header.SetColumnWidth(L"P", 100);  // and back: unchanged
+    m_header.AddColumn(L"S");             // added inside: not compared
+    m_header.SetColumnWidth(L"S", 40);
+    EXPECT_TRUE(m_listener->status.empty());
+    // Where P's grip went: the release does not move P's edge.
+    harness.Release(Button::Left, Screen(ColumnRect(L"P").right, 10));
+    ASSERT_EQ(m_listener->status.size(), 1u);
+    EXPECT_EQ(m_listener->status[0], (std::vector<std::wstring>{L"R", L"Q"}));
+}
+
 TEST_F(ColumnHeaderMouseTest, DestroyingTheHeaderDuringAGripPressReportsOnlyLiveColumns) {
     Drag(Screen(150, 10), {Screen(160, 10), Screen(170, 10)});  // Q's grip, held
     ASSERT_EQ(ColumnRect(L"Q").Width(), 70);
@@ -593,6 +774,91 @@ TEST_F(ColumnHeaderMouseTest, TheContextMenuListsColumnsAndSwitchesTheirVisibili
     EXPECT_EQ(m_listener->menuStates[1] & (MF_CHECKED | MF_GRAYED), UINT(MF_CHECKED | MF_GRAYED));
     EXPECT_FALSE(p->IsVisible());
     EXPECT_EQ(m_listener->status, (std::vector<std::vector<std::wstring>>{{L"P"}}));
+}
+
+// A column supplies its tip as any item does: the item under the mouse is
+// asked, and here a module hooked onto each column when the header reports
+// it answers with the column's name.
+class CColumnTip : public CItemHookModule {
+    ITEMS_HOOK_MODULE_STATICS(CColumnTip)
+public:
+    explicit CColumnTip(CItem* item) : CItemHookModule(item) {}
+    void OnToolTipProc(const CPoint&, CItemInterface::CToolTipInfo& info) override {
+        info.bShow = true;
+        info.strText = GetItem()->GetName() + L" tip";
+    }
+};
+
+class CTipsOnNewColumns : public CItemHookModule {
+    ITEMS_HOOK_MODULE_STATICS(CTipsOnNewColumns)
+public:
+    explicit CTipsOnNewColumns(CItem* item) : CItemHookModule(item) {}
+    void OnColumnHeaderColumnAdded(CItem* column) override { new CColumnTip(column); }
+};
+
+class ColumnHeaderTipTest : public ColumnHeaderTest {
+protected:
+    void SetUp() override {
+        ColumnHeaderTest::SetUp();
+        m_wnd.SetWindowPos(nullptr, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        new CTipsOnNewColumns(&m_header);
+        AddColumns({100, 50, 80});  // P 0..100, Q 100..150, R 150..230, grips 6 pixels each side
+        m_wnd.GetToolTipCtrl(m_normal, m_balloon);
+        ASSERT_NE(m_normal, nullptr);
+    }
+    // The pointer there, the move relayed to the tips as the application's loop does.
+    void MoveTo(int x, int y) {
+        harness.MoveTo(Screen(x, y));
+        MSG msg{m_wnd.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y), 0, POINT{}};
+        CWnd::WalkPreTranslateTree(m_wnd.GetSafeHwnd(), &msg);
+    }
+    // The registered tool's text and area, "none" without one.
+    std::string Tool() {
+        CToolInfo info;
+        if (m_normal->GetToolCount() == 0 || !m_normal->GetToolInfo(info, &m_wnd, 1)) return "none";
+        const std::wstring text(info.szText);
+        return std::string(text.begin(), text.end()) + " " + Text(info.rect);
+    }
+
+    CToolTipCtrl* m_normal = nullptr;
+    CToolTipCtrl* m_balloon = nullptr;
+};
+
+TEST_F(ColumnHeaderTipTest, EachColumnShowsItsOwnTipOverItsArea) {
+    struct Case {
+        const char* name;
+        int positionX;  // SetColumnsPositionX
+        CPoint at;
+        const char* tool;
+    };
+    const Case cases[] = {
+        {"first column", 0, CPoint(50, 10), "P tip (0, 0, 100, 20)"},
+        {"next column", 0, CPoint(120, 10), "Q tip (100, 0, 150, 20)"},
+        {"a grip asks for none", 0, CPoint(101, 10), "none"},
+        {"the blank asks for none", 0, CPoint(280, 10), "none"},
+        {"the area follows the shifted strip", 40, CPoint(70, 10), "Q tip (60, 0, 110, 20)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_header.SetColumnsPositionX(c.positionX);
+        MoveTo(c.at.x, c.at.y);
+        EXPECT_EQ(Tool(), c.tool);
+    }
+    MoveTo(21, 10);
+    MoveTo(20, 10);
+    harness.Advance(GetDoubleClickTime() + 200);
+    EXPECT_TRUE(m_normal->IsWindowVisible());
+    EXPECT_EQ(m_balloon->GetToolCount(), 0);
+}
+
+TEST_F(ColumnHeaderMouseTest, AGripIsAnAreaForTheMouseAndDrawsNothing) {
+    m_wnd.ShowWindow(SW_SHOW);
+    m_wnd.UpdateWindow();
+    harness.PumpUntilIdle();
+    // P's grip reaches 6 pixels into Q, whose own frame is at 100 only.
+    const HWND hwnd = m_wnd.GetSafeHwnd();
+    EXPECT_EQ(harness.SurfacePixel(hwnd, 105, 10), harness.SurfacePixel(hwnd, 120, 10));
+    EXPECT_EQ(harness.SurfacePixel(hwnd, 94, 10), harness.SurfacePixel(hwnd, 50, 10));
 }
 
 TEST_F(ColumnHeaderMouseTest, TheChevronMenuClicksACoveredColumn) {

@@ -27,6 +27,7 @@ public:
     }
     void CalcElementArrange(CArray<CRect, CRect>& rects, int first) const override {
         ++m_arrangeCalls;
+        m_placed += rects.GetSize();
         for (INT_PTR i = 0; i < rects.GetSize(); ++i) {
             const int index = first + int(i);
             rects[i] = CRect(CPoint(index % m_columns * m_cell.cx, index / m_columns * m_cell.cy), m_cell);
@@ -50,6 +51,7 @@ public:
     CSize m_cell{60, 20};
     std::optional<CSize> m_need;
     mutable int m_arrangeCalls = 0;
+    mutable long long m_placed = 0;
     int m_refreshes = 0;
     int m_needChanges = 0;
     std::function<void()> m_onRefreshEnd;
@@ -124,6 +126,28 @@ TEST_F(ListViewBaseTest, CreationIsOneBatchWithoutAnimationsAndNothingForNoEleme
     for (CItem* element : elements) ASSERT_FALSE(element->IsMoving());
     EXPECT_EQ(list->GetElement(999)->GetRect(), CRect(0, 19980, 60, 20000));
     EXPECT_EQ(list->GetNeedMapSize(), CSize(60, 20000));
+}
+
+TEST_F(ListViewBaseTest, ElementsAddedOneAtATimeArePlacedOnceEach) {
+    constexpr int kCount = 300;
+    list->m_placed = 0;
+    for (int i = 0; i < kCount; ++i) Create(1);
+    // Each new element alone, and all of them again once: when the bar
+    // showed and the map became narrower.
+    EXPECT_LE(list->m_placed, 2 * kCount);
+    EXPECT_EQ(list->GetElement(kCount - 1)->GetRectResult(), CRect(0, 20 * (kCount - 1), 60, 20 * kCount));
+}
+
+TEST_F(ListViewBaseTest, ElementsMadeInsideAnOuterBatchAppearInPlace) {
+    std::vector<CItem*> elements;
+    {
+        const CItemListViewBase::CAfterRefresh batch(list);
+        for (int i = 0; i < 4; ++i) elements.push_back(Create(1)[0]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(elements[i]->IsMoving()) << "no glide out of the map's corner";
+        EXPECT_EQ(elements[i]->GetRect(), CRect(0, 20 * i, 60, 20 * i + 20));
+    }
 }
 
 TEST_F(ListViewBaseTest, ANegativeNeedGivesTheClientSize) {

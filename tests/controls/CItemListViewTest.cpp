@@ -430,6 +430,7 @@ TEST_F(ListViewColumnsTest, ElementsDrawTheirColumnsWhereTheHeaderHasThem) {
 
     // Icon mode: only columns with a rectangle of their own.
     list->SetViewMode(LV::VIEWMODE_ICON);
+    harness.Advance(1000);  // the elements glide to their icon places first
     EXPECT_TRUE(DrawnColumns(1).empty());
     list->SetColumnElementRect(L"c", LV::VIEWMODE_ICON, CRect(4, 4, 36, 16));
     const CPoint icon = list->GetElement(1)->GetPositionBaseScale();

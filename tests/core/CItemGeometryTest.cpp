@@ -4,6 +4,9 @@
 #include "support/ItemTestSupport.h"
 
 #include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -290,6 +293,94 @@ TEST_F(ItemGeometryTest, VisiblePartIsClippedByAncestorsButNotAboveAPopup) {
     EXPECT_EQ(rect, CRect(1, 2, 3, 4));
     parent.SetVisible(false);
     EXPECT_FALSE(popup.GetValidateRect(rect));
+}
+
+// The visible part, as the rule states it, from the public geometry: cut by
+// the item and each ancestor up to the nearest popup or the base item.
+bool ExpectedVisiblePart(const CItem& item, CRect& part) {
+    if (!item.IsDrawn() || !item.IsCreated()) return false;
+    CRect rect(CPoint(0, 0), item.GetSize());
+    const CItem* at = &item;
+    for (; at->GetParentItem() && !at->IsPopup(); at = at->GetParentItem()) {
+        rect.OffsetRect(at->GetRect().TopLeft());
+        if (!rect.IntersectRect(CRect(rect), at->GetRect())) return false;
+    }
+    const CRect bounds = at->GetRectBaseScale();
+    rect.OffsetRect(bounds.TopLeft());
+    if (!rect.IntersectRect(CRect(rect), bounds)) return false;
+    part = rect;
+    return true;
+}
+
+// Random trees under random changes (moves, popups, new parents, hiding,
+// destruction and re-creation), each item's visible part asked for in a
+// random order after every change and by the change's own invalidation: what is remembered between the asks
+// never differs from the rule.
+TEST_F(ItemGeometryTest, TheVisiblePartFollowsEveryChangeOfTheTree) {
+    constexpr int kItems = 30, kSteps = 600;
+    std::mt19937 random(20270103);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<std::unique_ptr<CItem>> items;
+    for (int i = 0; i < kItems; ++i) items.push_back(std::make_unique<CItem>());
+    const auto randomRect = [&] {
+        const int left = below(300) - 50, top = below(250) - 50;
+        return CRect(left, top, left + below(200), top + below(200));
+    };
+    // A created item, or the base item.
+    const auto randomParent = [&]() -> CItem* {
+        const int pick = below(kItems + 1);
+        return pick == kItems || !items[static_cast<size_t>(pick)]->IsCreated() ? &m_base
+                                                                                 : items[static_cast<size_t>(pick)].get();
+    };
+    for (auto& item : items) {
+        ASSERT_TRUE(item->Create(randomParent()));
+        item->SetRect(randomRect());
+    }
+    // Painted between the steps, so that each change's invalidation asks
+    // for visible parts (nothing is asked while the whole bitmap waits).
+    m_wnd.ShowWindow(SW_SHOW);
+    for (int step = 0; step < kSteps; ++step) {
+        harness.PumpUntilIdle();
+        const size_t changed = static_cast<size_t>(below(kItems));
+        CItem& item = *items[changed];
+        if (!item.IsCreated()) {
+            ASSERT_TRUE(item.Create(randomParent()));
+            item.SetRect(randomRect());
+        } else {
+            switch (below(6)) {
+            case 0:
+            case 1:
+                item.SetRect(randomRect());
+                break;
+            case 2:
+                item.SetPopup(!item.IsPopup());
+                break;
+            case 3:
+                item.SetParentItem(randomParent());  // refused inside its own subtree
+                break;
+            case 4:
+                item.SetVisible(!item.IsVisible());
+                break;
+            default:
+                item.Destroy();
+                break;
+            }
+        }
+        std::vector<size_t> order(kItems);
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), random);
+        std::swap(*std::find(order.begin(), order.end(), changed), order.front());  // asked first
+        for (const size_t i : order) {
+            CRect expected(0, 0, 0, 0), actual(0, 0, 0, 0);
+            const bool expectedSeen = ExpectedVisiblePart(*items[i], expected);
+            ASSERT_EQ(items[i]->GetValidateRect(actual), expectedSeen) << "step " << step << ", item " << i;
+            if (expectedSeen) {
+                ASSERT_EQ(actual, expected) << "step " << step << ", item " << i;
+            }
+        }
+    }
+    m_base.Destroy();
+    while (!items.empty()) items.pop_back();
 }
 
 TEST_F(ItemGeometryTest, MovedItemsAskTheWindowOnceToRecomputeTheItemUnderTheMouse) {

@@ -226,6 +226,21 @@ TEST_F(ItemTextTest, ColourSettersKeepTheOtherColourOfWhatWasInherited) {
     EXPECT_EQ(child.GetTextColor(), RGB(3, 3, 3)) << "own colours no longer follow";
 }
 
+// A colours module attached by hand counts as the item's own colours, for it
+// and for what inherits from it, until it is deleted.
+TEST_F(ItemTextTest, AColoursModuleMadeByHandGivesTheItemItsColoursWhileItLives) {
+    CItem parent, child;
+    CreateChildren(m_base, {&parent});
+    CreateChildren(parent, {&child});
+    const COLORREF inherited = child.GetTextColor();
+    auto* colours = new CIIFontColor(&parent);
+    colours->SetFontColor(CItemsFontColor(RGB(7, 8, 9), RGB(1, 2, 3)));
+    EXPECT_EQ(parent.GetTextColor(), RGB(7, 8, 9));
+    EXPECT_EQ(child.GetTextColor(), RGB(7, 8, 9));
+    delete colours;
+    EXPECT_EQ(child.GetTextColor(), inherited);
+}
+
 TEST_F(ItemTextTest, ChangesRepaintTheItemAndItsInheritingPopups) {
     CItem parent, inheritingPopup, ownPopup, holder, deepPopup;
     CreateChildren(m_base, {&parent});

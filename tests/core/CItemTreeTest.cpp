@@ -276,19 +276,25 @@ TEST_F(ItemTreeTest, LevelChangesKeepChildrenSortedByLevel) {
 // its neighbours, so the topmost one at a point decides the hit.
 TEST_F(ItemTreeTest, ChildrenRemovedInAnyOrderLeaveTheRestInOrderForEveryReader) {
     constexpr int kChildren = 40;
-    enum enumHOW { DESTROY, DELETE, REPARENT };
+    enum class How { Destroy, Delete, Reparent };
     const struct {
         const char* name;
         std::vector<int> removed;
-        enumHOW how;
+        How how;
     } cases[] = {
-        {"the front half from the first", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, DESTROY},
-        {"the front half from its last, deleted", {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
-         DELETE},
-        {"the back half from the topmost", {39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20},
-         DESTROY},
-        {"every other, moved away", {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38}, REPARENT},
-        {"the middle, then the topmost", {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 39, 38}, DELETE},
+        {"the front half from the first",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+         How::Destroy},
+        {"the front half from its last, deleted",
+         {19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+         How::Delete},
+        {"the back half from the topmost",
+         {39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20},
+         How::Destroy},
+        {"every other, moved away",
+         {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38},
+         How::Reparent},
+        {"the middle, then the topmost", {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 39, 38}, How::Delete},
     };
     m_wnd.ShowWindow(SW_SHOW);
     CItem elsewhere;
@@ -307,7 +313,8 @@ TEST_F(ItemTreeTest, ChildrenRemovedInAnyOrderLeaveTheRestInOrderForEveryReader)
             block.Add(owned.back().get());
         }
         ASSERT_TRUE(parent.CreateChildItems(block));
-        for (int i = 0; i < kChildren; ++i) owned[static_cast<size_t>(i)]->SetRect(CRect(i * 8, 0, i * 8 + 20, 20));
+        for (int i = 0; i < kChildren; ++i)
+            owned[static_cast<size_t>(i)]->SetRect(CRect(i * 8, 0, i * 8 + 20, 20));
         std::vector<CItem*> model = ChildrenOf(parent);
 
         const auto expectAsModel = [&](const char* when) {
@@ -337,9 +344,9 @@ TEST_F(ItemTreeTest, ChildrenRemovedInAnyOrderLeaveTheRestInOrderForEveryReader)
         for (const int i : c.removed) {
             CRecordingItem* child = owned[static_cast<size_t>(i)].get();
             model.erase(std::find(model.begin(), model.end(), child));
-            if (c.how == DESTROY) child->Destroy();
-            if (c.how == DELETE) owned[static_cast<size_t>(i)].reset();
-            if (c.how == REPARENT) {
+            if (c.how == How::Destroy) child->Destroy();
+            if (c.how == How::Delete) owned[static_cast<size_t>(i)].reset();
+            if (c.how == How::Reparent) {
                 ASSERT_TRUE(child->SetParentItem(&elsewhere));
             }
         }
@@ -378,7 +385,6 @@ TEST_F(ItemTreeTest, ChildrenRemovedInAnyOrderLeaveTheRestInOrderForEveryReader)
         CreateChildren(m_base, {&elsewhere});
     }
 }
-
 
 TEST_F(ItemTreeTest, DestroyNotifiesModulesThenItemThenDestroysChildrenLastFirst) {
     CEventLog log;

@@ -93,12 +93,12 @@ TEST_F(GalleryTour, HeadlessRunWritesOneShotPerStepAndEnds) {
     const fs::path shots = HeadlessShots();
     const std::set<std::string> names = ShotsIn(shots);
     ASSERT_FALSE(names.empty());
-    // Numbered from 01 without gaps, each a readable picture of the window,
+    // Numbered from 001 without gaps, each a readable picture of the window,
     // and each step's input shows: no picture repeats the one before.
     int expectedNumber = 1;
     PngImage previous;
     for (const std::string& name : names) {
-        EXPECT_EQ(std::stoi(name.substr(0, 2)), expectedNumber++) << name;
+        EXPECT_EQ(std::stoi(name), expectedNumber++) << name;
         PngImage image;
         EXPECT_TRUE(LoadPng(shots / name, image)) << name;
         EXPECT_GT(image.width, 0) << name;

@@ -188,34 +188,49 @@ private:
     HHOOK m_hook = nullptr;
 };
 
+// Counts the window messages "CItemNotifyMsg" while the burst is posted and
+// pumped.
+int NotifyWindowMessagesOf(const std::function<void()>& postBurst, winapi::harness::HeadlessHarness& harness) {
+    CNotifyMsgCounter counter;
+    EXPECT_TRUE(counter.IsHooked());
+    postBurst();
+    harness.PumpUntilIdle();
+    return counter.GetCount();
+}
+
+constexpr int kBurst = 1000;
+
 // Due messages share window messages: a burst costs the window's queue one,
 // and one more that a handler's own message loop would need (see below),
-// whichever thread posts and whether the timer makes them due.
+// whichever thread posts.
 TEST_F(ItemsMsgQueueTest, ABurstOfPostsCostsTheWindowsQueueAtMostTwoWindowMessages) {
-    constexpr int kBurst = 1000;
     const auto postBurstHere = [&] {
         for (int n = 0; n < kBurst; ++n) m_item.PostMessageW(MessageOf(n), 0);
-    };
-    const auto postBurstElsewhere = [&] { std::thread(postBurstHere).join(); };
-    const auto postDelayedBurst = [&] {
-        for (int n = 0; n < kBurst; ++n) m_item.PostMessageW(MessageOf(n), 20);
-        harness.Advance(100);  // one timer pass makes them all due
     };
     const struct {
         const char* name;
         std::function<void()> post;
-    } cases[] = {{"this thread", postBurstHere}, {"another thread", postBurstElsewhere}, {"delayed", postDelayedBurst}};
+    } cases[] = {{"this thread", postBurstHere}, {"another thread", [&] { std::thread(postBurstHere).join(); }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_item.m_received.clear();
-        CNotifyMsgCounter counter;
-        ASSERT_TRUE(counter.IsHooked());
-        c.post();
-        harness.PumpUntilIdle();
+        const int windowMessages = NotifyWindowMessagesOf(c.post, harness);
         EXPECT_EQ(m_item.m_received.size(), static_cast<size_t>(kBurst));
-        EXPECT_GE(counter.GetCount(), 1);
-        EXPECT_LE(counter.GetCount(), 2);
+        EXPECT_GE(windowMessages, 1);
+        EXPECT_LE(windowMessages, 2);
     }
+}
+
+TEST_F(ItemsMsgQueueTest, MessagesMadeDueByOneTimerPassShareTheirWindowMessages) {
+    const int windowMessages = NotifyWindowMessagesOf(
+        [&] {
+            for (int n = 0; n < kBurst; ++n) m_item.PostMessageW(MessageOf(n), 20);
+            harness.Advance(60);  // one timer pass makes them all due
+        },
+        harness);
+    EXPECT_EQ(m_item.m_received.size(), static_cast<size_t>(kBurst));
+    EXPECT_GE(windowMessages, 1);
+    EXPECT_LE(windowMessages, 2);
 }
 
 // A handler that runs a message loop of its own (a menu, a dialog) sees the

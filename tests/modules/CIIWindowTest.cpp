@@ -218,7 +218,7 @@ TEST_P(WindowModuleOrderTest, DeletingInAnyOrderLeavesNothingBehind) {
             EXPECT_EQ(CIIWindow::CIIWindowParentsHook::GetModule(&m_container), nullptr);
             break;
         case Order::AncestorFirst:
-            m_container.Destroy();  // the item is destroyed with its parent, and deleted by TearDown
+            m_container.Destroy();  // destroys the item with it; TearDown deletes it
             break;
     }
     m_base.SetRect(CRect(1, 1, 401, 301));

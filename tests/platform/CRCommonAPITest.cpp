@@ -185,6 +185,12 @@ class TesselMiddleNumEase : public testing::TestWithParam<CEaseCase> {};
 TEST_P(TesselMiddleNumEase, Value) {
     const CEaseCase& c = GetParam();
     EXPECT_EQ(CRCommonAPI::GetMiddleNumEase(c.from, c.to, c.total, c.part, c.ease), c.expected);
+    // The moment computed once answers the same for the value and for its
+    // way back.
+    const CRCommonAPI::CEaseAt moment(c.total, c.part, c.ease);
+    EXPECT_EQ(moment.Between(c.from, c.to), c.expected);
+    EXPECT_EQ(moment.Between(c.to, c.from),
+              CRCommonAPI::GetMiddleNumEase(c.to, c.from, c.total, c.part, c.ease));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tessel, TesselMiddleNumEase, testing::ValuesIn(kEase), TESSEL_CASE_NAMES);

@@ -94,6 +94,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawBoxFrame,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// A frame inside the clip is drawn in one pass down its rows, its rows
+// stored in wide pieces: every width and height, at every depth and at
+// every start column, outlines exactly its own pixels.
+TEST(DrawBoxFrameSizes, EverySizeOutlinesExactlyItsPixels) {
+    constexpr int kWidth = 40, kHeight = 7;
+    for (int bitsPixel : {16, 24, 32}) {
+        for (int left : {0, 1, 2, 3}) {
+            for (int width = 1; left + width <= kWidth; ++width) {
+                for (int height = 1; height <= kHeight - 1; ++height) {
+                    SCOPED_TRACE(testing::Message() << bitsPixel << " bits, at " << left << ", " << width << " x "
+                                                    << height);
+                    CRDib dib;
+                    ASSERT_TRUE(MakeFilled(dib, kWidth, kHeight, bitsPixel, kBack));
+                    const CRect rect(left, 1, left + width, 1 + height);
+                    CRDibMonoAPI::DrawBoxFrame(&dib, rect, kInk, 1.0f, CRect(0, 0, kWidth, kHeight));
+                    Rows expected(kHeight, std::string(kWidth, '.'));
+                    for (int y = rect.top; y < rect.bottom; ++y)
+                        for (int x = rect.left; x < rect.right; ++x)
+                            if (x == rect.left || x == rect.right - 1 || y == rect.top || y == rect.bottom - 1)
+                                expected[y][x] = '#';
+                    ASSERT_EQ(Picture(dib, {{kBack, '.'}, {kInk, '#'}}), expected);
+                }
+            }
+        }
+    }
+}
+
 TEST(DrawBoxFrameBlend, TranslucentFrameHasEvenCorners) {
     for (const CRect rect : {CRect(0, 0, 5, 4), CRect(1, 1, 2, 4), CRect(0, 1, 5, 2), CRect(2, 2, 3, 3)}) {
         CRDib dib;

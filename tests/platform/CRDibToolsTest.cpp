@@ -125,12 +125,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawBoxFillClip,
                                     std::to_string(std::get<1>(info.param));
                          });
 
-// Short runs are stored pixel by pixel (in groups of four at 24 bits),
+// Short runs are stored from a pattern row in wide pieces,
 // long ones by copying: every length covers exactly its own pixels.
 TEST(DrawBoxFill, RunsOfEveryLengthCoverExactlyTheirPixels) {
     const COLORREF back = RGB(41, 82, 165);
     const COLORREF fill = RGB(255, 8, 123);
-    constexpr int kWidth = 48, kLeft = 3;
+    constexpr int kWidth = 72, kLeft = 3;
     for (int bitsPixel : {16, 24, 32}) {
         for (int length = 1; length <= kWidth - kLeft; ++length) {
             SCOPED_TRACE(testing::Message() << bitsPixel << " bits, " << length << " pixels");

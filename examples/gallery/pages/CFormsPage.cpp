@@ -3,6 +3,7 @@
 #include "CGalleryTour.h"
 #include "GalleryItems.h"
 
+#include "controls/CItemComboBox.h"
 #include "controls/CItemScrollView.h"
 #include "host/CItemsWnd.h"
 #include "modules/CIIEditBox.h"
@@ -120,6 +121,75 @@ private:
     std::vector<CItem*> m_rows;
 };
 
+// The parts of the gallery's combo boxes: a field for the value, a button
+// with an arrow, rows that show their selection.
+class CComboField : public CItem {
+public:
+    void OnCreateEnd() override {
+        CItem::OnCreateEnd();
+        SetLogfont(FieldFont());
+        SetTextColor(kText);
+        SetTextDrawFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        SetTextDrawBlank(CRect(4, 0, 4, 0));
+        SetDefaultDrawEnable(true);
+    }
+    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
+        CRDibTools::DrawBoxFill(dib, itemRect, kFieldFill, GetColorDepth_f(), clip);
+        CRDibMonoAPI::DrawBoxFrame(dib, itemRect, kFieldFrame, GetColorDepth_f(), clip);
+        CItem::OnDraw(dib, itemRect, clip);
+    }
+};
+
+class CComboButton : public CItem {
+public:
+    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
+        CRDibTools::DrawBoxFill(dib, itemRect, RGB(206, 214, 232), GetColorDepth_f(), clip);
+        CRDibMonoAPI::DrawBoxFrame(dib, itemRect, kFieldFrame, GetColorDepth_f(), clip);
+        // A small downward triangle, one line shorter each row.
+        const CPoint centre = itemRect.CenterPoint();
+        for (int row = 0; row < 4; ++row) {
+            const CRect line(centre.x - 4 + row, centre.y - 2 + row, centre.x + 5 - row, centre.y - 1 + row);
+            CRect visible;
+            if (visible.IntersectRect(line, clip)) CRDibTools::DrawBoxFill(dib, line, kText, 1.0f, visible);
+        }
+    }
+};
+
+// The drop-down's rows: the selected one filled, the one under the cursor tinted.
+class CComboListView : public CItemListView {
+public:
+    void OnDrawListViewElement(CItem* element, CRDib* dib, const CRect& rcItem, const CRect& rcClip) override {
+        const int index = GetElementIndex(element);
+        COLORREF fill = kFieldFill;
+        if (element == GetCursorElement()) fill = RGB(226, 234, 248);
+        if (IsElementSelected(index)) fill = RGB(190, 208, 240);
+        CRDibTools::DrawBoxFill(dib, rcItem, fill, 1.0f, rcClip);
+        CItemListView::OnDrawListViewElement(element, dib, rcItem, rcClip);
+    }
+};
+
+class CComboListBox : public CItemListBox {
+public:
+    CItemListView* NewListView() const override { return new CComboListView; }
+    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
+        CRDibTools::DrawBoxFill(dib, itemRect, kFieldFill, 1.0f, clip);
+        CItemListBox::OnDraw(dib, itemRect, clip);
+    }
+};
+
+class CGalleryComboBox : public CItemComboBox {
+public:
+    CItemListBox* NewListBox() const override { return new CComboListBox; }
+    CItem* NewListButton() const override { return new CComboButton; }
+    CItem* NewTextBox() const override { return new CComboField; }
+    void OnCreateEnd() override {
+        CItemComboBox::OnCreateEnd();
+        SetLogfont(FieldFont());
+        SetTextColor(kText);
+        SetListButtonWidth(20);
+    }
+};
+
 }  // namespace forms_page
 
 using namespace forms_page;
@@ -135,6 +205,7 @@ CFormsPage::~CFormsPage() {
 
 void CFormsPage::Build(CItem& area) {
     BuildEditedFields(area);
+    BuildComboBoxes(area);
     BuildResizable(area);
     BuildNativeRows(area);
 }
@@ -163,7 +234,18 @@ void CFormsPage::BuildEditedFields(CItem& root) {
     age->EnableLButtonDblClk(true);
     age->SetAcceptOnlyNumber(true);
     age->SetLimitText(3);
-    m_status = &AddCaption(root, CRect(20, top + 4, 320, top + 22), L"no edit yet");
+    m_status = &AddCaption(root, CRect(20, top, 320, top + 18), L"no edit yet");
+}
+
+void CFormsPage::BuildComboBoxes(CItem& root) {
+    AddCaption(root, CRect(20, 164, 90, 182), L"Colour");
+    m_colour = &Add<CGalleryComboBox>(root, CRect(96, 160, 300, 184));
+    for (const wchar_t* colour : {L"red", L"amber", L"green", L"blue", L"violet"}) m_colour->AddString(colour, colour);
+    m_colour->SelectString(0);
+    AddCaption(root, CRect(20, 196, 90, 214), L"Fruit");
+    m_fruit = &Add<CGalleryComboBox>(root, CRect(96, 192, 300, 216));
+    m_fruit->SetEditable(true);
+    for (const wchar_t* fruit : {L"apple", L"cherry", L"lemon", L"pear"}) m_fruit->AddString(fruit, fruit);
 }
 
 void CFormsPage::BuildResizable(CItem& root) {
@@ -173,8 +255,8 @@ void CFormsPage::BuildResizable(CItem& root) {
 }
 
 void CFormsPage::BuildNativeRows(CItem& root) {
-    AddCaption(root, CRect(20, 216, 640, 234), L"native edit windows on a scroll view follow its map");
-    auto& view = Add<CRowsView>(root, CRect(20, 240, 640, 380));
+    AddCaption(root, CRect(20, 230, 640, 248), L"native edit windows on a scroll view follow its map");
+    auto& view = Add<CRowsView>(root, CRect(20, 252, 640, 388));
     m_rowsView = &view;
     view.SetMapSize(CSize(620, 296));
     auto& fill = Add<CGalleryBox>(*view.GetMap(), CRect(0, 0, 620, 296), RGB(246, 247, 250));
@@ -221,6 +303,27 @@ void CFormsPage::AddTourSteps(CGalleryTour& tour) {
         t.Type(L"4x27");
     });
     tour.AddStep("forms-number-accepted", [](CGalleryTour& t) { t.Key(VK_RETURN); });
+    // Each step closes the list it opens: a screenshot shows the host
+    // window alone, and the drop-down is a window of its own.
+    tour.AddStep("forms-combo-chosen", [this](CGalleryTour& t) {
+        t.Click(*m_colour->GetListButton());
+        t.Key(VK_DOWN, 3);
+        t.Key(VK_RETURN);
+    });
+    tour.AddStep("forms-combo-keys", [](CGalleryTour& t) {
+        t.Key(VK_UP);  // on the closed list: the selection moves, the value waits for Enter
+        t.Key(VK_RETURN);
+    });
+    tour.AddStep("forms-combo-typed", [this](CGalleryTour& t) {
+        t.Click(*m_fruit->GetTextBox());
+        t.Type(L"kiwi");
+        t.Key(VK_RETURN);
+    });
+    tour.AddStep("forms-combo-list-in-editor", [this](CGalleryTour& t) {
+        t.Click(*m_fruit->GetListButton());
+        t.Key(VK_DOWN);
+        t.Key(VK_RETURN);
+    });
     tour.AddStep("forms-resized", [this](CGalleryTour& t) { t.DragFrom(*m_resizable, 0.99, 0.99, CSize(60, 30)); });
     tour.AddStep("forms-moved", [this](CGalleryTour& t) { t.DragFrom(*m_resizable, 0.5, 0.1, CSize(50, -10)); });
     tour.AddStep("forms-native-scrolled", [this](CGalleryTour& t) {

@@ -1,7 +1,8 @@
 // Forms: labels edited in place with the system's edit control (one by a
 // click, one by a double click that takes digits only, three at most), a
 // box resized by its borders and moved by its title band, and native edit
-// windows that follow the map of a scroll view.
+// windows that follow the map of a scroll view, and two combo boxes: one
+// chosen from its list, one that also takes typed text.
 #pragma once
 
 #include "CGalleryPage.h"
@@ -14,6 +15,7 @@ class CGalleryLabel;
 
 namespace forms_page {
 class CEditedField;
+class CGalleryComboBox;
 class CRowsView;
 class CResizableBox;
 }  // namespace forms_page
@@ -29,6 +31,7 @@ public:
 
 private:
     void BuildEditedFields(CItem& root);
+    void BuildComboBoxes(CItem& root);
     void BuildResizable(CItem& root);
     void BuildNativeRows(CItem& root);
     void Report(const CString& what);
@@ -37,6 +40,8 @@ private:
     forms_page::CEditedField* m_age = nullptr;
     forms_page::CEditedField* m_city = nullptr;
     CGalleryLabel* m_status = nullptr;
+    forms_page::CGalleryComboBox* m_colour = nullptr;
+    forms_page::CGalleryComboBox* m_fruit = nullptr;
     forms_page::CResizableBox* m_resizable = nullptr;
     forms_page::CRowsView* m_rowsView = nullptr;
     std::vector<HWND> m_nativeEdits;

@@ -1,6 +1,7 @@
 #include "pages/CScrollingPage.h"
 
 #include "CGalleryTour.h"
+#include "GalleryControls.h"
 #include "GalleryItems.h"
 
 #include "controls/CItemScrollBar.h"
@@ -26,10 +27,7 @@
 namespace scrolling_page {
 
 constexpr COLORREF kPageFill = RGB(255, 255, 255);
-constexpr COLORREF kTrack = RGB(214, 220, 232);
-constexpr COLORREF kTrackLow = RGB(92, 132, 210);
 constexpr COLORREF kThumb = RGB(52, 70, 110);
-constexpr COLORREF kButton = RGB(190, 198, 214);
 constexpr COLORREF kFrame = RGB(170, 178, 196);
 constexpr COLORREF kText = RGB(40, 44, 56);
 constexpr int kCellColumns = 40, kCellRows = 60;
@@ -40,49 +38,6 @@ constexpr UINT kWrapped = DT_CENTER | DT_WORDBREAK;
 LOGFONTW TextFont() {
     return CGalleryLabel::Font(L"DejaVu Sans", 12);
 }
-
-// A slider on a track, filled up to the thumb, that reports its changes.
-class CValueSlider : public CItemSlider {
-public:
-    using Action = std::function<void()>;
-    void SetOnChange(Action onChange) { m_onChange = std::move(onChange); }
-
-    CItem* NewThumb() override { return new CGalleryBox(kThumb); }
-    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
-        CRDibTools::DrawBoxFill(dib, itemRect, kTrack, GetColorDepth_f(), clip);
-        CItemSlider::OnDraw(dib, itemRect, clip);
-    }
-    void OnDrawLowArea(CRDib* dib, const CPoint& origin, const CRect&, const CRect& lowArea) override {
-        CRect low = lowArea;
-        low.OffsetRect(origin);
-        CRect clip;
-        if (clip.IntersectRect(low, CRect(origin, GetSize()))) CRDibTools::DrawBoxFill(dib, low, kTrackLow, 1.0f, clip);
-    }
-    void OnSliderPositionChanged(bool byUser) override {
-        CItemSlider::OnSliderPositionChanged(byUser);
-        if (m_onChange) m_onChange();
-    }
-
-private:
-    Action m_onChange;
-};
-
-// A scroll bar with a drawn track, thumb and buttons, that reports its changes.
-class CGalleryScrollBar : public CItemScrollBar {
-public:
-    using Action = std::function<void()>;
-    void SetOnChange(Action onChange) { m_onChange = std::move(onChange); }
-
-    CItemSlider* NewSlider() override { return new CValueSlider; }
-    CItem* NewScrollButton(ESCROLLBUTTONKIND) override { return new CGalleryBox(kButton, kFrame); }
-    void OnScrollBarPositionChanged(bool byUser) override {
-        CItemScrollBar::OnScrollBarPositionChanged(byUser);
-        if (m_onChange) m_onChange();
-    }
-
-private:
-    Action m_onChange;
-};
 
 // One cell of the map: its colour, tinted while selected.
 class CCell : public CItem {
@@ -122,15 +77,13 @@ public:
 // A scroll view over the cells: wheel and bars as the view has them, the
 // arrows, Page Up/Down, Home and End scroll it, and the band selects the
 // cells it spans.
-class CCellView : public CItemScrollView {
+class CCellView : public CGalleryScrollView {
 public:
     using Action = std::function<void()>;
     void SetOnChange(Action onChange) { m_onChange = std::move(onChange); }
     int GetSelectedCount() const { return static_cast<int>(m_selected.size()); }
 
-    CItemScrollBar* NewScrollBar(VHMODE) override { return new CGalleryScrollBar; }
     CItem* NewExtentSelect() override { return new CBand; }
-    CItem* NewRightBottomItem() override { return new CGalleryBox(kTrack); }
 
     bool OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override {
         const CRect view = GetViewofMap();
@@ -261,14 +214,14 @@ void CScrollingPage::Build(CItem& area) {
 
 void CScrollingPage::BuildSliders(CItem& root) {
     AddCaption(root, CRect(20, 10, 300, 28), L"sliders: drag, press beside, wheel");
-    m_horizontal = &Add<CValueSlider>(root, CRect(20, 34, 260, 50));
+    m_horizontal = &Add<CGallerySlider>(root, CRect(20, 34, 260, 50));
     m_horizontal->SetMode(CItemSlider::VHMODE_H);
     m_horizontal->SetThumbSize(CSize(12, 16));
-    m_vertical = &Add<CValueSlider>(root, CRect(20, 60, 36, 190));
+    m_vertical = &Add<CGallerySlider>(root, CRect(20, 60, 36, 190));
     m_vertical->SetThumbSize(CSize(16, 12));
     m_vertical->SetRange(0, 50);
     m_vertical->SetMoveValue(5);
-    for (CValueSlider* slider : {m_horizontal, m_vertical}) slider->SetOnChange([this] { ShowValues(); });
+    for (CGallerySlider* slider : {m_horizontal, m_vertical}) slider->SetOnChange([this] { ShowValues(); });
     m_sliderValues = &Add<CGalleryLabel>(root, CRect(50, 60, 300, 80), L"", TextFont(), kText,
                                          DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }

@@ -10,10 +10,10 @@
 #include "CGalleryPage.h"
 
 class CGalleryLabel;
+class CGallerySlider;
 class CItemScrollBar;
 
 namespace scrolling_page {
-class CValueSlider;
 class CCellView;
 class CDragSource;
 class CDropTarget;
@@ -36,8 +36,8 @@ private:
     void BuildDragAndDrop(CItem& root);
     void ShowValues();
 
-    scrolling_page::CValueSlider* m_horizontal = nullptr;
-    scrolling_page::CValueSlider* m_vertical = nullptr;
+    CGallerySlider* m_horizontal = nullptr;
+    CGallerySlider* m_vertical = nullptr;
     CItemScrollBar* m_scrollBar = nullptr;
     CGalleryLabel* m_sliderValues = nullptr;
     CGalleryLabel* m_scrollBarValue = nullptr;

@@ -506,3 +506,41 @@ TEST(BitBlt, SourceCopyNeedsASourceDc) {
 }
 
 }  // namespace
+
+// An unscaled copy whose source reaches past the image on one side or
+// another: every filter copies the image's pixels one for one and leaves the
+// destination pixels without a source alone, at each source depth.
+struct UnscaledCase {
+    const char* name;
+    int srcX, srcY;  // the 6x6 source rectangle's corner over the 4x4 image
+};
+
+class StretchUnscaledTest : public ::testing::TestWithParam<std::tuple<UnscaledCase, int, int>> {};
+
+TEST_P(StretchUnscaledTest, CopiesTheImagePixelsOneForOne) {
+    const auto& [c, bits, mode] = GetParam();
+    SourceDib source(4, 4, bits, true);  // top-down: source rows counted from the top
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) source.Set(x, y, RGB(8 + 40 * x, 16 + 40 * y, 200));
+    DibCanvas canvas(8, 8, 32, true, RGB(1, 2, 3));
+    SetStretchBltMode(canvas.Dc(), mode);
+    StretchDIBits(canvas.Dc(), 1, 1, 6, 6, c.srcX, c.srcY, 6, 6, source.Bits(), source.Info(), DIB_RGB_COLORS,
+                  SRCCOPY);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const int sx = x - 1 + c.srcX, sy = y - 1 + c.srcY;
+            const bool inside = x >= 1 && x < 7 && y >= 1 && y < 7 && sx >= 0 && sx < 4 && sy >= 0 && sy < 4;
+            const COLORREF expected = inside ? RGB(8 + 40 * sx, 16 + 40 * sy, 200) : RGB(1, 2, 3);
+            ASSERT_EQ(canvas.Pixel(x, y), expected) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, StretchUnscaledTest,
+    ::testing::Combine(::testing::Values(UnscaledCase{"Inside", 0, 0}, UnscaledCase{"PastTopLeft", -2, -1},
+                                         UnscaledCase{"PastBottomRight", 1, 2}, UnscaledCase{"Beyond", 5, 0}),
+                       ::testing::Values(24, 32), ::testing::Values(COLORONCOLOR, HALFTONE)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::to_string(std::get<1>(info.param)) + "_" +
+               std::to_string(std::get<2>(info.param));
+    });

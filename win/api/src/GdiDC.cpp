@@ -144,7 +144,7 @@ bool DeviceContext::Restore(int savedDc) {
     const int count = static_cast<int>(m_saved.size());
     const int level = savedDc < 0 ? count + savedDc + 1 : savedDc;
     if (savedDc == 0 || level < 1 || level > count) return false;
-    State restored = m_saved[static_cast<size_t>(level - 1)];
+    State restored = std::move(m_saved[static_cast<size_t>(level - 1)]);  // dropped with the levels above
     m_saved.resize(static_cast<size_t>(level - 1));
     Retarget(m_state, restored);
     m_state = std::move(restored);

@@ -263,6 +263,27 @@ void CopyNearest(const Canvas& canvas, const StretchRequest& request, const Piec
     }
 }
 
+// A copy at scale 1, unmirrored: destination pixel i takes source pixel
+// start + i, which every filter agrees on, so the axis tables (two
+// allocations and a pass per pixel) are not built. This is the copy of every
+// off-screen bitmap to its window.
+void CopyUnscaled(const Canvas& canvas, const StretchRequest& request, const Piece& piece) {
+    const RECT& src = request.sourceRect;
+    const int x0 = std::max(piece.x0, -src.left), x1 = std::min(piece.x1, request.source.width - src.left);
+    const int y0 = std::max(piece.y0, -src.top), y1 = std::min(piece.y1, request.source.height - src.top);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int width = x1 - x0;
+    const int x = request.destRect.left + x0;
+    std::vector<uint32_t> staging;
+    for (int j = y0; j < y1; ++j) {
+        const int y = request.destRect.top + j;
+        if (CopyRowDirect(canvas, x, y, request.source, src.left + x0, src.top + j, width)) continue;
+        staging.resize(static_cast<size_t>(width));
+        ReadSourceRow(request.source, src.top + j, src.left + x0, width, staging.data());
+        StoreRow(canvas, x, y, staging.data(), width);
+    }
+}
+
 // Horizontally filtered source rows (three channels, weights still applied)
 // kept while the destination rows that need them are produced.
 class FilteredRows {
@@ -410,11 +431,17 @@ void StretchImage(const Canvas& canvas, const ClipRects& clip, const StretchRequ
     const int sourceHeight = src.bottom - src.top;
     if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
     Filter filter = FilterFor(request.mode);
+    const bool unscaled = destWidth == sourceWidth && destHeight == sourceHeight && !request.mirrorX &&
+                          !request.mirrorY;
     for (const RECT& clipRect : clip) {
         const RECT area = IntersectRects(IntersectRects(clipRect, dest), canvas.Bounds());
         if (IsRectEmptyOf(area)) continue;
         const Piece piece{area, area.left - dest.left, area.right - dest.left, area.top - dest.top,
                           area.bottom - dest.top};
+        if (unscaled) {
+            CopyUnscaled(canvas, request, piece);
+            continue;
+        }
         const AxisTable cols = BuildAxis(src.left, sourceWidth, destWidth, request.mirrorX, filter, piece.x0,
                                          piece.x1, request.source.width);
         const AxisTable rows = BuildAxis(src.top, sourceHeight, destHeight, request.mirrorY, filter, piece.y0,

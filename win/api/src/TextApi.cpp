@@ -9,6 +9,7 @@
 // under the font engine's lock.
 #include "internal/FontEngine.h"
 #include "internal/GdiDC.h"
+#include "internal/TextCache.h"
 #include "internal/TextLayout.h"
 
 #include <algorithm>
@@ -59,11 +60,26 @@ void DrawGlyphs(FontRealization& font, const ShapedText& shaped, const PlacedTex
     }
 }
 
+// The same, for glyphs whose boxes are known: one wholly outside the clip
+// is not even looked up.
+void DrawCachedGlyphs(FontRealization& font, const std::vector<CachedGlyph>& glyphs, int originX, int baselineY,
+                      const TextTarget& target) {
+    const RECT bounds = ClipBounds(target.clip);
+    for (const CachedGlyph& cached : glyphs) {
+        const RECT& box = cached.box;
+        if (box.left >= box.right || originX + box.right <= bounds.left || originX + box.left >= bounds.right ||
+            baselineY + box.bottom <= bounds.top || baselineY + box.top >= bounds.bottom)
+            continue;
+        BlendGlyph(target, font.Glyph(cached.glyph), originX + box.left, baselineY + box.top);
+    }
+}
+
 // One line in device space, ready to draw.
 struct DeviceLine {
     FontRealization* font = nullptr;
     const ShapedText* shaped = nullptr;
-    PlacedText placed;
+    const PlacedText* placed = nullptr;
+    const std::vector<CachedGlyph>* glyphs = nullptr;  // with their boxes, when known
     int left = 0;  // device x of the pen origin
     int top = 0;   // device y of the line's cell
     int height = 0;
@@ -83,7 +99,11 @@ void DrawDeviceLine(const DeviceLine& line, const Decorations& decorations, cons
     if (state.bkMode == OPAQUE)
         FillDevice(target, RECT{line.left, line.top, line.left + line.width, line.top + line.height},
                    RgbFromColorref(state.bkColor));
-    DrawGlyphs(*line.font, *line.shaped, line.placed, line.left, line.baseline, target);
+    if (line.glyphs != nullptr) {
+        DrawCachedGlyphs(*line.font, *line.glyphs, line.left, line.baseline, target);
+    } else {
+        DrawGlyphs(*line.font, *line.shaped, *line.placed, line.left, line.baseline, target);
+    }
     const FontMetrics& m = line.font->Metrics();
     if (decorations.underline) {
         const int y = line.baseline + m.underlineOffset;
@@ -97,33 +117,22 @@ void DrawDeviceLine(const DeviceLine& line, const Decorations& decorations, cons
     }
     if (decorations.prefixUnderlines == nullptr) return;
     for (size_t i : *decorations.prefixUnderlines) {
-        if (i + 1 >= line.placed.clusterPen.size()) continue;
-        const int x0 = line.left + PixelsFrom26_6(line.placed.clusterPen[i]);
-        const int x1 = line.left + PixelsFrom26_6(line.placed.clusterPen[i + 1]);
+        if (i + 1 >= line.placed->clusterPen.size()) continue;
+        const int x0 = line.left + PixelsFrom26_6(line.placed->clusterPen[i]);
+        const int x1 = line.left + PixelsFrom26_6(line.placed->clusterPen[i + 1]);
         const int y = line.baseline + m.underlineOffset;
         FillDevice(target, RECT{x0, y, x1, y + m.underlineThickness}, target.color);
     }
 }
 
-// The device font, shaping and position of a logical line whose cell starts
-// at (x, top) with the given logical width and height.
-void PlaceDeviceLine(const DeviceContext& dc, FontRealization& logicalFont, FontRealization& deviceFont,
-                     const LaidOutLine& line, ShapedText& storage, int32_t logicalTabWidth, int x, int top,
-                     int lineHeight, Align align, DeviceLine& out) {
-    const bool sameFont = &logicalFont == &deviceFont;
-    if (sameFont && line.hasShaped) {
-        out.shaped = &line.shaped;
-    } else {
-        ShapeText(deviceFont, line.text, storage);
-        out.shaped = &storage;
-    }
-    const int32_t tabWidth = static_cast<int32_t>(logicalTabWidth * dc.ScaleX());
-    PlaceText(*out.shaped, tabWidth, out.placed);
+// Where a line shaped at the device size goes: its cell starts at (x, top)
+// with the given logical width and height.
+void PositionDeviceLine(const DeviceContext& dc, FontRealization& deviceFont, int logicalWidth, int x, int top,
+                        int lineHeight, Align align, DeviceLine& out) {
     out.font = &deviceFont;
-    out.width = PixelsFrom26_6(out.placed.clusterPen.back());
     // Alignment keeps its anchor: the device width may differ a little from
     // the scaled logical width (hinting at the device size).
-    const double scaledWidth = line.width * dc.ScaleX();
+    const double scaledWidth = logicalWidth * dc.ScaleX();
     int adjust = 0;
     if (align == Align::Center) adjust = RoundToPixel((scaledWidth - out.width) / 2.0);
     if (align == Align::Right) adjust = RoundToPixel(scaledWidth - out.width);
@@ -132,6 +141,48 @@ void PlaceDeviceLine(const DeviceContext& dc, FontRealization& logicalFont, Font
     out.height = RoundToPixel(lineHeight * dc.ScaleY());
     const FontMetrics& m = deviceFont.Metrics();
     out.baseline = out.top + (out.height - m.height) / 2 + m.ascent;
+}
+
+// The device shaping (reusing the logical one when the fonts are one) and
+// placement of a logical line.
+void ShapeDeviceLine(const DeviceContext& dc, FontRealization& logicalFont, FontRealization& deviceFont,
+                     const LaidOutLine& line, int32_t logicalTabWidth, ShapedText& storage, PlacedText& placed,
+                     const ShapedText*& shaped) {
+    const bool sameFont = &logicalFont == &deviceFont;
+    if (sameFont && line.hasShaped) {
+        shaped = &line.shaped;
+    } else {
+        ShapeText(deviceFont, line.text, storage);
+        shaped = &storage;
+    }
+    const int32_t tabWidth = static_cast<int32_t>(logicalTabWidth * dc.ScaleX());
+    PlaceText(*shaped, tabWidth, placed);
+}
+
+// The device font, shaping and position of a logical line whose cell starts
+// at (x, top) with the given logical width and height.
+void PlaceDeviceLine(const DeviceContext& dc, FontRealization& logicalFont, FontRealization& deviceFont,
+                     const LaidOutLine& line, ShapedText& storage, PlacedText& placed, int32_t logicalTabWidth,
+                     int x, int top, int lineHeight, Align align, DeviceLine& out) {
+    ShapeDeviceLine(dc, logicalFont, deviceFont, line, logicalTabWidth, storage, placed, out.shaped);
+    out.placed = &placed;
+    out.width = PixelsFrom26_6(placed.clusterPen.back());
+    PositionDeviceLine(dc, deviceFont, line.width, x, top, lineHeight, align, out);
+}
+
+// The line's glyphs with where each one's pixels lie from the pen origin
+// and the baseline, as DrawGlyphs places them.
+std::vector<CachedGlyph> CachedGlyphs(FontRealization& font, const ShapedText& shaped, const PlacedText& placed) {
+    std::vector<CachedGlyph> glyphs(shaped.glyphs.size());
+    for (size_t g = 0; g < glyphs.size(); ++g) {
+        glyphs[g].glyph = shaped.glyphs[g];
+        const GlyphBitmap& bitmap = font.Glyph(shaped.glyphs[g]);
+        if (bitmap.width <= 0 || bitmap.height <= 0) continue;
+        const int x = PixelsFrom26_6(placed.glyphX[g]) + bitmap.left;
+        const int y = -PixelsFrom26_6(shaped.glyphs[g].yOffset) - bitmap.top;
+        glyphs[g].box = RECT{x, y, x + bitmap.width, y + bitmap.height};
+    }
+    return glyphs;
 }
 
 struct DcFonts {
@@ -175,6 +226,53 @@ Align HorizontalAlign(UINT format) {
     return Align::Left;
 }
 
+// The layout of a text for DrawTextW, from the cache when it holds it.
+// Needs the engine lock.
+std::shared_ptr<CachedText> LaidOutText(const DeviceContext& dc, const DcFonts& fonts, std::wstring_view text,
+                                        bool prefixes, const LayoutOptions& options) {
+    TextCacheKey key;
+    key.logical = fonts.logical.get();
+    key.device = fonts.device.get();
+    key.scaleX = dc.ScaleX();
+    key.scaleY = dc.ScaleY();
+    key.options = options;
+    key.prefixes = prefixes;
+    key.text = text;
+    TextCache& cache = TextCache::Instance();
+    const bool cacheable = text.size() <= TextCache::kMaxTextLength;
+    if (cacheable) {
+        if (std::shared_ptr<CachedText> found = cache.Find(key)) return found;
+    }
+    auto entry = std::make_shared<CachedText>();
+    entry->logical = fonts.logical;
+    entry->device = fonts.device;
+    entry->SetText(text);
+    const DisplayText display = PrepareDisplayText(text.data(), text.size(), prefixes);
+    entry->layout = LayoutText(*fonts.logical, display, options);
+    if (cacheable) cache.Store(key, entry);
+    return entry;
+}
+
+// Shapes and places every line of a cached text at the device size, once
+// per entry. Needs the engine lock.
+void MakeDeviceLines(const DeviceContext& dc, CachedText& text, const LayoutOptions& options) {
+    if (text.deviceReady) return;
+    const int32_t tabWidth = options.expandTabs ? TabWidthOf(text.logical->Metrics()) : 0;
+    text.lines.resize(text.layout.lines.size());
+    ShapedText storage;
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const LaidOutLine& line = text.layout.lines[i];
+        CachedDeviceLine& device = text.lines[i];
+        const ShapedText* shaped = nullptr;
+        ShapeDeviceLine(dc, *text.logical, *text.device, line, tabWidth, storage, device.placed, shaped);
+        device.logicalWidth = line.width;
+        device.width = PixelsFrom26_6(device.placed.clusterPen.back());
+        device.glyphs = CachedGlyphs(*text.device, *shaped, device.placed);
+    }
+    text.deviceReady = true;
+    TextCache::Instance().Grew(text);
+}
+
 }  // namespace
 
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
@@ -188,7 +286,6 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     DcFonts fonts;
     if (!RealizeFonts(*dc, !calcRect, fonts)) return 0;
 
-    const DisplayText display = PrepareDisplayText(lpchText, length, (format & DT_NOPREFIX) == 0);
     LayoutOptions options;
     options.maxWidth = SpanOf(lprc->left, lprc->right);
     options.singleLine = singleLine;
@@ -196,7 +293,10 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     options.endEllipsis = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
     options.expandTabs = (format & DT_EXPANDTABS) != 0;
     options.externalLeading = (format & DT_EXTERNALLEADING) != 0;
-    const TextLayout layout = LayoutText(*fonts.logical, display, options);
+    const std::shared_ptr<CachedText> text =
+        LaidOutText(*dc, fonts, std::wstring_view(lpchText == nullptr ? L"" : lpchText, length),
+                    (format & DT_NOPREFIX) == 0, options);
+    const TextLayout& layout = text->layout;
 
     if (calcRect) {
         lprc->right = ClampToInt(static_cast<long long>(lprc->left) + layout.width);
@@ -221,21 +321,25 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     target.color = RgbFromColorref(dc->Current().textColor);
     if (target.clip.empty()) return result;
 
+    MakeDeviceLines(*dc, *text, options);
     const LOGFONTW& lf = dc->Current().font->Logfont();
     const Align align = HorizontalAlign(format);
     const long long rectWidth = SpanOf(lprc->left, lprc->right);
-    const int32_t tabWidth = options.expandTabs ? TabWidthOf(fonts.logical->Metrics()) : 0;
-    ShapedText storage;
     DeviceLine deviceLine;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
-        const LaidOutLine& line = layout.lines[i];
+        const CachedDeviceLine& device = text->lines[i];
         int x = lprc->left;
-        if (align == Align::Center) x = ClampToInt(lprc->left + (rectWidth - line.width) / 2);
-        if (align == Align::Right) x = ClampToInt(static_cast<long long>(lprc->right) - line.width);
+        if (align == Align::Center) x = ClampToInt(lprc->left + (rectWidth - device.logicalWidth) / 2);
+        if (align == Align::Right) x = ClampToInt(static_cast<long long>(lprc->right) - device.logicalWidth);
         const int lineTop = ClampToInt(top + static_cast<long long>(i) * layout.lineHeight);
-        PlaceDeviceLine(*dc, *fonts.logical, *fonts.device, line, storage, tabWidth, x, lineTop,
-                        layout.lineHeight, align, deviceLine);
-        Decorations decorations{lf.lfUnderline != 0, lf.lfStrikeOut != 0, &line.underlined};
+        deviceLine.placed = &device.placed;
+        deviceLine.glyphs = &device.glyphs;
+        deviceLine.width = device.width;
+        PositionDeviceLine(*dc, *fonts.device, device.logicalWidth, x, lineTop, layout.lineHeight, align,
+                           deviceLine);
+        const bool underlined = !layout.lines[i].underlined.empty();
+        Decorations decorations{lf.lfUnderline != 0, lf.lfStrikeOut != 0,
+                                underlined ? &layout.lines[i].underlined : nullptr};
         DrawDeviceLine(deviceLine, decorations, *dc, target);
     }
     return result;
@@ -294,8 +398,9 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect,
     line.text = text;
     line.width = width;
     ShapedText storage;
+    PlacedText placed;
     DeviceLine deviceLine;
-    PlaceDeviceLine(*dc, *fonts.logical, *fonts.device, line, storage, 0, left, top, lm.height, align,
+    PlaceDeviceLine(*dc, *fonts.logical, *fonts.device, line, storage, placed, 0, left, top, lm.height, align,
                     deviceLine);
     if (lpDx != nullptr) {
         // Caller-given advances, scaled to the device.
@@ -308,8 +413,8 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect,
         }
         storage = std::move(spaced);
         deviceLine.shaped = &storage;
-        PlaceText(storage, 0, deviceLine.placed);
-        deviceLine.width = PixelsFrom26_6(deviceLine.placed.clusterPen.back());
+        PlaceText(storage, 0, placed);
+        deviceLine.width = PixelsFrom26_6(placed.clusterPen.back());
     }
     const LOGFONTW& lf = state.font->Logfont();
     if (target.canvas.IsDrawable() && !target.clip.empty())

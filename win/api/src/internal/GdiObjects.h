@@ -146,7 +146,7 @@ public:
     std::shared_ptr<T> FindAs(HGDIOBJ handle, GdiKind kind) const {
         std::shared_ptr<GdiObject> object = Find(handle);
         if (!object || object->Kind() != kind) return nullptr;
-        return std::static_pointer_cast<T>(object);
+        return std::static_pointer_cast<T>(std::move(object));  // no second count of the reference
     }
 
 private:
