@@ -590,6 +590,9 @@ CString CItem::GetTypeidNameBody() const {
 // ---- module registry ---------------------------------------------------------------
 
 void CItem::RegistHookModule(CItemHookModule* module) {
+    // Room for two at once: as small an allocation as one needs, and a
+    // control's element (a module that brings another) grows once less.
+    if (m_hookModules.capacity() == 0) m_hookModules.reserve(2);
     m_hookModules.push_back(module);
 }
 
