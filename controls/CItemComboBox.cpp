@@ -454,7 +454,7 @@ void CItemComboBox::RefreshListBox() {
     const CSize just = CItemScrollView::CalcJustScrollViewSize(CSize(width, rowHeight * rows),
                                                                listView->GetScrollViewLayout());
     const CRect blank = m_listBox->GetListViewBlank();
-    const int height = std::clamp(blank.top + blank.bottom + static_cast<int>(just.cy), 1,
+    const int height = std::clamp(static_cast<int>(blank.top + blank.bottom + just.cy), 1,
                                   std::max(1, m_listBoxHeightMax));
     const int top = m_listBoxDirection ? m_listBoxOffset.y - height : GetSize().cy + m_listBoxOffset.y;
     m_popupAnchor->SetRect(CRect(m_listBoxOffset.x, top, m_listBoxOffset.x + width, top + height));
