@@ -49,10 +49,7 @@ CIIButton::CIIButton(CItem* item) : CItemHookModule(item) {
 
 CIIButton::~CIIButton() {
     if (m_alive) *m_alive = false;
-    for (CPeriodic*& periodic : m_periodic) {
-        delete periodic;
-        periodic = nullptr;
-    }
+    m_periodics.reset();
 }
 
 const CString& CIIButton::GetButtonTitle() const {
@@ -68,13 +65,13 @@ void CIIButton::SetButtonTitle(const CString& title) {
 void CIIButton::SetPeriodic(EBUTTONKIND kind, bool clickAfterRepeat) {
     if (!IsKnownKind(kind)) return;
     ReleasePeriodic(kind);
-    m_periodic[kind] = new CPeriodic(GetItem(), clickAfterRepeat);
+    if (!m_periodics) m_periodics = std::make_unique<CPeriodics>();
+    (*m_periodics)[kind] = std::make_unique<CPeriodic>(GetItem(), clickAfterRepeat);
 }
 
 void CIIButton::ReleasePeriodic(EBUTTONKIND kind) {
     if (!IsKnownKind(kind)) return;
-    delete m_periodic[kind];
-    m_periodic[kind] = nullptr;
+    if (m_periodics) (*m_periodics)[kind].reset();
 }
 
 bool CIIButton::IsOperating() const {
@@ -84,11 +81,12 @@ bool CIIButton::IsOperating() const {
 
 CIIButton::CPeriodic* CIIButton::GetpCPeriodic(EBUTTONKIND kind) const {
     if (!IsKnownKind(kind)) return nullptr;
-    return m_periodic[kind];
+    return m_periodics ? (*m_periodics)[kind].get() : nullptr;
 }
 
 void CIIButton::PeriodicStopAll() {
-    for (CPeriodic* periodic : m_periodic) {
+    if (!m_periodics) return;
+    for (const std::unique_ptr<CPeriodic>& periodic : *m_periodics) {
         if (periodic) periodic->Stop();
     }
 }

@@ -15,6 +15,7 @@
 #include "core/ItemsModuleStatics.h"
 #include "messaging/CItemsPeriodicEvent.h"
 
+#include <array>
 #include <memory>
 
 class CIIButton : public CItemHookModule {
@@ -103,7 +104,10 @@ private:
     // OnChangeState on the item, then the item marked for repainting.
     void NotifyStateChanged();
 
-    CPeriodic* m_periodic[kKindCount] = {nullptr, nullptr};
+    // The auto-repeat events, made with the first: most buttons (a list's
+    // elements) never repeat.
+    using CPeriodics = std::array<std::unique_ptr<CPeriodic>, kKindCount>;
+    std::unique_ptr<CPeriodics> m_periodics;
     bool m_pushed = false;
     bool m_clickEnabled = true;
     // Made by the first watch: most buttons (a list's elements) are never watched.
