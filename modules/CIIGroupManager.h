@@ -42,23 +42,23 @@ public:
     // A flag that turns false when its owner is deleted. Code that asks
     // application code a question keeps a watch and checks it afterwards.
     // The flag is made by the first watch: most owners (the elements of a
-    // long list) are never watched.
+    // long list) are never watched, and carry one pointer for it.
     class CLife {
     public:
         CLife() = default;
         CLife(const CLife&) = delete;
         CLife& operator=(const CLife&) = delete;
         ~CLife() {
-            if (m_alive) *m_alive = false;
+            if (m_alive) **m_alive = false;
         }
 
         std::shared_ptr<const bool> Watch() const {
-            if (!m_alive) m_alive = std::make_shared<bool>(true);
-            return m_alive;
+            if (!m_alive) m_alive = std::make_unique<std::shared_ptr<bool>>(std::make_shared<bool>(true));
+            return *m_alive;
         }
 
     private:
-        mutable std::shared_ptr<bool> m_alive;
+        mutable std::unique_ptr<std::shared_ptr<bool>> m_alive;
     };
 
     // The keyboard strategy of DoKeyDown. Subclasses replace CalcNextCursor
