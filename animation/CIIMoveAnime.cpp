@@ -114,7 +114,11 @@ bool CIIMoveAnime::TimerProc(DWORD now, bool& survived) {
     const bool done = elapsed >= DWORD(m_duration);
     const CRect rect = done ? m_path[m_path.GetSize() - 1] : RectAt(elapsed);
     CItem* const item = GetItem();
-    if (rect == item->GetRect()) return done;
+    // Most steps of a slow move leave the rectangle as it is.
+    const CRect& current = item->GetRect();
+    if (rect.left == current.left && rect.top == current.top && rect.right == current.right &&
+        rect.bottom == current.bottom)
+        return done;
     CItemsAnimationLife::CWatch watch(m_life);
     m_settingRect = true;
     item->SetRect(rect);
@@ -125,15 +129,21 @@ bool CIIMoveAnime::TimerProc(DWORD now, bool& survived) {
 
 CRect CIIMoveAnime::RectAt(DWORD elapsed) const {
     const int segments = int(m_path.GetSize() - 1);
-    const int segmentTime = m_duration / segments;
-    // A move shorter than its number of segments has no time per segment.
-    if (segmentTime == 0) return m_path[segments];
-    // Segment and position from one division, so the position never wraps
-    // to 0 before the last segment's end.
-    const int segment = std::min(int(elapsed / DWORD(segmentTime)), segments - 1);
-    const LONGLONG position = LONGLONG(elapsed) - LONGLONG(segment) * segmentTime;
-    // The last segment takes the milliseconds the division left over.
-    const LONGLONG length = segment == segments - 1 ? m_duration - LONGLONG(segment) * segmentTime : segmentTime;
+    // A path of one segment (most moves) is the whole move: no divisions.
+    int segment = 0;
+    LONGLONG position = elapsed;
+    LONGLONG length = m_duration;
+    if (segments > 1) {
+        const int segmentTime = m_duration / segments;
+        // A move shorter than its number of segments has no time per segment.
+        if (segmentTime == 0) return m_path[segments];
+        // Segment and position from one division, so the position never
+        // wraps to 0 before the last segment's end.
+        segment = std::min(int(elapsed / DWORD(segmentTime)), segments - 1);
+        position = LONGLONG(elapsed) - LONGLONG(segment) * segmentTime;
+        // The last segment takes the milliseconds the division left over.
+        length = segment == segments - 1 ? m_duration - LONGLONG(segment) * segmentTime : segmentTime;
+    }
     const CRect& from = m_path[segment];
     const CRect& to = m_path[segment + 1];
     // One ease for the four edges; an edge that stays costs nothing.

@@ -3,8 +3,8 @@
 // and painted) and closing it again, as a press on the list button does.
 // Each reported as the median of 1,000 single runs.
 #include "controls/CItemComboBox.h"
-#include "core/CItem.h"
-#include "host/CItemsWnd.h"
+
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +13,7 @@ namespace {
 class CHost {
 public:
     CHost() {
-        m_wnd.Create(nullptr, CRect(0, 0, 400, 300), WS_POPUP | WS_VISIBLE, 0);
-        m_base.Create(&m_wnd);
-        m_base.SetRect(CRect(0, 0, 400, 300));
-        m_combo.Create(&m_base);
+        m_combo.Create(&m_window.Base());
         m_combo.SetRect(CRect(20, 20, 220, 44));
         for (int i = 0; i < 1000; ++i) {
             CString text;
@@ -24,8 +21,7 @@ public:
             m_combo.AddString(text, text);
         }
         m_combo.SelectString(500);
-        m_wnd.SetFocus();
-        Drain();
+        m_window.Focus();
     }
     CHost(const CHost&) = delete;
     CHost& operator=(const CHost&) = delete;
@@ -36,19 +32,8 @@ public:
         CItemComboBox::CIIComboBoxListButton::GetModule(m_combo.GetListButton())->OnLButtonDown(MK_LBUTTON, CPoint());
     }
 
-    // Handles what opening and closing left in the queue (the paints), as
-    // the message loop would.
-    static void Drain() {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
-
 private:
-    CItemsWnd m_wnd;
-    CItem m_base;
+    CBenchWindow m_window;
     CItemComboBox m_combo;
 };
 
@@ -61,11 +46,11 @@ void BM_ComboBoxDropDown(benchmark::State& state) {
     CHost& host = Host();
     for (auto _ : state) {
         host.PressListButton();
-        CHost::Drain();
+        DrainMessages();
         state.PauseTiming();
         if (!host.Combo().IsListBoxOpened()) state.SkipWithError("the list did not open");
         host.PressListButton();
-        CHost::Drain();
+        DrainMessages();
         state.ResumeTiming();
     }
     if (host.Combo().IsListBoxOpened()) state.SkipWithError("the list did not close");
@@ -76,9 +61,9 @@ void BM_ComboBoxDropDownAndClose(benchmark::State& state) {
     CHost& host = Host();
     for (auto _ : state) {
         host.PressListButton();
-        CHost::Drain();
+        DrainMessages();
         host.PressListButton();
-        CHost::Drain();
+        DrainMessages();
     }
     if (host.Combo().IsListBoxOpened()) state.SkipWithError("the list did not close");
 }

@@ -1,10 +1,10 @@
 // The in-place editor: opening a CIIEditBox to a focused native Edit over
 // its item and closing it again (accepted, the text stored). Reported as the
 // median of 1,000 single runs.
-#include "core/CItem.h"
-#include "host/CItemsWnd.h"
 #include "modules/CIIEditBox.h"
 #include "modules/CIITextBox.h"
+
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,34 +13,19 @@ namespace {
 class CHost {
 public:
     CHost() {
-        m_wnd.Create(nullptr, CRect(0, 0, 400, 300), WS_POPUP | WS_VISIBLE, 0);
-        m_base.Create(&m_wnd);
-        m_base.SetRect(CRect(0, 0, 400, 300));
-        m_item.Create(&m_base);
+        m_item.Create(&m_window.Base());
         m_item.SetRect(CRect(20, 20, 220, 44));
         m_editBox = CIIEditBox::CreateModule(&m_item);
         CIITextBox::GetModule(&m_item)->SetText(L"a label edited in place");
-        m_wnd.SetFocus();
-        Drain();
+        m_window.Focus();
     }
     CHost(const CHost&) = delete;
     CHost& operator=(const CHost&) = delete;
 
     CIIEditBox& EditBox() { return *m_editBox; }
 
-    // Handles what opening and closing left in the queue (paints, the
-    // edit's posted end), as the message loop would.
-    static void Drain() {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
-
 private:
-    CItemsWnd m_wnd;
-    CItem m_base;
+    CBenchWindow m_window;
     CItem m_item;
     CIIEditBox* m_editBox = nullptr;
 };
@@ -55,7 +40,7 @@ void BM_EditBoxOpenAndClose(benchmark::State& state) {
     for (auto _ : state) {
         host.EditBox().ShowEditBox();
         host.EditBox().EndEditBox(true);
-        CHost::Drain();
+        DrainMessages();
     }
     if (host.EditBox().IsShowEditBox()) state.SkipWithError("the editor did not close");
 }

@@ -623,10 +623,12 @@ private:
     int m_number;
 };
 
-class CRowList : public CItemListViewFreeHeight {
+// A list of List whose element number N is a Row made with N.
+template <class List, class Row>
+class CNumberedRows : public List {
 public:
-    ~CRowList() override { Destroy(); }
-    CItem* NewElement(int index, void*) override { return new CRowElement(index); }
+    ~CNumberedRows() override { this->Destroy(); }
+    CItem* NewElement(int index, void*) override { return new Row(index); }
 };
 
 // A report row that draws "Row N" in its text column.
@@ -642,11 +644,8 @@ private:
     int m_number;
 };
 
-class CReportRowList : public CItemListView {
-public:
-    ~CReportRowList() override { Destroy(); }
-    CItem* NewElement(int index, void*) override { return new CReportRowElement(index); }
-};
+using CRowList = CNumberedRows<CItemListViewFreeHeight, CRowElement>;
+using CReportRowList = CNumberedRows<CItemListView, CReportRowElement>;
 
 struct CListFigures {
     double setupMs, firstFrameMs, pageScrollMs, rssMb;

@@ -81,13 +81,14 @@ public:
         column->m_rememberedIn = m_serial;
         m_before.push_back(CBefore{column->m_observed, StartNumberOf(column->GetItem())});
     }
-    // Before the first change of the columns' order: the numbers they had
-    // when the scope began.
+    // Before the first change of the columns' order: the order they had
+    // when the scope began (looked up only for columns that change later).
     void KeepStartOrder() {
         if (m_orderKept) return;
         m_orderKept = true;
-        for (INT_PTR i = 0; i < m_header->m_columns.GetSize(); ++i)
-            m_startNumbers[m_header->m_columns[i]] = static_cast<int>(i);
+        const CItemPtrArray& columns = m_header->m_columns;
+        m_startOrder.reserve(static_cast<size_t>(columns.GetSize()));
+        for (INT_PTR i = 0; i < columns.GetSize(); ++i) m_startOrder.push_back(columns[i]);
     }
 
 private:
@@ -96,8 +97,11 @@ private:
         int startNumber;
     };
 
-    int StartNumberOf(const CItem* column) const {
+    int StartNumberOf(const CItem* column) {
         if (!m_orderKept) return m_header->ColumnName2No(column->GetName());
+        if (m_startNumbers.empty()) {
+            for (size_t i = 0; i < m_startOrder.size(); ++i) m_startNumbers[m_startOrder[i]] = static_cast<int>(i);
+        }
         const auto found = m_startNumbers.find(column);
         return found == m_startNumbers.end() ? -1 : found->second;
     }
@@ -121,7 +125,8 @@ private:
     int m_serial = 0;
     std::vector<CBefore> m_before;
     bool m_orderKept = false;
-    std::unordered_map<const CItem*, int> m_startNumbers;
+    std::vector<const CItem*> m_startOrder;
+    std::unordered_map<const CItem*, int> m_startNumbers;  // made from m_startOrder when first asked
 };
 
 // ---- batches ------------------------------------------------------------------------
@@ -626,6 +631,21 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     return true;
 }
 
+bool CItemColumnHeader::TakeRepeatedColumnsOut(const CStringArray& names, CStringArray& unique) const {
+    // Names of columns are told apart by their numbers, without a set of
+    // strings; a list with other names takes the general way.
+    std::vector<char> listed(m_columns.GetSize(), 0);
+    INT_PTR first = 0;
+    for (; first < names.GetSize(); ++first) {
+        const int number = ColumnName2No(names[first]);
+        if (number < 0) return TakeRepeatedNamesOut(names, unique);
+        if (listed[number]) break;
+        listed[number] = 1;
+    }
+    if (first == names.GetSize()) return false;
+    return TakeRepeatedNamesOut(names, unique);
+}
+
 void CItemColumnHeader::EraseName(const CString& name) {
     const auto found = m_nameMap.find(Key(name));
     if (found != m_nameMap.end()) m_nameMap.erase(found);
@@ -659,7 +679,7 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
     if (insertIndex < 0 || insertIndex > count) return false;
     if (requested.GetSize() == 0) return true;
     CStringArray unique;
-    const CStringArray& names = TakeRepeatedNamesOut(requested, unique) ? unique : requested;
+    const CStringArray& names = TakeRepeatedColumnsOut(requested, unique) ? unique : requested;
 
     const CItemRegistryWatch watch(this);
     bool permit = true;
@@ -877,11 +897,11 @@ bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
 
 bool CItemColumnHeader::SetColumnInfo(const CArrayColumnInfoLow& infos) {
     CStatusScope scope(this);
-    {
-        // One layout for all records, not one for each.
-        CAfterRefresh batch(this);
-        for (INT_PTR i = infos.GetSize() - 1; i >= 0; --i) SetColumnInfo(infos[i]);
-    }
+    // One layout for the records and the order together, not one for each
+    // record nor one before the reorder and one after: the columns move
+    // once, and the status report follows.
+    CAfterRefresh batch(this);
+    for (INT_PTR i = infos.GetSize() - 1; i >= 0; --i) SetColumnInfo(infos[i]);
     CStringArray names;
     names.SetSize(infos.GetSize());
     for (INT_PTR i = 0; i < infos.GetSize(); ++i) names[i] = infos[i].strName;

@@ -379,6 +379,9 @@ private:
     void RenumberFrom(int first);
     void SetWidthOf(int number, int width);
     void EraseName(const CString& name);
+    // As TakeRepeatedNamesOut (the first entry of each name, in order, when
+    // a name is listed again), quicker for names of columns.
+    bool TakeRepeatedColumnsOut(const CStringArray& names, CStringArray& unique) const;
     void EndColumnDrag();
     // Column drag steps, for the column module that holds the capture.
     void DragColumnMove(CIIColumn* column, const CPoint& point);

@@ -238,6 +238,9 @@ public:
     CItemsWnd* GetItemsWnd() const { return m_itemsWnd; }
     CItem* GetParentItem() const { return m_parent; }
     // Bottom to top: drawing runs first to last, hit testing last to first.
+    // The array is as it is at the call: a child removed afterwards (other
+    // than the topmost) leaves its entry null until the next call, so a loop
+    // that removes children asks again each time round.
     const CItemPtrArray& GetChildItems() const { return Children(); }
     // Drawn from a process-wide 16-bit counter at construction. The counter
     // wraps after 65,536 constructions, so the pair (pointer, serial) that
@@ -933,7 +936,6 @@ private:
         int m_longest = 0;
         bool m_orderByTop = true;
         bool m_orderValid = false;
-        size_t m_lastMoved = 0;  // where the last moved child was found
 
         // Takes the starts from the rectangles and sorts by (start, entry).
         void SortOrder();
@@ -956,9 +958,8 @@ private:
     // with many children (a scrolled map) does not walk them all.
     bool HasChildNotifiedOfParentRect() const;
     static constexpr signed char kChildWantsParentRectUnknown = -1;
-    // A child's new rectangle, written into the table when the child is
-    // found at once (near the last one moved, or among the topmost);
-    // otherwise the table is rebuilt when next used.
+    // A child's new rectangle, written into the table at the child's slot:
+    // moving any child, in any order, keeps the table.
     void NoteChildRectChanged(const CItem* child) const;
     // The table (which must be valid) with its order made.
     const CChildHitTable& GetOrderedChildTable() const;

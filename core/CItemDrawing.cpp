@@ -5,10 +5,17 @@
 
 #include "host/CItemsWnd.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <vector>
 
 bool CItem::GetVisiblePart(CRect& rect) const {
+    // Near the base item the climb is a few steps, cheaper than keeping the
+    // window's path up to date (an animation step invalidates items under
+    // one parent after another); deeper items follow the path.
+    constexpr unsigned kClimbedDepth = 8;
+    if (m_depth <= kClimbedDepth) return GetVisiblePartByClimbing(rect);
     const CVisiblePartCache::CEntry* entry = GetVisiblePartEntry();
     if (!entry) return GetVisiblePartByClimbing(rect);
     const CRect& clip = entry->clip;
@@ -123,8 +130,9 @@ void CItem::ForgetVisiblePart() const {
 const CItem::CVisiblePartCache::CEntry* CItem::GetVisiblePartEntry() const {
     if (!m_itemsWnd || !m_itemsWnd->GetpCItemBase()) return nullptr;
     CVisiblePartCache& cache = m_itemsWnd->GetVisiblePartCache(Badge());
-    // Up to the nearest item with an entry, or the base item.
-    std::vector<const CItem*> climbed;
+    // Up to the nearest item with an entry, or the base item; the items
+    // climbed are noted on the stack, not in a list made for each call.
+    boost::container::small_vector<const CItem*, 16> climbed;
     const CItem* known = this;
     while (!cache.Find(known)) {
         if (!known->m_parent) {

@@ -62,7 +62,6 @@ const CItem::CChildHitTable& CItem::GetChildHitTable() const {
     }
     table.m_valid = true;
     table.m_orderValid = false;
-    table.m_lastMoved = 0;
     ++table.m_builds;
     return table;
 }
@@ -82,18 +81,10 @@ LONG ExtentOn(const CRect& rect, bool byTop) {
 void CItem::NoteChildRectChanged(const CItem* child) const {
     if (!m_side || !m_side->m_childHitTable || !m_side->m_childHitTable->m_valid) return;
     CChildHitTable& table = *m_side->m_childHitTable;
-    const size_t count = table.m_children.size();
-    // Layouts move children in order, and a band or a drag moves the topmost
-    // child: both are found at once. Anything else costs a rebuild, as before.
-    constexpr size_t kTopmostLooked = 8;
-    size_t found = count;
-    for (size_t at : {table.m_lastMoved, table.m_lastMoved + 1}) {
-        if (at < count && table.m_children[at].item == child) found = at;
-    }
-    for (size_t n = 0; found == count && n < std::min(count, kTopmostLooked); ++n) {
-        if (table.m_children[count - 1 - n].item == child) found = count - 1 - n;
-    }
-    if (found == count) {
+    // While the table stands, the children array has not changed since it
+    // was built: a child's slot is its entry, whichever child moves.
+    const size_t found = child->m_slotInParent;
+    if (found >= table.m_children.size() || table.m_children[found].item != child) {
         table.m_valid = false;
         return;
     }
@@ -102,7 +93,6 @@ void CItem::NoteChildRectChanged(const CItem* child) const {
     table.m_rects[found] = child->m_rect;
     ++table.m_moves;
     table.m_longest = std::max(table.m_longest, static_cast<int>(ExtentOn(child->m_rect, byTop)));
-    table.m_lastMoved = found;
 }
 
 namespace {

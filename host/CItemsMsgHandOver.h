@@ -69,8 +69,12 @@ public:
 
     // The entries handed over since the last call, oldest first (linked by
     // m_nextHandedOver; the caller owns them).
+    //
+    // The push and this look are sequentially consistent: a poster that
+    // pushes and then reads a flag, against a taker that writes the flag and
+    // then looks here, never both miss the other's write.
     Entry* TakeHandedOver() {
-        if (!m_handedOver.load(std::memory_order_relaxed)) return nullptr;
+        if (!m_handedOver.load(std::memory_order_seq_cst)) return nullptr;
         Entry* newestFirst = m_handedOver.exchange(nullptr, std::memory_order_acquire);
         Entry* oldestFirst = nullptr;
         while (newestFirst) {
@@ -121,7 +125,7 @@ public:
 private:
     static void PushChain(std::atomic<Entry*>& list, Entry* first, Entry* last) {
         last->m_nextHandedOver = list.load(std::memory_order_relaxed);
-        while (!list.compare_exchange_weak(last->m_nextHandedOver, first, std::memory_order_release,
+        while (!list.compare_exchange_weak(last->m_nextHandedOver, first, std::memory_order_seq_cst,
                                            std::memory_order_relaxed)) {
         }
     }

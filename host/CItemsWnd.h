@@ -107,7 +107,7 @@ public:
     public:
         CItem* m_target = nullptr;
         WORD m_targetSerial = 0;  // liveness is checked by pointer and serial
-        DWORD m_sequence = 0;     // the lParam of its window message
+        DWORD m_sequence = 0;     // the lParam of its window message when sent (never 0)
         // Pending only: its queue id, whether it waits in the delayed list
         // or is due (in the ready list), its neighbours among the pending
         // messages of its target and in the ready list.

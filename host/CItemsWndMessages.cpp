@@ -12,7 +12,10 @@
 // so a burst of messages costs the window manager's queue one post, and a
 // waiting window's thread one wake, per batch. The ready list keeps the
 // order in which messages became due, so the posts of one thread arrive in
-// their order.
+// their order. A message that joins a batch whose window message is on its
+// way already rides with it: it may arrive ahead of other window messages
+// posted in between (none of the window's own messages depends on that
+// order).
 //
 // Invariants of the books, all under the message lock once handed-over
 // entries are entered:
@@ -155,14 +158,19 @@ bool CItemsWnd::PostNotify() {
 
 void CItemsWnd::RequestReadyDelivery() {
     // Read first: while one is on its way, a post costs the flag's line only
-    // a read, which the window's thread writes once per batch.
+    // a read, which the window's thread writes once per batch. After a hand
+    // over, the read pairs with DeliverReadyMessages: the flag is written
+    // there before the list is looked at, both sequentially consistent, so
+    // an entry is either taken by that delivery or finds the flag clear.
     if (m_readyDeliveryPosted.load() || m_readyDeliveryPosted.exchange(true)) return;
     // Posted with the lock released, so that the window's thread never
     // waits for a poster busy in the window manager's queue.
     if (PostNotify()) return;
+    m_readyDeliveryPosted = false;
+    // A full queue (the system's has a quota): the generic timer asks again.
+    if (::IsWindow(GetSafeHwnd())) return;
     // The native window is gone: nothing due will ever be delivered.
     CSingleLock lock(&m_messageLock, TRUE);
-    m_readyDeliveryPosted = false;
     AdoptHandedOverLocked();
     DropReadyLocked();
 }
@@ -218,8 +226,9 @@ void CItemsWnd::ProcessGenericTimerEvent() {
             if (!m_pendingMessages.Lookup(delayed.m_queueId, pending)) continue;
             pending->m_inDelayedList = false;
             AppendReadyLocked(pending);
-            due = true;
         }
+        // Also what a post refused earlier left waiting.
+        due = m_readyHead != nullptr;
     }
     if (due) RequestReadyDelivery();
 }
@@ -343,8 +352,8 @@ void CItemsWnd::DeliverReadyMessages() {
 bool CItemsWnd::DeliverTaken(std::unique_ptr<CMsg> msg) {
     // A target that is gone takes its message with it.
     if (!IsCreatedCItem(msg->m_target, msg->m_targetSerial)) {
-        ITEMS_TRACE(MESSAGES, "dropped message %d of entry %u: its item #%u is gone", msg->nMsgID, msg->m_queueId,
-                    msg->m_targetSerial);
+        ITEMS_TRACE(MESSAGES, "dropped message %d of entry %u: its item #%u is gone", msg->nMsgID,
+                    msg->m_queueId, msg->m_targetSerial);
         KeepDeliveredMessage(msg.release());
         return GetSafeHwnd() != nullptr;
     }

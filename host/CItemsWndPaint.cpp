@@ -436,7 +436,16 @@ CItemsWnd::CDeferDraw::CDeferDraw(CItemsWnd& wnd) : m_wnd(&wnd) {
 }
 
 CItemsWnd::CDeferDraw::~CDeferDraw() {
-    if (!m_wnd || m_wnd->m_activeDeferDraw != this) return;
-    m_wnd->m_activeDeferDraw = nullptr;
-    if (m_paintRequested && m_wnd->GetSafeHwnd()) ::InvalidateRect(m_wnd->GetSafeHwnd(), nullptr, TRUE);
+    // The thread's live windows are asked, not the one remembered: a nested
+    // scope or a copy may end after its window, and an assigned scope may
+    // be the active one of a window other than the one it names now.
+    CTypedPtrArray<CPtrArray, CItemsWnd*> windows;
+    GetpCItemsWnds(windows);
+    for (INT_PTR i = 0; i < windows.GetSize(); ++i) {
+        CItemsWnd* wnd = windows.GetAt(i);
+        if (wnd->m_activeDeferDraw != this) continue;
+        wnd->m_activeDeferDraw = nullptr;
+        if (m_paintRequested && wnd->GetSafeHwnd()) ::InvalidateRect(wnd->GetSafeHwnd(), nullptr, TRUE);
+        return;
+    }
 }

@@ -125,6 +125,8 @@ int CRCommonAPI::CEaseAt::Between(int from, int to) const {
     if (m_kind == CKind::kTo) return to;
     if (m_kind == CKind::kLinear) return GetMiddleNum(from, to, m_total, m_part, 0);
     const double distance = from <= to ? double(int64_t(to) - from) : double(int64_t(from) - to);
-    const double share = std::floor(distance * m_eased);
-    return Toward(from, to, uint64_t(std::min(share, distance)));
+    // The product is never negative (the eased share lies in [0, 1]), so the
+    // conversion's cut toward zero is the floor, and cutting after the
+    // bound gives what bounding the floor gives (the distance is whole).
+    return Toward(from, to, uint64_t(int64_t(std::min(distance * m_eased, distance))));
 }

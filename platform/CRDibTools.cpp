@@ -13,24 +13,15 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
+// The row stores are inlined into their loops, where the pieces a row
+// takes are worked out once for all its rows.
+#if defined(__GNUC__)
+#define ITEMS_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define ITEMS_ALWAYS_INLINE inline
+#endif
 
-// The overlap of two rectangles; false when it is empty. An inverted
-// rectangle overlaps nothing.
-bool Overlap(const CRect& a, const CRect& b, CRect& out) {
-    const LONG left = std::max(a.left, b.left);
-    const LONG top = std::max(a.top, b.top);
-    const LONG right = std::min(a.right, b.right);
-    const LONG bottom = std::min(a.bottom, b.bottom);
-    if (left >= right || top >= bottom) return false;
-    // Member by member: this runs for every rectangle drawn, and the CRect
-    // members live out of line.
-    out.left = left;
-    out.top = top;
-    out.right = right;
-    out.bottom = bottom;
-    return true;
-}
+namespace {
 
 BYTE RedOf(COLORREF colour) {
     return static_cast<BYTE>(colour & 0xFF);
@@ -139,7 +130,14 @@ CRDibTools::CColorWriter::CColorWriter(CRDib* dib, COLORREF colour, float opacit
     if (bitsPixel != 16 && bitsPixel != 24 && bitsPixel != 32) return;
     const LONG width = header.biWidth;
     const LONG height = std::abs(header.biHeight);
-    if (!Overlap(clip, CRect(0, 0, width, height), m_clip)) return;
+    // The clip cut to the bitmap, kept in registers until stored.
+    const LONG clipLeft = std::max<LONG>(clip.left, 0), clipTop = std::max<LONG>(clip.top, 0);
+    const LONG clipRight = std::min<LONG>(clip.right, width), clipBottom = std::min<LONG>(clip.bottom, height);
+    if (clipLeft >= clipRight || clipTop >= clipBottom) return;
+    m_clip.left = clipLeft;
+    m_clip.top = clipTop;
+    m_clip.right = clipRight;
+    m_clip.bottom = clipBottom;
 
     m_bytesPixel = bitsPixel / 8;
     m_lineBytes = (bitsPixel * width + 31) / 32 * 4;  // CRDib::CalcLineBytes, without its call
@@ -174,15 +172,19 @@ void CRDibTools::CColorWriter::FillRect(int left, int top, int right, int bottom
 }
 
 void CRDibTools::CColorWriter::FillRect(const CRect& rect) {
-    CRect area;
-    if (!IsDrawable() || !Overlap(rect, m_clip, area)) return;
-    const int count = area.right - area.left;
+    if (!IsDrawable()) return;
+    // Short runs (frames, small cells) are stored from the pattern: the
+    // copies below cost a call each, more than such a run itself. The
+    // overlap stays in registers on the way.
+    const LONG left = std::max(rect.left, m_clip.left), top = std::max(rect.top, m_clip.top);
+    const LONG right = std::min(rect.right, m_clip.right), bottom = std::min(rect.bottom, m_clip.bottom);
+    if (left >= right || top >= bottom) return;
+    const int count = right - left;
     if (m_opacity >= 1.0f && count <= kDirectRunPixels) {
-        // Short runs (frames, small cells) are stored pixel by pixel: the
-        // copies below cost a call each, more than such a run itself.
-        StoreShortRuns(GetpPixel(area.left, area.top), count, area.bottom - area.top);
+        StoreShortRuns(GetpPixel(left, top), count, bottom - top);
         return;
     }
+    const CRect area(left, top, right, bottom);
     if (m_opacity >= 1.0f) {
         // One run is built in the top row; the other rows copy it, which
         // stores 3-byte pixels about as fast as memset stores bytes.
@@ -231,7 +233,7 @@ void CRDibTools::CColorWriter::PreparePattern(uint32_t one) {
 #endif
 }
 
-void CRDibTools::CColorWriter::StorePattern(BYTE* first, std::size_t bytes) const {
+ITEMS_ALWAYS_INLINE void CRDibTools::CColorWriter::StorePattern(BYTE* first, std::size_t bytes) const {
     // Sixteen bytes at a time, then the rest in halving pieces, each from
     // the pattern at its own offset in the run.
     const BYTE* pattern = reinterpret_cast<const BYTE*>(m_pattern.data());

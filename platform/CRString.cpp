@@ -22,10 +22,18 @@ bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t';
 }
 
+bool IsQuotedCharacter(wchar_t c) {
+    return c == L',' || c == L'"' || c == L'\r' || c == L'\n';
+}
+
+// One look at each character: a plain loop, where a search for any of a
+// set of characters would call out once for every character of the field.
 bool NeedsQuotes(std::wstring_view field, bool onlyField) {
     if (field.empty()) return onlyField;
     if (IsBlank(field.front()) || IsBlank(field.back())) return true;
-    return field.find_first_of(L",\"\r\n") != std::wstring_view::npos;
+    for (const wchar_t c : field)
+        if (IsQuotedCharacter(c)) return true;
+    return false;
 }
 
 void AppendQuotedIfNeeded(std::wstring& line, std::wstring_view field, bool onlyField) {
@@ -34,10 +42,15 @@ void AppendQuotedIfNeeded(std::wstring& line, std::wstring_view field, bool only
         return;
     }
     line += L'"';
-    for (wchar_t c : field) {
-        if (c == L'"') line += L'"';
-        line += c;
+    // Runs between quotes in one piece; each quote doubled.
+    size_t run = 0;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != L'"') continue;
+        line.append(field.substr(run, i + 1 - run));
+        line += L'"';
+        run = i + 1;
     }
+    line.append(field.substr(run));
     line += L'"';
 }
 

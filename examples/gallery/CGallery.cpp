@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cmath>
 #include <iterator>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,8 @@ constexpr int kTabWidth = 88;
 constexpr int kScaleWidth = 52;
 constexpr int kButtonHeight = 28;
 constexpr int kGap = 6;
+constexpr int kTabPadding = 4;       // beside a tab's title
+constexpr int kSmallestTabFont = 9;  // pixel height
 
 struct ScaleChoice {
     double rate;
@@ -49,6 +53,42 @@ std::string ShotNameOf(const CString& title) {
         name += static_cast<char>(std::tolower(static_cast<int>(c)));
     }
     return name;
+}
+
+struct CTabLayout {
+    LOGFONTW font;
+    std::vector<int> widths;
+};
+
+// The tabs share `room` (gaps included): all of one width, up to their full
+// width, while every title fits that in the buttons' font; otherwise each
+// as wide as its title needs, in the largest font that lets them all fit,
+// with what is left shared out.
+CTabLayout LayTabsOut(const std::vector<CString>& titles, int room) {
+    const int count = std::max<int>(1, int(titles.size()));
+    const int space = room - (count - 1) * kGap;
+    CTabLayout layout{CGalleryPressable::DefaultFont(), {}};
+    const auto needs = [&titles](const LOGFONTW& font) {
+        std::vector<int> widths;
+        for (const CString& title : titles) widths.push_back(CGalleryPressable::TextWidth(title, font) + 2 * kTabPadding);
+        return widths;
+    };
+    std::vector<int> widths = needs(layout.font);
+    const int equal = std::min(kTabWidth, space / count);
+    if (widths.empty() || *std::max_element(widths.begin(), widths.end()) <= equal) {
+        layout.widths.assign(titles.size(), equal);
+        return layout;
+    }
+    const auto total = [](const std::vector<int>& w) { return std::accumulate(w.begin(), w.end(), 0); };
+    // lfHeight is the negative pixel height of the characters.
+    for (int height = -layout.font.lfHeight; height > kSmallestTabFont && total(widths) > space; --height) {
+        layout.font.lfHeight = -(height - 1);
+        widths = needs(layout.font);
+    }
+    const int left = std::max(0, space - total(widths));
+    for (size_t i = 0; i < widths.size(); ++i) widths[i] += left / count + (int(i) < left % count ? 1 : 0);
+    layout.widths = widths;
+    return layout;
 }
 
 }  // namespace
@@ -81,18 +121,17 @@ void CGallery::CreateNavigation() {
     m_navigation.SetRect(CRect(0, 0, kDesignSize.cx, kNavigationHeight));
     const int top = (kNavigationHeight - kButtonHeight) / 2;
     m_pages = CreateGalleryPages();
-    // The tabs share what the scale choices leave, up to their full width.
-    const int count = std::max<int>(1, int(m_pages.size()));
+    std::vector<CString> titles;
+    for (const auto& page : m_pages) titles.push_back(page->GetTitle());
     const int scalesWidth = int(std::size(kScales)) * (kScaleWidth + kGap);
-    const int tabsWidth = kDesignSize.cx - 2 * kMargin - scalesWidth;
-    const int tabWidth = std::min(kTabWidth, (tabsWidth - (count - 1) * kGap) / count);
+    const CTabLayout tabs = LayTabsOut(titles, kDesignSize.cx - 2 * kMargin - scalesWidth);
     int left = kMargin;
     for (size_t i = 0; i < m_pages.size(); ++i) {
-        m_tabs.push_back(
-            std::make_unique<CGalleryPressable>(m_pages[i]->GetTitle(), kTab, [this, i] { SelectPage(i); }));
+        m_tabs.push_back(std::make_unique<CGalleryPressable>(titles[i], kTab, [this, i] { SelectPage(i); }));
         m_tabs.back()->Create(&m_navigation);
-        m_tabs.back()->SetRect(CRect(left, top, left + tabWidth, top + kButtonHeight));
-        left += tabWidth + kGap;
+        m_tabs.back()->SetFont(tabs.font);
+        m_tabs.back()->SetRect(CRect(left, top, left + tabs.widths[i], top + kButtonHeight));
+        left += tabs.widths[i] + kGap;
     }
     int right = kDesignSize.cx - kMargin;
     for (auto it = std::rbegin(kScales); it != std::rend(kScales); ++it) {

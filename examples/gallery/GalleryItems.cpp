@@ -67,8 +67,28 @@ LOGFONTW CGalleryLabel::Font(const wchar_t* face, int height, int weight, bool i
 // ---- CGalleryPressable ---------------------------------------------------
 
 CGalleryPressable::CGalleryPressable(const CString& text, COLORREF colour, Action action)
-    : m_text(text), m_colour(colour), m_action(std::move(action)) {
+    : m_text(text), m_font(DefaultFont()), m_colour(colour), m_action(std::move(action)) {
     SetLButtonDownMouseCapture(true);
+}
+
+LOGFONTW CGalleryPressable::DefaultFont() {
+    return CGalleryLabel::Font(L"DejaVu Sans", 13, FW_BOLD);
+}
+
+void CGalleryPressable::SetFont(const LOGFONTW& font) {
+    m_font = font;
+    UpdateItem(false);
+}
+
+int CGalleryPressable::TextWidth(const CString& text, const LOGFONTW& font) {
+    HDC dc = ::GetDC(nullptr);
+    if (!dc) return 0;
+    const HGDIOBJ old = ::SelectObject(dc, CPictraTools::GetFont(&font));
+    SIZE size{0, 0};
+    ::GetTextExtentPoint32W(dc, text, text.GetLength(), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return size.cx;
 }
 
 void CGalleryPressable::SetSelected(bool selected) {
@@ -98,10 +118,9 @@ void CGalleryPressable::OnDraw(CRDib* dib, const CRect& itemRect, const CRect& c
         inner.DeflateRect(1, 1);
         CRDibMonoAPI::DrawBoxFrame(dib, inner, kBlack, depth, clip);
     }
-    static const LOGFONTW font = CGalleryLabel::Font(L"DejaVu Sans", 13, FW_BOLD);
     CRect text = itemRect;
     if (m_pressed && m_hovered) text.OffsetRect(1, 1);  // the label sinks with the press
-    CPictraTools::DrawTextW(dib->GetpCDC(), m_text, text, &font, kWhite,
+    CPictraTools::DrawTextW(dib->GetpCDC(), m_text, text, &m_font, kWhite,
                             DT_CENTER | DT_VCENTER | DT_SINGLELINE, &clip);
 }
 

@@ -53,6 +53,12 @@ public:
     bool IsPressed() const { return m_pressed; }
     void SetSelected(bool selected);
     void SetText(const CString& text);
+    const CString& GetText() const { return m_text; }
+    // The label's font: DefaultFont() unless set.
+    void SetFont(const LOGFONTW& font);
+    static LOGFONTW DefaultFont();
+    // How wide the text is in the font, in pixels.
+    static int TextWidth(const CString& text, const LOGFONTW& font);
 
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
     void OnMouseIn(CPoint point, CItem* captured) override;
@@ -66,6 +72,7 @@ private:
     COLORREF CurrentFill() const;
 
     CString m_text;
+    LOGFONTW m_font;
     COLORREF m_colour;
     Action m_action;
     bool m_hovered = false;

@@ -473,6 +473,32 @@ TEST_F(ColumnHeaderTest, GoldenStringsFreezeTheFormat) {
     EXPECT_EQ(record.LoadInfo(), CString(L"n,,ffffffff,7f"));
 }
 
+// Counts the rectangle changes of an item.
+class CRectChanges : public CItemHookModule {
+    ITEMS_HOOK_MODULE_STATICS(CRectChanges)
+public:
+    explicit CRectChanges(CItem* item) : CItemHookModule(item) {}
+    void OnChangedRect() override { ++count; }
+    int count = 0;
+};
+
+TEST_F(ColumnHeaderTest, RestoringAStateMovesEachColumnOnce) {
+    AddColumns({100, 50, 80});
+    Header::CRegulateColumnAnime still(&m_header, false);
+    Header::CArrayColumnInfo infos;
+    m_header.GetAllColumnInfo(infos);
+    infos[0].nWidth = 60;  // P narrower, and R moved to the front
+    CStringArray records;
+    for (int i : {2, 0, 1}) records.Add(infos[i].LoadInfo());
+    const CString state = CRString::StrArray2Csv(records);
+    CRectChanges* q = new CRectChanges(m_header.GetColumn(L"Q"));
+    ASSERT_TRUE(m_header.StoreColumnInfo(state));
+    EXPECT_EQ(Order(), (std::vector<std::wstring>{L"R", L"P", L"Q"}));
+    EXPECT_EQ(Text(ColumnRect(L"Q")), Text(CRect(140, 0, 190, 20)));
+    EXPECT_EQ(q->count, 1) << "the width and the order are laid out together";
+    EXPECT_EQ(m_listener->status.size(), 1u);
+}
+
 TEST_F(ColumnHeaderTest, RoundTripChangesNothingButStillReportsTheOrder) {
     AddColumns({100, 50, 80});
     const CString saved = m_header.LoadColumnInfo();

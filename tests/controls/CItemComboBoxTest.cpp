@@ -171,7 +171,7 @@ TEST_F(ComboBoxTest, ANonEditableTextBoxOpensTheListAndTheKeysChooseInIt) {
     EXPECT_EQ(m_combo->m_reports, std::vector<bool>{true});
 }
 
-enum class Closing { Escape, ListButton, Disable, ClickElsewhere, OtherWindow, Deactivate };
+enum class Closing { Escape, ListButton, Disable, ClickElsewhere, OtherWindow, Deactivate, SystemCommand };
 
 class ComboBoxClosingTest : public ComboBoxTest, public ::testing::WithParamInterface<Closing> {};
 
@@ -203,11 +203,13 @@ TEST_P(ComboBoxClosingTest, ClosingWithoutChoosingChangesNothing) {
         case Closing::Deactivate:
             harness.NativeDeactivate();
             break;
+        case Closing::SystemCommand:
+            m_wnd.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+            break;
     }
     harness.PumpUntilIdle();
     EXPECT_FALSE(m_combo->IsListBoxOpened());
     EXPECT_FALSE(PopupShown());
-    EXPECT_FALSE(m_combo->GetListBox()->GetListView()->GetElement(0)->IsDrawn() && PopupShown());
     EXPECT_EQ(Value(), L"blue");
     if (other.GetSafeHwnd()) other.DestroyWindow();
     m_base.SetEnable(true);
@@ -215,7 +217,8 @@ TEST_P(ComboBoxClosingTest, ClosingWithoutChoosingChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, ComboBoxClosingTest,
                          ::testing::Values(Closing::Escape, Closing::ListButton, Closing::Disable,
-                                           Closing::ClickElsewhere, Closing::OtherWindow, Closing::Deactivate));
+                                           Closing::ClickElsewhere, Closing::OtherWindow, Closing::Deactivate,
+                                           Closing::SystemCommand));
 
 TEST_F(ComboBoxTest, SelectingByProgramReportsNotByTheUserOnlyWhenSomethingChanged) {
     m_combo->SelectKey(L"g");

@@ -40,19 +40,16 @@ public:
     std::function<void()> m_onSelect;
 };
 
-class ListBoxTest : public ItemWindowTest {
+class ListBoxTest : public ListWindowTest {
 protected:
     void SetUp() override {
-        ItemWindowTest::SetUp();
-        m_wnd.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+        ListWindowTest::SetUp();
         box = new CTestListBox;
-        CreateChildren(m_base, {box});
-        box->SetRect(CRect(10, 10, 130, 110));
-        harness.PumpUntilIdle();
+        ShowInWindow(box, CRect(10, 10, 130, 110));
     }
     void TearDown() override {
         delete box;
-        ItemWindowTest::TearDown();
+        ListWindowTest::TearDown();
     }
     void Add(int count) {
         for (int i = 0; i < count; ++i) {

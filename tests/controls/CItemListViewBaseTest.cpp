@@ -59,20 +59,17 @@ public:
     std::vector<int> m_edits;
 };
 
-class ListViewBaseTest : public ItemWindowTest {
+class ListViewBaseTest : public ListWindowTest {
 protected:
     void SetUp() override {
-        ItemWindowTest::SetUp();
-        m_wnd.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+        ListWindowTest::SetUp();
         list = new CGridList;
         deleted = list->m_deleted;
-        CreateChildren(m_base, {list});
-        list->SetRect(CRect(0, 0, 200, 100));
-        harness.PumpUntilIdle();
+        ShowInWindow(list, CRect(0, 0, 200, 100));
     }
     void TearDown() override {
         delete list;
-        ItemWindowTest::TearDown();
+        ListWindowTest::TearDown();
     }
     std::vector<CItem*> Create(int count) {
         CItemPtrArray out;

@@ -26,20 +26,17 @@ public:
     std::vector<int> m_heights;
 };
 
-class ListViewFreeHeightTest : public ItemWindowTest {
+class ListViewFreeHeightTest : public ListWindowTest {
 protected:
     void SetUp() override {
-        ItemWindowTest::SetUp();
-        m_wnd.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+        ListWindowTest::SetUp();
         list = new CItemListViewFreeHeight;
         giver = CHeightGiver::CreateModule(list);
-        CreateChildren(m_base, {list});
-        list->SetRect(CRect(0, 0, 200, 100));
-        harness.PumpUntilIdle();
+        ShowInWindow(list, CRect(0, 0, 200, 100));
     }
     void TearDown() override {
         delete list;
-        ItemWindowTest::TearDown();
+        ListWindowTest::TearDown();
     }
     void Add(std::vector<int> heights) {
         giver->m_heights = heights;

@@ -25,10 +25,15 @@ public:
     void OnListViewColumnResizeAreaDoubleClick(const CString& name, int& width) override {
         if (m_onDoubleClick) m_onDoubleClick(name, width);
     }
+    CItem* NewDynamicColumnElement(CItem* element, const CString& name) const override {
+        if (m_withoutElement == name) return nullptr;
+        return CItemListView::NewDynamicColumnElement(element, name);
+    }
 
     bool m_replaceable = false;
     std::shared_ptr<int> m_deleted = std::make_shared<int>(0);
     std::function<void(const CString&, int&)> m_onDoubleClick;
+    CString m_withoutElement;  // the column that gets no dynamic column element
 };
 
 // Records the column drawing of an element.
@@ -42,19 +47,16 @@ public:
     std::vector<std::pair<std::wstring, CRect>> columns;
 };
 
-class ListViewTest : public ItemWindowTest {
+class ListViewTest : public ListWindowTest {
 protected:
     void SetUp() override {
-        ItemWindowTest::SetUp();
-        m_wnd.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+        ListWindowTest::SetUp();
         list = new CTestListView;
-        CreateChildren(m_base, {list});
-        list->SetRect(CRect(0, 0, 200, 300));
-        harness.PumpUntilIdle();
+        ShowInWindow(list, CRect(0, 0, 200, 300));
     }
     void TearDown() override {
         delete list;
-        ItemWindowTest::TearDown();
+        ListWindowTest::TearDown();
     }
     void Create(int count) {
         CItemPtrArray out;
@@ -485,6 +487,23 @@ TEST_F(ListViewColumnsTest, DynamicColumnElementsFollowTheirColumnsThroughReorde
     }
 }
 
+TEST_F(ListViewColumnsTest, AColumnThatGotNoElementIsAskedForAgainAtTheNextDraw) {
+    list->m_withoutElement = L"b";
+    list->SetDynamicElement(true);
+    Create(3);
+    harness.PumpUntilIdle();
+    CItem* dynamicElement = CItemListViewBase::GetDynamicElementFromElement(list->GetElement(0));
+    ASSERT_NE(dynamicElement, nullptr);
+    EXPECT_EQ(LV::GetDynamicColumnElementFromDynamicElement(dynamicElement, L"b"), nullptr);
+    EXPECT_NE(LV::GetDynamicColumnElementFromDynamicElement(dynamicElement, L"c"), nullptr);
+    list->m_withoutElement.Empty();
+    list->GetMap()->UpdateItem(false);
+    harness.PumpUntilIdle();
+    CItem* b = LV::GetDynamicColumnElementFromDynamicElement(dynamicElement, L"b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetRect(), CRect(50, 0, 120, 20));
+}
+
 TEST_F(ListViewColumnsTest, OnlyColumnElementsGiveAnElementNumber) {
     list->SetDynamicElement(true);
     Create(3);
@@ -586,6 +605,22 @@ TEST_F(SharedHeaderTest, BothFollowItsColumnsAndDestroyingOneDetachesOnlyIt) {
     ASSERT_TRUE(header->SetColumnWidth(L"a", 250));
     harness.Advance(500);
     EXPECT_EQ(second->GetElement(2)->GetRect().Width(), 300) << "no narrower than the view";
+}
+
+TEST_F(SharedHeaderTest, BothFollowItsReorders) {
+    ASSERT_TRUE(header->AddColumn(L"b"));
+    ASSERT_TRUE(header->SetColumnWidth(L"b", 30));
+    CStringArray moved;
+    moved.Add(L"b");
+    ASSERT_TRUE(header->ReplaceColumnOrder(0, moved));
+    harness.Advance(500);
+    for (CTestListView* list : {first, second}) {
+        CItemListViewColumnInfo a;
+        ASSERT_TRUE(list->GetColumnInfo(L"a", a, LV::VIEWMODE_REPORT));
+        EXPECT_EQ(a.nNumber, 1);
+        EXPECT_EQ(a.rect.left, 30);
+        EXPECT_EQ(list->GetElement(0)->GetRectResult().Width(), 430) << "as wide as the columns";
+    }
 }
 
 TEST_F(SharedHeaderTest, AHeaderDeletedFirstLeavesNoListViewPointingAtIt) {

@@ -207,6 +207,56 @@ TEST_F(ItemDrawingTest, AmongManyChildrenThoseMeetingTheClipAreDrawnInStackingOr
     parent.Destroy();
 }
 
+// Children standing in a row or a column are drawn by finding where the clip
+// begins among them; whatever the arrangement, exactly the children that meet
+// the clip are drawn, in their order.
+TEST_F(ItemDrawingTest, ExactlyTheChildrenMeetingTheClipAreDrawnInEveryArrangement) {
+    const struct {
+        const char* name;
+        std::function<CRect(int)> place;  // child n of 10
+    } arrangements[] = {
+        {"row", [](int n) { return CRect(10 * n, 0, 10 * n + 10, 20); }},
+        {"column", [](int n) { return CRect(0, 10 * n, 20, 10 * n + 10); }},
+        {"row right to left", [](int n) { return CRect(90 - 10 * n, 0, 100 - 10 * n, 20); }},
+        {"row with gaps and equal edges", [](int n) { return CRect(12 * (n / 2), 0, 12 * (n / 2) + 5 + n % 2, 9); }},
+        {"row under one wide child", [](int n) { return n == 9 ? CRect(0, 0, 100, 20) : CRect(10 * n, 0, 10 * n + 10, 20); }},
+        {"staircase", [](int n) { return CRect(10 * n, 10 * n, 10 * n + 15, 10 * n + 15); }},
+        {"scattered", [](int n) { return CRect((n * 37) % 90, (n * 53) % 90, (n * 37) % 90 + 10, (n * 53) % 90 + 10); }},
+    };
+    const CRect clips[] = {CRect(0, 0, 100, 100), CRect(25, 0, 47, 100), CRect(0, 25, 100, 47), CRect(35, 35, 36, 36),
+                           CRect(95, 95, 100, 100), CRect(-50, -50, 0, 0)};
+    for (const auto& arrangement : arrangements) {
+        CEventLog log;
+        CRecordingItem parent("P", &log);
+        std::vector<std::unique_ptr<CRecordingItem>> children;
+        CreateChildren(m_base, {&parent});
+        parent.SetRect(CRect(0, 0, 100, 100));
+        for (int n = 0; n < 10; ++n) {
+            children.push_back(std::make_unique<CRecordingItem>("K" + std::to_string(n), &log));
+            CreateChildren(parent, {children.back().get()});
+            children.back()->SetRect(arrangement.place(n));
+        }
+        for (const CRect& clip : clips) {
+            SCOPED_TRACE(testing::Message() << arrangement.name << ", clip " << clip.left << "," << clip.top << ","
+                                            << clip.right << "," << clip.bottom);
+            std::vector<std::string> expected{"P:OnDraw"};
+            for (int n = 0; n < 10; ++n) {
+                CRect meet;
+                if (meet.IntersectRect(arrangement.place(n), clip)) expected.push_back("K" + std::to_string(n) + ":OnDraw");
+            }
+            log.clear();
+            CRect parentClip;
+            if (!parentClip.IntersectRect(clip, CRect(0, 0, 100, 100))) continue;
+            CItemsTestPeer::Draw(parent, CRect(0, 0, 100, 100), parentClip);
+            std::vector<std::string> draws;
+            for (const std::string& entry : DrawEvents(log))
+                if (entry.find("AfterChildDraw") == std::string::npos) draws.push_back(entry);
+            EXPECT_EQ(draws, expected);
+        }
+        children.clear();
+    }
+}
+
 TEST_F(ItemDrawingTest, DefaultFrameUsesTheTextColourAndHalfTheDepthWhenDisabled) {
     m_base.SetDefaultDrawEnable(false);
     m_base.SetTextColor(RGB(200, 200, 200));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -351,6 +352,17 @@ TEST_F(ItemTreeTest, ChildrenRemovedInAnyOrderLeaveTheRestInOrderForEveryReader)
             }
         }
         expectAsModel("after the removals");
+
+        // Children moved in no order, with the hit table built: each move is
+        // written into the table at the child's place.
+        std::mt19937 random(static_cast<unsigned>(model.size()));
+        std::vector<CItem*> moved = model;
+        std::shuffle(moved.begin(), moved.end(), random);
+        for (CItem* child : moved) {
+            const int left = static_cast<int>(random() % 380);
+            child->SetRect(CRect(left, 0, left + 4 + static_cast<int>(random() % 30), 20));
+        }
+        expectAsModel("after moving the rest");
 
         // A restack by delta, a new child on top and one more removal.
         CItem* const lowered = model.back();

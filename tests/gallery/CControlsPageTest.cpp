@@ -4,6 +4,7 @@
 #include "pages/CControlsPage.h"
 
 #include "GalleryItems.h"
+#include "support/GalleryPageTestSupport.h"
 
 #include "controls/CItemButton.h"
 #include "controls/CItemCheckBox.h"
@@ -56,24 +57,8 @@ std::string ShownName(const CItem* item) {
     return "unnamed";
 }
 
-class ControlsPageTest : public winapi::harness::HeadlessTest {
+class ControlsPageTest : public GalleryPageTest<CControlsPage> {
 protected:
-    void SetUp() override {
-        m_wnd.Create(nullptr, CRect(0, 0, 680, 420), WS_POPUP, 0);
-        ASSERT_NE(m_wnd.GetSafeHwnd(), nullptr);
-        ASSERT_TRUE(m_area.Create(&m_wnd));
-        m_area.SetRect(CRect(0, 0, 660, 398));
-        m_page.Build(m_area);
-        m_wnd.ShowWindow(SW_SHOW);
-        m_wnd.SetFocus();
-        harness.PumpUntilIdle();
-    }
-    void TearDown() override {
-        m_page.DestroyItems();
-        m_area.Destroy();
-        if (m_wnd.GetSafeHwnd()) m_wnd.DestroyWindow();
-    }
-
     CItem& Named(const std::string& name) {
         CItem* item = FindItem(m_area, [&](const CItem& i) { return ShownName(&i) == name; });
         EXPECT_NE(item, nullptr) << name;
@@ -125,10 +110,6 @@ protected:
         }
         return seen;
     }
-
-    CItemsWnd m_wnd;
-    CGalleryBox m_area{RGB(255, 255, 255)};
-    CControlsPage m_page;
 };
 
 // ---- buttons and the text box ------------------------------------------------------

@@ -250,7 +250,24 @@ TEST_F(ItemsWndModalLifetimeTest, ADeferredDrawScopeMayEndAfterItsWindow) {
     auto* wnd = new CItemsWnd;
     ASSERT_TRUE(wnd->Create(nullptr, CRect(0, 0, 20, 20), WS_POPUP, 0));
     CItemsWnd::CDeferDraw defer(*wnd);
+    CItemsWnd::CDeferDraw nested(*wnd);
+    const CItemsWnd::CDeferDraw copy(defer);
     delete wnd;  // the sanitizer build reports a scope that touches it as it ends
+}
+
+TEST_F(ItemsWndModalLifetimeTest, AnAssignedDeferredDrawScopeStillEndsTheDeferralItBegan) {
+    CItemsWnd first, second;
+    ASSERT_TRUE(first.Create(nullptr, CRect(0, 0, 20, 20), WS_POPUP, 0));
+    ASSERT_TRUE(second.Create(nullptr, CRect(0, 0, 20, 20), WS_POPUP, 0));
+    auto onFirst = std::make_unique<CItemsWnd::CDeferDraw>(first);
+    {
+        const CItemsWnd::CDeferDraw onSecond(second);
+        *onFirst = onSecond;  // now names the second window
+        onFirst.reset();
+        EXPECT_FALSE(CItemsTestPeer::IsDrawDeferred(first)) << "the first window's deferral ended with its scope";
+        EXPECT_TRUE(CItemsTestPeer::IsDrawDeferred(second));
+    }
+    EXPECT_FALSE(CItemsTestPeer::IsDrawDeferred(second));
 }
 
 // ---- misuse that must fail ---------------------------------------------------------

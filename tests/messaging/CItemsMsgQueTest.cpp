@@ -181,7 +181,8 @@ public:
 private:
     static LRESULT CALLBACK Count(int code, WPARAM wParam, LPARAM lParam) {
         const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-        if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == CItemsWnd::WM_CITEMNOTIFYMSG) ++s_count;
+        if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == CItemsWnd::WM_CITEMNOTIFYMSG)
+            ++s_count;
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
     static inline int s_count = 0;
@@ -190,7 +191,8 @@ private:
 
 // Counts the window messages "CItemNotifyMsg" while the burst is posted and
 // pumped.
-int NotifyWindowMessagesOf(const std::function<void()>& postBurst, winapi::harness::HeadlessHarness& harness) {
+int NotifyWindowMessagesOf(const std::function<void()>& postBurst,
+                           winapi::harness::HeadlessHarness& harness) {
     CNotifyMsgCounter counter;
     EXPECT_TRUE(counter.IsHooked());
     postBurst();
@@ -210,7 +212,8 @@ TEST_F(ItemsMsgQueueTest, ABurstOfPostsCostsTheWindowsQueueAtMostTwoWindowMessag
     const struct {
         const char* name;
         std::function<void()> post;
-    } cases[] = {{"this thread", postBurstHere}, {"another thread", [&] { std::thread(postBurstHere).join(); }}};
+    } cases[] = {{"this thread", postBurstHere},
+                 {"another thread", [&] { std::thread(postBurstHere).join(); }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_item.m_received.clear();
@@ -265,7 +268,8 @@ TEST_F(ItemsMsgQueueTest, DueMessagesTakenOutOfTheMiddleLeaveTheRestInOrder) {
         {"withdrawn by id", [&] { m_item.DeleteItemsMsgQue(QueueIdsOf(m_item)[1]); }, {1, 5}},
         {"withdrawn by message id", [&] { m_item.DeleteItemsMsgQueByMsgID(3); }, {1, 5}},
         {"its receiver destroyed", [&] { third.Destroy(); }, {1, 3, 5}},
-        {"withdrawn from another thread", [&] { std::thread([&] { m_item.DeleteItemsMsgQueByMsgID(1); }).join(); },
+        {"withdrawn from another thread",
+         [&] { std::thread([&] { m_item.DeleteItemsMsgQueByMsgID(1); }).join(); },
          {3, 5}},
     };
     for (const auto& c : cases) {

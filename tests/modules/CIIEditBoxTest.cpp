@@ -4,10 +4,12 @@
 // candidates, stale end messages, and handlers that delete the item on every
 // end path.
 #include "support/ItemTestSupport.h"
+#include "support/TesselTestPrint.h"
 
 #include "messaging/CItemsMsg.h"
 #include "modules/CIIEditBox.h"
 #include "modules/CIITextBox.h"
+#include "modules/CIIWindow.h"
 
 #include <algorithm>
 #include <string>
@@ -156,6 +158,25 @@ TEST_F(EditBoxTest, InAScaledWindowTheControlLiesOverTheScaledItem) {
     ::GetWindowRect(Control(), &placed);
     ::MapWindowPoints(HWND_DESKTOP, m_wnd.GetSafeHwnd(), reinterpret_cast<LPPOINT>(&placed), 2);
     EXPECT_EQ(placed, CRect(40, 40, 280, 88));  // the item at (20, 20, 140, 44), twice as large
+}
+
+TEST_F(EditBoxTest, TheControlFollowsItsItemAndItsWindowModuleLetsGoWhenTheEditEnds) {
+    Open();
+    CIIWindow* window = CIIWindow::GetModule(m_item);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetWindow(), Control());
+    m_item->SetRect(CRect(30, 50, 150, 74));
+    CRect client;
+    ::GetClientRect(Control(), &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(Control(), &origin);
+    ::ScreenToClient(m_wnd.GetSafeHwnd(), &origin);
+    EXPECT_EQ(CRect(CPoint(origin), client.Size()), CRect(30, 50, 150, 74)) << "its client area over the item";
+    m_item->SetVisible(false);
+    EXPECT_FALSE(::IsWindowVisible(Control()));
+    m_item->SetVisible(true);
+    harness.Key(VK_ESCAPE);
+    EXPECT_EQ(window->GetWindow(), nullptr);
 }
 
 TEST_F(EditBoxTest, EnterStoresTheTextAndGivesTheFocusBack) {

@@ -96,10 +96,7 @@ TEST_F(WindowResizeTest, TheSystemsLoopMovesOrSizesTheTopLevelWindow) {
 }
 
 TEST_F(WindowResizeTest, TheModulesOwnDragFollowsTheMouseOnTheScreenWhateverTheScale) {
-    m_wnd.SetFixedSize(CSize(200, 150));
-    m_wnd.SetScalable(true);
-    m_wnd.SetWindowPos(nullptr, 0, 0, 400, 301, SWP_NOZORDER | SWP_NOMOVE);
-    m_wnd.SetWindowPos(nullptr, 0, 0, 400, 300, SWP_NOZORDER | SWP_NOMOVE);
+    ScaleItemsWnd(m_wnd, CSize(200, 150), CSize(400, 300));
     harness.PumpUntilIdle();
     ASSERT_DOUBLE_EQ(m_wnd.GetScaleRateX(), 2.0);
     m_item.SetRect(CRect(0, 0, 200, 150));

@@ -143,10 +143,7 @@ TEST_F(WindowModuleTest, TheWindowFollowsTheMapOfAScrollView) {
 }
 
 TEST_F(WindowModuleTest, TheWindowFollowsTheHostWindowsScale) {
-    m_wnd.SetFixedSize(CSize(200, 150));
-    m_wnd.SetScalable(true);
-    m_wnd.SetWindowPos(nullptr, 0, 0, 400, 300, SWP_NOZORDER | SWP_NOMOVE);
-    m_wnd.SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOMOVE);
+    ScaleItemsWnd(m_wnd, CSize(200, 150), CSize(800, 600));
     harness.PumpUntilIdle();
     ASSERT_DOUBLE_EQ(m_wnd.GetScaleRateX(), 4.0);
     EXPECT_EQ(PlaceOf(m_native), CRect(160, 240, 560, 400)) << "(40, 60, 140, 100) four times over";

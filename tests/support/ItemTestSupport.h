@@ -260,6 +260,7 @@ public:
     }
     static void SetDraggingItem(CItemsWnd& wnd, CItem* item) { wnd.m_draggingItem = item; }
     static void SetTouchItem(CItemsWnd& wnd, CItem* item) { wnd.m_touchItem = item; }
+    static bool IsDrawDeferred(const CItemsWnd& wnd) { return wnd.m_activeDeferDraw != nullptr; }
     static void SetDragOverItem(CItemsWnd& wnd, CItem* item) { wnd.m_dragOverItem = item; }
     static void SetCaptureItem(CItemsWnd& wnd, CItem* item) { wnd.SetCaptureItem(item); }
     static CItem* SetFocusItem(CItemsWnd& wnd, CItem* item) { return wnd.SetFocusItem(item); }
@@ -311,6 +312,16 @@ inline void PumpMessages() {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
+}
+
+// Makes the window scale its items from a design of `fixed` to a window of
+// `size` (the window is sized twice, so that it sizes even when it already
+// has that size), as a user's resize does.
+inline void ScaleItemsWnd(CItemsWnd& wnd, const CSize& fixed, const CSize& size) {
+    wnd.SetFixedSize(fixed);
+    wnd.SetScalable(true);
+    wnd.SetWindowPos(nullptr, 0, 0, size.cx, size.cy + 1, SWP_NOZORDER | SWP_NOMOVE);
+    wnd.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
 }
 
 // A host window of 400 by 300 with its base item at the same size, on the

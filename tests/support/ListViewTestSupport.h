@@ -46,6 +46,17 @@ private:
     }
 };
 
+// A shown host window at (30, 40) for one list control under its base item.
+class ListWindowTest : public ItemWindowTest {
+protected:
+    void ShowInWindow(CItem* control, const CRect& rect) {
+        m_wnd.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER | SWP_SHOWWINDOW);
+        CreateChildren(m_base, {control});
+        control->SetRect(rect);
+        harness.PumpUntilIdle();
+    }
+};
+
 // The elements of a list view, and which of them carry a dynamic element.
 inline std::vector<CItem*> ElementsOf(const CItemListViewBase& list) {
     std::vector<CItem*> elements;

@@ -10,6 +10,8 @@
 #include "modules/CIIResize.h"
 #include "modules/CIITextBox.h"
 #include "modules/CIIWindow.h"
+#include "modules/CIIWindowResize.h"
+#include "platform/CRRect.h"
 #include "platform/CRDibMonoAPI.h"
 #include "platform/CRDibTools.h"
 
@@ -28,8 +30,26 @@ LOGFONTW FieldFont() {
     return CGalleryLabel::Font(L"DejaVu Sans", 13);
 }
 
-// A framed field whose text is edited in place; it reports how each edit ended.
-class CEditedField : public CItem {
+// A framed white field that shows its CIITextBox's text.
+class CField : public CItem {
+public:
+    void OnCreateEnd() override {
+        CItem::OnCreateEnd();
+        SetLogfont(FieldFont());
+        SetTextColor(kText);
+        SetTextDrawFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        SetTextDrawBlank(CRect(4, 0, 4, 0));
+        SetDefaultDrawEnable(true);
+    }
+    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
+        CRDibTools::DrawBoxFill(dib, itemRect, kFieldFill, GetColorDepth_f(), clip);
+        CRDibMonoAPI::DrawBoxFrame(dib, itemRect, kFieldFrame, GetColorDepth_f(), clip);
+        CItem::OnDraw(dib, itemRect, clip);
+    }
+};
+
+// A field whose text is edited in place; it reports how each edit ended.
+class CEditedField : public CField {
 public:
     using Report = std::function<void(const CString&)>;
 
@@ -38,22 +58,12 @@ public:
     CIIEditBox* GetEditBox() const { return CIIEditBox::GetModule(this); }
 
     void OnCreateEnd() override {
-        CItem::OnCreateEnd();
-        SetLogfont(FieldFont());
-        SetTextColor(kText);
-        SetTextDrawFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        SetTextDrawBlank(CRect(4, 0, 4, 0));
-        SetDefaultDrawEnable(true);
+        CField::OnCreateEnd();
         CIIEditBox::CreateModule(this);
         CIITextBox::GetModule(this)->SetText(m_initialText);
     }
-    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
-        CRDibTools::DrawBoxFill(dib, itemRect, kFieldFill, GetColorDepth_f(), clip);
-        CRDibMonoAPI::DrawBoxFrame(dib, itemRect, kFieldFrame, GetColorDepth_f(), clip);
-        CItem::OnDraw(dib, itemRect, clip);
-    }
     void OnEditBoxEndEditBox(bool accepted) override {
-        CItem::OnEditBoxEndEditBox(accepted);
+        CField::OnEditBoxEndEditBox(accepted);
         if (m_report) m_report(accepted ? L"accepted: " + CIITextBox::GetModule(this)->GetText() : L"cancelled");
     }
 
@@ -121,25 +131,33 @@ private:
     std::vector<CItem*> m_rows;
 };
 
-// The parts of the gallery's combo boxes: a field for the value, a button
-// with an arrow, rows that show their selection.
-class CComboField : public CItem {
+// A band of the window's own frame made of an item: dragging it moves the
+// top-level window (a caption) or sizes it (a corner), through the system's
+// move and size loop.
+class CWindowGrip : public CItem {
 public:
+    CWindowGrip(const CString& text, int mode) : m_text(text), m_mode(mode) {}
     void OnCreateEnd() override {
         CItem::OnCreateEnd();
-        SetLogfont(FieldFont());
-        SetTextColor(kText);
-        SetTextDrawFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        SetTextDrawBlank(CRect(4, 0, 4, 0));
+        SetLogfont(CGalleryLabel::CaptionFont());
+        SetTextColor(RGB(255, 255, 255));
+        SetTextDrawFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         SetDefaultDrawEnable(true);
+        CIITextBox::CreateModule(this)->SetText(m_text);
+        CIIWindowResize::CreateModule(this)->SetMode(m_mode);
     }
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
-        CRDibTools::DrawBoxFill(dib, itemRect, kFieldFill, GetColorDepth_f(), clip);
-        CRDibMonoAPI::DrawBoxFrame(dib, itemRect, kFieldFrame, GetColorDepth_f(), clip);
+        CRDibTools::DrawBoxFill(dib, itemRect, kTitleFill, GetColorDepth_f(), clip);
         CItem::OnDraw(dib, itemRect, clip);
     }
+
+private:
+    CString m_text;
+    int m_mode;
 };
 
+// The parts of the gallery's combo boxes: a field for the value (CField), a
+// button with an arrow, rows that show their selection.
 class CComboButton : public CItem {
 public:
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
@@ -181,7 +199,7 @@ class CGalleryComboBox : public CItemComboBox {
 public:
     CItemListBox* NewListBox() const override { return new CComboListBox; }
     CItem* NewListButton() const override { return new CComboButton; }
-    CItem* NewTextBox() const override { return new CComboField; }
+    CItem* NewTextBox() const override { return new CField; }
     void OnCreateEnd() override {
         CItemComboBox::OnCreateEnd();
         SetLogfont(FieldFont());
@@ -252,6 +270,8 @@ void CFormsPage::BuildResizable(CItem& root) {
     AddCaption(root, CRect(340, 16, 640, 34), L"size by the borders, move by the title");
     auto& field = Add<CGalleryBox>(root, CRect(340, 40, 640, 200), RGB(240, 242, 246), kFieldFrame);
     m_resizable = &Add<CResizableBox>(field, CRect(20, 20, 160, 110));
+    Add<CWindowGrip>(root, CRect(340, 206, 580, 224), L"drag to move the window", CRRect::SIDE_MOVE);
+    Add<CWindowGrip>(root, CRect(586, 206, 640, 224), L"size", CRRect::SIDE_RIGHT | CRRect::SIDE_BOTTOM);
 }
 
 void CFormsPage::BuildNativeRows(CItem& root) {

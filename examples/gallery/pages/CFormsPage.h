@@ -2,7 +2,8 @@
 // click, one by a double click that takes digits only, three at most), a
 // box resized by its borders and moved by its title band, and native edit
 // windows that follow the map of a scroll view, and two combo boxes: one
-// chosen from its list, one that also takes typed text.
+// chosen from its list, one that also takes typed text; and two items that
+// move and size the gallery's own window.
 #pragma once
 
 #include "CGalleryPage.h"

@@ -72,6 +72,40 @@ TEST_F(PaintTest, TheUpdateRegionIsASetOfRectanglesAndPaintingStaysInsideIt) {
     EXPECT_EQ(harness.SurfacePixel(hwnd, 5, 5), red);
 }
 
+// However the invalidated areas lie against each other, the next paint
+// reaches exactly their union.
+TEST_F(PaintTest, TheNextPaintCoversExactlyTheUnionOfTheInvalidatedAreas) {
+    const struct {
+        const char* name;
+        std::vector<RECT> areas;
+    } cases[] = {
+        {"one inside another", {{10, 10, 60, 60}, {20, 20, 30, 30}}},
+        {"one around another", {{20, 20, 30, 30}, {10, 10, 60, 60}}},
+        {"the same twice", {{5, 5, 15, 25}, {5, 5, 15, 25}}},
+        {"apart", {{0, 0, 10, 10}, {50, 50, 60, 70}, {90, 0, 100, 5}}},
+        {"overlapping", {{10, 10, 50, 50}, {30, 30, 70, 80}}},
+        {"side by side", {{10, 10, 20, 20}, {20, 10, 30, 20}, {10, 20, 30, 30}}},
+        {"covered by two before", {{0, 0, 50, 100}, {50, 0, 100, 100}, {40, 40, 60, 60}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Painter painter;
+        HWND hwnd = Painted(painter, RECT{100, 100, 200, 200});
+        painter.colour = RGB(0, 0, 255);
+        for (const RECT& area : c.areas) InvalidateRect(hwnd, &area, FALSE);
+        harness.PumpUntilIdle();
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const POINT point{x, y};
+                bool inside = false;
+                for (const RECT& area : c.areas) inside = inside || PtInRect(&area, point);
+                ASSERT_EQ(harness.SurfacePixel(hwnd, x, y), Pixel(inside ? RGB(0, 0, 255) : RGB(255, 0, 0)))
+                    << x << "," << y;
+            }
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(PaintTest, ValidatingPartOfTheRegionLeavesTheRest) {
     Painter painter;
     HWND hwnd = Painted(painter);

@@ -174,21 +174,8 @@ int WidenPixelsFast(const uint8_t*, uint8_t*, int) {
 }
 #endif
 
-// An unscaled row between the usual formats goes straight from the source
-// bytes to the canvas bytes, without the 0x00RRGGBB staging row: this is the
-// copy of every off-screen bitmap to its window. Refused (false) for other
-// formats and when the two rows share memory, where the staging row keeps a
-// copy onto itself correct.
-bool CopyRowDirect(const Canvas& canvas, int x, int y, const SourceImage& source, int sourceX, int sourceY,
-                   int count) {
-    const int inBytes = source.bitsPerPixel / 8;
-    const int outBytes = canvas.bitsPerPixel / 8;
-    if ((source.bitsPerPixel != 24 && source.bitsPerPixel != 32) || canvas.bitsPerPixel != 32) return false;
-    const uint8_t* in = source.Row(sourceY) + static_cast<size_t>(sourceX) * inBytes;
-    uint8_t* out = canvas.Row(y) + static_cast<size_t>(x) * outBytes;
-    const size_t inLength = static_cast<size_t>(count) * inBytes;
-    const size_t outLength = static_cast<size_t>(count) * outBytes;
-    if (in < out + outLength && out < in + inLength) return false;
+// Converts `count` source pixels (24 or 32 bits) to 32-bit canvas pixels.
+void WidenRow(const uint8_t* in, int inBytes, uint8_t* out, int count) {
     if (inBytes == 4) {
         for (int i = 0; i < count; ++i, in += 4, out += 4) {
             uint32_t v;
@@ -196,7 +183,7 @@ bool CopyRowDirect(const Canvas& canvas, int x, int y, const SourceImage& source
             v &= 0x00FFFFFFu;
             std::memcpy(out, &v, 4);
         }
-        return true;
+        return;
     }
     int i = WidenPixelsFast(in, out, count);
     in += static_cast<size_t>(i) * 3;
@@ -220,6 +207,32 @@ bool CopyRowDirect(const Canvas& canvas, int x, int y, const SourceImage& source
         const uint32_t v = (uint32_t{in[2]} << 16) | (uint32_t{in[1]} << 8) | in[0];
         std::memcpy(out, &v, 4);
     }
+}
+
+// Whether rows of the source go straight to the canvas: the usual formats
+// (24 or 32 bits onto 32), without the 0x00RRGGBB staging row.
+bool CopiesDirectly(const Canvas& canvas, const SourceImage& source) {
+    return (source.bitsPerPixel == 24 || source.bitsPerPixel == 32) && canvas.bitsPerPixel == 32;
+}
+
+// Whether two byte ranges share memory; such a copy needs the staging row,
+// which keeps a copy onto itself correct.
+bool Overlaps(const uint8_t* a, size_t aLength, const uint8_t* b, size_t bLength) {
+    return a < b + bLength && b < a + aLength;
+}
+
+// An unscaled row between the usual formats goes straight from the source
+// bytes to the canvas bytes, without the 0x00RRGGBB staging row: this is the
+// copy of every off-screen bitmap to its window. Refused (false) for other
+// formats and when the two rows share memory.
+bool CopyRowDirect(const Canvas& canvas, int x, int y, const SourceImage& source, int sourceX, int sourceY,
+                   int count) {
+    if (!CopiesDirectly(canvas, source)) return false;
+    const int inBytes = source.bitsPerPixel / 8;
+    const uint8_t* in = source.Row(sourceY) + static_cast<size_t>(sourceX) * inBytes;
+    uint8_t* out = canvas.Row(y) + static_cast<size_t>(x) * 4;
+    if (Overlaps(in, static_cast<size_t>(count) * inBytes, out, static_cast<size_t>(count) * 4)) return false;
+    WidenRow(in, inBytes, out, count);
     return true;
 }
 
@@ -269,17 +282,34 @@ void CopyNearest(const Canvas& canvas, const StretchRequest& request, const Piec
 // off-screen bitmap to its window.
 void CopyUnscaled(const Canvas& canvas, const StretchRequest& request, const Piece& piece) {
     const RECT& src = request.sourceRect;
-    const int x0 = std::max(piece.x0, -src.left), x1 = std::min(piece.x1, request.source.width - src.left);
-    const int y0 = std::max(piece.y0, -src.top), y1 = std::min(piece.y1, request.source.height - src.top);
+    const SourceImage& source = request.source;
+    const int x0 = std::max(piece.x0, -src.left), x1 = std::min(piece.x1, source.width - src.left);
+    const int y0 = std::max(piece.y0, -src.top), y1 = std::min(piece.y1, source.height - src.top);
     if (x0 >= x1 || y0 >= y1) return;
     const int width = x1 - x0;
     const int x = request.destRect.left + x0;
-    std::vector<uint32_t> staging;
+    // Small areas (a few changed items) are copied row by row many times a
+    // frame: what holds for every row is settled once, for the whole area.
+    const int inBytes = source.bitsPerPixel / 8;
+    const uint8_t* firstIn = source.Row(src.top + y0) + static_cast<size_t>(src.left + x0) * inBytes;
+    const uint8_t* lastIn = source.Row(src.top + y1 - 1) + static_cast<size_t>(src.left + x0) * inBytes;
+    uint8_t* firstOut = canvas.Row(request.destRect.top + y0) + static_cast<size_t>(x) * 4;
+    uint8_t* lastOut = canvas.Row(request.destRect.top + y1 - 1) + static_cast<size_t>(x) * 4;
+    const uint8_t* inLow = std::min(firstIn, lastIn);
+    const uint8_t* outLow = std::min(firstOut, lastOut);
+    const size_t inSpan = static_cast<size_t>(std::max(firstIn, lastIn) - inLow) + static_cast<size_t>(width) * 4;
+    const size_t outSpan = static_cast<size_t>(std::max(firstOut, lastOut) - outLow) + static_cast<size_t>(width) * 4;
+    if (CopiesDirectly(canvas, source) && !Overlaps(inLow, inSpan, outLow, outSpan)) {
+        for (int j = y0; j < y1; ++j)
+            WidenRow(source.Row(src.top + j) + static_cast<size_t>(src.left + x0) * inBytes, inBytes,
+                     canvas.Row(request.destRect.top + j) + static_cast<size_t>(x) * 4, width);
+        return;
+    }
+    std::vector<uint32_t> staging(static_cast<size_t>(width));
     for (int j = y0; j < y1; ++j) {
         const int y = request.destRect.top + j;
-        if (CopyRowDirect(canvas, x, y, request.source, src.left + x0, src.top + j, width)) continue;
-        staging.resize(static_cast<size_t>(width));
-        ReadSourceRow(request.source, src.top + j, src.left + x0, width, staging.data());
+        if (CopyRowDirect(canvas, x, y, source, src.left + x0, src.top + j, width)) continue;
+        ReadSourceRow(source, src.top + j, src.left + x0, width, staging.data());
         StoreRow(canvas, x, y, staging.data(), width);
     }
 }

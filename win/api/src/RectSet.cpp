@@ -61,6 +61,21 @@ RECT RectSet::Bounds() const {
 
 void RectSet::Add(const RECT& rc) {
     if (IsEmptyRect(rc)) return;
+    // The common cases without cutting: an area inside one already held
+    // (a repaint asked for twice), or one that meets none of them.
+    bool meetsAny = false;
+    for (const RECT& existing : m_rects) {
+        if (existing.left <= rc.left && existing.top <= rc.top && existing.right >= rc.right &&
+            existing.bottom >= rc.bottom)
+            return;
+        meetsAny = meetsAny || !IsEmptyRect(IntersectionOf(existing, rc));
+    }
+    if (!meetsAny) {
+        m_rects.push_back(rc);
+        MergeNeighbours();
+        if (m_rects.size() > kMaxRects) m_rects.assign(1, Bounds());
+        return;
+    }
     std::vector<RECT> pieces{rc};
     for (const RECT& existing : m_rects) {
         std::vector<RECT> next;

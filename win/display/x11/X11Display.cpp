@@ -845,7 +845,12 @@ void X11Display::Sync() {
 void X11Display::Wait(Waiter& waiter, DWORD timeoutMs) {
     if (IdlePolicy policy = GetIdlePolicy()) {
         // Exposures and configure events still reach the window manager;
-        // the policy returns at once when they woke the waiter.
+        // the policy returns at once when they woke the waiter. The round
+        // trip first brings in the events our own requests caused (the
+        // exposure a closed popup leaves on the window below), so that on
+        // the virtual clock they are handled before time moves on, however
+        // quickly the server answers.
+        Sync();
         DispatchPending();
         policy(waiter, timeoutMs);
         return;
