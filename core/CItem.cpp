@@ -40,9 +40,10 @@ CItem::CLifeWatch::CLifeWatch(const CItem* item, CItemHookModule** pass, int pas
       m_passCount(passCount),
       m_outer(s_innermost) {
     s_innermost = this;
-}
-
-CItem::CLifeWatch::CLifeWatch(const CItem* item, CRegistered) : CLifeWatch(item) {
+    // A created item is in its window's registry whenever code can run
+    // (items enter and leave it with their window pointer), so IsAlive
+    // needs no lookup until an item of the window leaves the registry:
+    // an event to a million elements costs no million lookups.
     if (!m_itemsWnd) return;
     m_seenRegistered = true;
     m_seenAtRelease = m_itemsWnd->GetReleasedItemCount();
@@ -90,6 +91,21 @@ DWORD ItemsUiThreadOf(const CItem* item) {
 
 bool CItem::IsLiveChild(const CChildRef& child) const {
     return m_itemsWnd && m_itemsWnd->IsCreatedCItem(child.item, child.serial) && child.item->m_parent == this;
+}
+
+const CItemPtrArray& CItem::NoChildren() {
+    static const CItemPtrArray none;
+    return none;
+}
+
+const CString& CItem::NoName() {
+    static const CString none;
+    return none;
+}
+
+const std::vector<CItemsAttachModule*>& CItem::NoAttachModules() {
+    static const std::vector<CItemsAttachModule*> none;
+    return none;
 }
 
 // ---- construction --------------------------------------------------------------
@@ -192,7 +208,8 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
         accepted.Add(child);
     }
     const bool all = accepted.GetSize() == children.GetSize();
-    if (!all) ITEMS_REFUSE("an entry was null, repeated, created already, this item or an ancestor, or too deep");
+    if (!all)
+        ITEMS_REFUSE("an entry was null, repeated, created already, this item or an ancestor, or too deep");
     if (accepted.GetSize() == 0) return all;
     InsertChildTable(accepted, true);
     m_itemsWnd->RegistItems(Badge(), accepted);
@@ -200,12 +217,21 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
     std::vector<CChildRef> created;
     created.reserve(static_cast<size_t>(accepted.GetSize()));
     for (INT_PTR i = 0; i < accepted.GetSize(); ++i) created.push_back({accepted[i], accepted[i]->m_serial});
+    // While no item of the window has left its registry since the block
+    // entered it, each child of the block is still registered: a block of a
+    // million elements needs no million lookups.
+    const DWORD releasedAtEntry = m_itemsWnd->GetReleasedItemCount();
+    const auto isLive = [&](const CChildRef& child) {
+        if (m_itemsWnd && m_itemsWnd->GetReleasedItemCount() == releasedAtEntry)
+            return child.item->m_parent == this;
+        return IsLiveChild(child);
+    };
     CLifeWatch watch(this);
     for (const CChildRef& child : created) {
-        if (!IsLiveChild(child)) continue;
+        if (!isLive(child)) continue;
         OnRegistedChildItem(child.item);
         if (!watch.IsAlive()) break;
-        if (IsLiveChild(child)) child.item->NotifyCreateEnd();
+        if (isLive(child)) child.item->NotifyCreateEnd();
         if (!watch.IsAlive()) break;
     }
     return all;
@@ -230,8 +256,10 @@ void CItem::LeaveDeletedWindow() {
     SetItemsWnd(nullptr);
     m_parent = nullptr;
     m_depth = 0;
-    m_childSlots.RemoveAll();
-    m_childHoles = false;
+    if (m_side) {
+        m_side->m_childSlots.RemoveAll();
+        m_side->m_childHoles = false;
+    }
     InvalidateChildHitTable();  // a walk over it may be under way
     SetFlag(FLAG_CREATED_EXCEPT_DESTROY | FLAG_DRAWN | FLAG_ENABLED_INHERIT | FLAG_HAS_POPUP_CHILD |
                 FLAG_BEEN_UNDER_MOUSE | FLAG_USER_EVENTING,
@@ -363,8 +391,9 @@ void CItem::InsertChildTable(const CItemPtrArray& block, bool top) {
             }
         }
     }
-    m_childSlots.InsertAt(at, nullptr, block.GetSize());
-    for (INT_PTR i = 0; i < block.GetSize(); ++i) m_childSlots.SetAt(at + i, block.GetAt(i));
+    CItemPtrArray& slots = Side().m_childSlots;
+    slots.InsertAt(at, nullptr, block.GetSize());
+    for (INT_PTR i = 0; i < block.GetSize(); ++i) slots.SetAt(at + i, block.GetAt(i));
     NumberChildSlots(at);
     InvalidateChildHitTable();
 }
@@ -376,39 +405,44 @@ void CItem::InsertChildTable(CItem* item, bool top) {
 }
 
 void CItem::RemoveChild(CItem* child) {
+    if (!m_side) return;  // no children
+    CItemPtrArray& slots = m_side->m_childSlots;
     INT_PTR slot = child->m_slotInParent;
-    if (slot >= m_childSlots.GetSize() || m_childSlots.GetAt(slot) != child) {
+    if (slot >= slots.GetSize() || slots.GetAt(slot) != child) {
         slot = Children().GetIndex(child);  // not a child
         if (slot < 0) return;
     }
-    if (slot + 1 < m_childSlots.GetSize()) {
-        m_childSlots.SetAt(slot, nullptr);
-        m_childHoles = true;
+    if (slot + 1 < slots.GetSize()) {
+        slots.SetAt(slot, nullptr);
+        m_side->m_childHoles = true;
     } else {
         // The topmost (as a destruction takes them) goes at once, with the
         // holes below it.
         INT_PTR end = slot;
-        while (end > 0 && !m_childSlots.GetAt(end - 1)) --end;
-        m_childSlots.SetSize(end);
-        if (end == 0) m_childHoles = false;
+        while (end > 0 && !slots.GetAt(end - 1)) --end;
+        slots.SetSize(end);
+        if (end == 0) m_side->m_childHoles = false;
     }
     InvalidateChildHitTable();
 }
 
 void CItem::CloseChildHoles() const {
-    m_childHoles = false;
+    CItemPtrArray& slots = m_side->m_childSlots;
+    m_side->m_childHoles = false;
     INT_PTR kept = 0;
-    for (INT_PTR i = 0; i < m_childSlots.GetSize(); ++i) {
-        CItem* child = m_childSlots.GetAt(i);
-        if (child) m_childSlots.SetAt(kept++, child);
+    for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
+        CItem* child = slots.GetAt(i);
+        if (child) slots.SetAt(kept++, child);
     }
-    m_childSlots.SetSize(kept);
+    slots.SetSize(kept);
     NumberChildSlots(0);
 }
 
 void CItem::NumberChildSlots(INT_PTR from) const {
-    for (INT_PTR i = from; i < m_childSlots.GetSize(); ++i)
-        m_childSlots.GetAt(i)->m_slotInParent = static_cast<unsigned>(i);
+    if (!m_side) return;
+    const CItemPtrArray& slots = m_side->m_childSlots;
+    for (INT_PTR i = from; i < slots.GetSize(); ++i)
+        slots.GetAt(i)->m_slotInParent = static_cast<unsigned>(i);
 }
 
 CItem* CItem::GetBaseItem() const {
@@ -430,9 +464,9 @@ CItemsWnd* CItem::GetItemsWndForPost() {
 }
 
 void CItem::SetName(const CString& name) {
-    if (name == m_name) return;
-    if (m_itemsWnd) m_itemsWnd->ChangeItemName(Badge(), this, name, m_name);
-    m_name = name;
+    if (name == GetName()) return;
+    if (m_itemsWnd) m_itemsWnd->ChangeItemName(Badge(), this, name, GetName());
+    Side().m_name = name;
 }
 
 bool CItem::ExtraSearchChildCItem(CItem*&, const CString&, const CString&, bool) const {
@@ -451,7 +485,7 @@ void CItem::SearchChildCItem(CItemPtrArray& found, const CString& name, const CS
     } else {
         for (INT_PTR i = Children().GetSize() - 1; i >= 0; --i) {
             CItem* child = Children().GetAt(i);
-            if (!name.IsEmpty() && child->m_name != name) continue;
+            if (!name.IsEmpty() && child->GetName() != name) continue;
             if (!className.IsEmpty() && !child->ExistClassName(className)) continue;
             found.Add(child);
         }
@@ -466,7 +500,7 @@ CItem* CItem::SearchChildCItem(const CString& name, const CString& className, bo
     if (ExtraSearchChildCItem(extra, name, className, recursive)) return extra;
     for (INT_PTR i = Children().GetSize() - 1; i >= 0; --i) {
         CItem* child = Children().GetAt(i);
-        if (!name.IsEmpty() && child->m_name != name) continue;
+        if (!name.IsEmpty() && child->GetName() != name) continue;
         if (className.IsEmpty() || child->ExistClassName(className)) return child;
     }
     if (!recursive) return nullptr;
@@ -556,6 +590,9 @@ CString CItem::GetTypeidNameBody() const {
 // ---- module registry ---------------------------------------------------------------
 
 void CItem::RegistHookModule(CItemHookModule* module) {
+    // Room for two at once: as small an allocation as one needs, and a
+    // control's element (a module that brings another) grows once less.
+    if (m_hookModules.capacity() == 0) m_hookModules.reserve(2);
     m_hookModules.push_back(module);
 }
 
@@ -576,12 +613,14 @@ void CItem::MoveHookModule(CItemHookModule* module, bool toFirst) {
 }
 
 void CItem::RegistAttachModule(CItemsAttachModule* module) {
-    m_attachModules.push_back(module);
+    Side().m_attachModules.push_back(module);
 }
 
 void CItem::ReleaseAttachModule(CItemsAttachModule* module) {
-    const auto found = std::find(m_attachModules.rbegin(), m_attachModules.rend(), module);
-    if (found != m_attachModules.rend()) m_attachModules.erase(std::next(found).base());
+    if (!m_side) return;
+    std::vector<CItemsAttachModule*>& modules = m_side->m_attachModules;
+    const auto found = std::find(modules.rbegin(), modules.rend(), module);
+    if (found != modules.rend()) modules.erase(std::next(found).base());
 }
 
 namespace {
@@ -612,7 +651,7 @@ CItemHookModule* CItem::GetHookModule(const char* name) const {
 }
 
 CItemsAttachModule* CItem::GetAttachModule(const char* name) const {
-    return FindModuleByName(m_attachModules, name);
+    return FindModuleByName(GetAttachModules(), name);
 }
 
 void CItem::GetHookModuleAll(CTypedPtrArray<CPtrArray, CItemHookModule*>* modules) const {
@@ -620,7 +659,7 @@ void CItem::GetHookModuleAll(CTypedPtrArray<CPtrArray, CItemHookModule*>* module
 }
 
 void CItem::GetAttachModuleAll(CTypedPtrArray<CPtrArray, CItemsAttachModule*>* modules) const {
-    CopyModules(m_attachModules, modules);
+    CopyModules(GetAttachModules(), modules);
 }
 
 bool CItem::DeleteHookModule(const char* name) {
@@ -642,5 +681,5 @@ void CItem::DeleteHookModuleAll() {
 }
 
 void CItem::DeleteAttachModuleAll() {
-    while (!m_attachModules.empty()) delete m_attachModules.back();
+    while (!GetAttachModules().empty()) delete GetAttachModules().back();
 }

@@ -250,7 +250,7 @@ public:
     WORD GetSerial() const { return m_serial; }
 
     // ---- names and search (CItem.cpp) -------------------------------------
-    const CString& GetName() const { return m_name; }
+    const CString& GetName() const { return m_side ? m_side->m_name : NoName(); }
     void SetName(const CString& name);
 
     // Appends the matches: this level topmost first, then each child's
@@ -293,7 +293,7 @@ public:
     }
     template <class X>
     X* FindAttachModule() const {
-        return static_cast<X*>(FindModuleOfType(m_attachModules, CItemsTypeName::Of<X>()));
+        return static_cast<X*>(FindModuleOfType(GetAttachModules(), CItemsTypeName::Of<X>()));
     }
 
     // ---- geometry (CItemGeometry.cpp) -------------------------------------
@@ -345,7 +345,11 @@ public:
     // Enabled, and the parent enabled-inherited.
     bool IsEnabledInherit() const { return HasFlag(FLAG_ENABLED_INHERIT); }
     // Visible, or about to be once its fade animations settle.
-    bool IsVisibleRegard() const;
+    bool IsVisibleRegard() const {
+        // Inline: the hit test asks every item it passes.
+        if (m_hookModules.empty() && (!m_side || m_side->m_attachModules.empty())) return IsVisible();
+        return IsVisibleRegardAsModules();
+    }
 
     void SetFocusRight(bool focusRight) { SetFlag(FLAG_FOCUS_RIGHT, focusRight); }
     bool IsFocusRight() const { return HasFlag(FLAG_FOCUS_RIGHT); }
@@ -369,7 +373,7 @@ public:
 
     // Opacity 0 to 128, or -1 to inherit; values outside are clamped.
     void SetColorDepth(int depth, bool update);
-    int GetColorDepthOwn() const { return m_colorDepth; }
+    int GetColorDepthOwn() const { return m_side ? m_side->m_colorDepth : -1; }
     int GetColorDepth() const;
     float GetColorDepth_f() const;
     static int GetColorDepthMax() { return 128; }
@@ -622,7 +626,9 @@ public:
     void OnBaseDragPeriodic(CWindowBadge, COleDataObject* data) { OnBaseDragPeriodic(data); }
     // The window is being deleted: the watches of its items end, and each item
     // becomes uncreated.
-    static void OnItemsWndDeleted(CWindowBadge, const CItemsWnd* itemsWnd) { CLifeWatch::OnItemsWndDeleted(itemsWnd); }
+    static void OnItemsWndDeleted(CWindowBadge, const CItemsWnd* itemsWnd) {
+        CLifeWatch::OnItemsWndDeleted(itemsWnd);
+    }
     void LeaveDeletedWindow(CWindowBadge) { LeaveDeletedWindow(); }
 
     // What the visible-part walk found for the items of one path down from
@@ -636,9 +642,10 @@ public:
         struct CEntry {
             const CItem* item;
             WORD serial;
-            long long originX, originY;      // where the item's (0, 0) lies in base coordinates
-            long long positionX, positionY;  // the positions summed up to the base item, as popups place themselves
-            CRect clip;                      // the part of the item not cut off above it
+            long long originX, originY;  // where the item's (0, 0) lies in base coordinates
+            long long positionX,
+                positionY;  // the positions summed up to the base item, as popups place themselves
+            CRect clip;     // the part of the item not cut off above it
         };
         const CEntry* Find(const CItem* item) const;
         void Forget(const CItem* item);
@@ -692,13 +699,6 @@ private:
         CLifeWatch(const CLifeWatch&) = delete;
         CLifeWatch& operator=(const CLifeWatch&) = delete;
         ~CLifeWatch();
-
-        // For an item known to be in its window's registry as the watch
-        // begins (as every item being drawn is): IsAlive needs no lookup
-        // until an item of the window leaves the registry.
-        static constexpr struct CRegistered {
-        } kRegistered{};
-        CLifeWatch(const CItem* item, CRegistered);
 
         bool IsAlive() const;
         bool IsDeleted() const { return m_deleted; }
@@ -800,8 +800,9 @@ private:
     // removing many children in a row (the front half of a list) costs each
     // one step, not a shift of the rest. Each child knows its slot.
     const CItemPtrArray& Children() const {
-        if (m_childHoles) CloseChildHoles();
-        return m_childSlots;
+        if (!m_side) return NoChildren();
+        if (m_side->m_childHoles) CloseChildHoles();
+        return m_side->m_childSlots;
     }
     void CloseChildHoles() const;
     void NumberChildSlots(INT_PTR from) const;
@@ -822,6 +823,7 @@ private:
     CItemsWnd* GetItemsWndForPost();
 
     // Property helpers (CItemProperties.cpp).
+    bool IsVisibleRegardAsModules() const;
     bool Update_PropertiesVisibleInherit(bool parentDrawn);
     bool Update_PropertiesEnabledInherit(bool parentEnabled);
     void ReleaseCaptureOfSubtree();
@@ -878,9 +880,11 @@ private:
     // The visible non-popup children that meet the clip, lowest first; false
     // when this item died on the way.
     bool DrawChildren(const CRect& itemRect, const CRect& clip);
-    // The entries of the child table that may meet `localClip` (parent
-    // coordinates): all of them, or fewer when the children stand in order.
-    void ChildRangeMeeting(const CRect& localClip, size_t& begin, size_t& end) const;
+    // The rest of a drawing walk once a child's drawing changed the table:
+    // each child of the walk's build from entry `from` on, checked in full.
+    bool DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned builds, size_t from);
+    // Draws the child where it meets the clip, unless hidden or a popup.
+    void DrawChild(CItem* child, const CRect& itemRect, const CRect& clip);
     bool GetVisiblePart(CRect& rect) const;
     // The item's entry in its window's visible-part cache, made on the way
     // for it and the ancestors that have none; null for an item outside a
@@ -907,23 +911,47 @@ private:
         bool m_anyAsksChild = false;
         bool m_valid = false;
         unsigned m_builds = 0;  // tells a walk over the table that it was rebuilt meanwhile
-        // Entries ordered by their rectangles' tops, and the tallest
-        // rectangle, for GetChildItemsInRect: made on first use, kept while
-        // moves leave every top where it was.
-        std::vector<unsigned> m_byTop;
-        int m_tallest = 0;
-        bool m_byTopValid = false;
-        // Whether the rectangles' left and right edges (top and bottom edges)
-        // never decrease from entry to entry, as in a row (a column) of
-        // cells: then the entries meeting a clip are one run of them.
-        enum : unsigned char { ORDER_KNOWN = 1, ORDER_BY_X = 2, ORDER_BY_Y = 4 };
-        unsigned char m_order = 0;  // ORDER_ bits; 0 until looked at
-        unsigned m_rectEdits = 0;  // rectangles written in place: a run found before may be stale
+        unsigned m_moves = 0;   // tells a walk that a rectangle in it changed meanwhile
+        // While a drawing walk over the children is under way, the entries
+        // of the build it began on, kept when the table is rebuilt under it.
+        unsigned m_drawsUnderWay = 0;
+        std::vector<CChildRef> m_childrenAsDrawBegan;
+        unsigned m_childrenAsDrawBeganBuild = 0;
+        bool m_childrenAsDrawBeganKept = false;
+        // The entries ordered along one axis by where their rectangles start
+        // on it (the tops, or the lefts of children laid side by side), and
+        // the longest extent on that axis: the entries that can meet a span
+        // of the axis are one run of the order. Made on first use and
+        // repaired after moves, so that a lookup, a paint or a band among
+        // many children costs what the children near it cost.
+        struct COrderEntry {
+            int start;  // of the entry's rectangle on the axis
+            unsigned entry;
+        };
+        std::vector<COrderEntry> m_order;
+        // Where each stretch of `m_bucketWidth` starts (from the least)
+        // begins in the order: a search lands in its stretch at once.
+        std::vector<unsigned> m_bucketFirst;
+        long long m_bucketWidth = 1;
+        int m_longest = 0;
+        bool m_orderByTop = true;
+        bool m_orderValid = false;
+
+        // Takes the starts from the rectangles and sorts by (start, entry).
+        void SortOrder();
+        // Fills m_bucketFirst from the order.
+        void IndexBuckets();
+        // The first place in the order whose start is `value` or more.
+        size_t FirstStartingFrom(long long value) const;
+        // The places [first, last) in the order whose rectangles may meet
+        // [low, high) on its axis.
+        std::pair<size_t, size_t> RunMeeting(long long low, long long high) const;
     };
     const CChildHitTable& GetChildHitTable() const;
     void InvalidateChildHitTable() const {
-        if (m_childHitTable) m_childHitTable->m_valid = false;
-        m_childWantsParentRect = kChildWantsParentRectUnknown;
+        if (!m_side) return;
+        if (m_side->m_childHitTable) m_side->m_childHitTable->m_valid = false;
+        m_side->m_childWantsParentRect = kChildWantsParentRectUnknown;
     }
     // Whether a child hears this item's rectangle changes: counted again
     // after the children or their wishes changed, so that moving an item
@@ -933,25 +961,57 @@ private:
     // A child's new rectangle, written into the table at the child's slot:
     // moving any child, in any order, keeps the table.
     void NoteChildRectChanged(const CItem* child) const;
-    const std::vector<unsigned>& GetChildrenByTop() const;
+    // The table (which must be valid) with its order made.
+    const CChildHitTable& GetOrderedChildTable() const;
+    static constexpr size_t kNoChild = static_cast<size_t>(-1);
+    // The topmost entry below `below` whose rectangle holds the point, or
+    // kNoChild; the table must be valid.
+    size_t FindChildHitBelow(const CPoint& point, size_t below) const;
+    // Appends the entries whose rectangles meet the rectangle (neither
+    // empty), lowest first; the table must be valid.
+    void FindChildEntriesInRect(const CRect& rect, std::vector<unsigned>& entries) const;
+    // FindChildAtPoint's walk over the children array itself, below `below`,
+    // for when application code changed the table under the walk.
+    template <class Visit>
+    CItem* FindChildInArrayBelow(const CPoint& point, size_t below, Visit& visit) const;
 
+    // The members most items leave empty, in a block made when the first of
+    // them is set: a leaf, of which a list makes one per element, carries a
+    // pointer for them all.
+    struct CSideBlock {
+        mutable CItemPtrArray m_childSlots;  // read through Children()
+        CString m_name;
+        std::vector<CItemsAttachModule*> m_attachModules;
+        std::unique_ptr<CChildHitTable> m_childHitTable;
+        short m_colorDepth = -1;
+        signed char m_childWantsParentRect = kChildWantsParentRectUnknown;  // 0, 1 or unknown
+        bool m_childHoles = false;  // m_childSlots holds nulls (see Children)
+    };
+    CSideBlock& Side() const {
+        if (!m_side) m_side = std::make_unique<CSideBlock>();
+        return *m_side;
+    }
+    INT_PTR GetChildSlotCount() const { return m_side ? m_side->m_childSlots.GetSize() : 0; }
+    const std::vector<CItemsAttachModule*>& GetAttachModules() const {
+        return m_side ? m_side->m_attachModules : NoAttachModules();
+    }
+    static const CItemPtrArray& NoChildren();
+    static const CString& NoName();
+    static const std::vector<CItemsAttachModule*>& NoAttachModules();
+
+    // Every item has these; the members are ordered to leave no padding,
+    // and what the hit test reads of each item it passes (flags, rectangle,
+    // modules) lies together.
     WORD m_serial;
-    short m_colorDepth = -1;
     unsigned short m_depth = 0;  // below the base item, at most kMaxDepth
-    mutable signed char m_childWantsParentRect = kChildWantsParentRectUnknown;  // 0, 1 or unknown
-    mutable bool m_childHoles = false;  // m_childSlots holds nulls (see Children)
+    DWORD m_flags;
+    CRect m_rect{0, 0, 0, 0};
+    mutable std::unique_ptr<CSideBlock> m_side;
+    // A plain vector: every item pays for the array's size.
+    std::vector<CItemHookModule*> m_hookModules;
     CItemsWnd* m_itemsWnd = nullptr;
     CItem* m_parent = nullptr;
-    CRect m_rect{0, 0, 0, 0};
-    mutable CItemPtrArray m_childSlots;  // read through Children()
-    CString m_name;
-    // Plain vectors: most items have no module, and every item pays for the
-    // arrays' size.
-    std::vector<CItemHookModule*> m_hookModules;
-    std::vector<CItemsAttachModule*> m_attachModules;
-    DWORD m_flags;
     mutable unsigned m_slotInParent = 0;  // the index in the parent's m_childSlots
-    mutable std::unique_ptr<CChildHitTable> m_childHitTable;
 };
 
 // The thread of the item's window, for ITEMS_CHECK_UI_THREAD; 0 while the
@@ -964,27 +1024,41 @@ std::string ItemsRectText(const CRect& rect);
 void ItemsDumpTree(const CItem* item);
 
 template <class Visit>
+CItem* CItem::FindChildInArrayBelow(const CPoint& point, size_t below, Visit& visit) const {
+    for (INT_PTR at = std::min<INT_PTR>(static_cast<INT_PTR>(below), Children().GetSize()) - 1; at >= 0;
+         --at) {
+        CItem* const child = Children().GetAt(at);
+        if (!child->OnCheckEffectiveMousePoint(point)) continue;
+        if (CItem* found = visit(child)) return found;
+    }
+    return nullptr;
+}
+
+template <class Visit>
 CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
+    if (Children().GetSize() == 0) return nullptr;
     const CChildHitTable& table = GetChildHitTable();
-    for (size_t i = table.m_rects.size(); i-- > 0;) {
-        // A hit test answered by application code may have changed the
-        // children: the rest of the walk asks the children array itself.
-        if (!table.m_valid) {
-            for (INT_PTR at = std::min<INT_PTR>(static_cast<INT_PTR>(i), Children().GetSize() - 1); at >= 0;
-                 --at) {
-                CItem* const child = Children().GetAt(at);
-                if (!child->OnCheckEffectiveMousePoint(point)) continue;
-                if (CItem* found = visit(child)) return found;
-            }
-            return nullptr;
+    const unsigned builds = table.m_builds;
+    // A hit test answered by application code may have changed the
+    // children: the rest of the walk then asks the children array itself.
+    const auto tableStands = [&] { return table.m_valid && table.m_builds == builds; };
+    if (!table.m_anyAsksChild) {
+        for (size_t at = FindChildHitBelow(point, table.m_children.size()); at != kNoChild;
+             at = FindChildHitBelow(point, at)) {
+            if (CItem* found = visit(table.m_children[at].item)) return found;
+            if (!tableStands()) return FindChildInArrayBelow(point, at, visit);
         }
-        const CRect& rect = table.m_rects[i];
+        return nullptr;
+    }
+    for (size_t i = table.m_rects.size(); i-- > 0;) {
+        if (!tableStands()) return FindChildInArrayBelow(point, i + 1, visit);
         CItem* const child = table.m_children[i].item;
-        if (table.m_anyAsksChild && table.m_asksChild[i]) {
+        if (table.m_asksChild[i]) {
             if (!child->OnCheckEffectiveMousePoint(point)) continue;
-        } else if (point.x < rect.left || point.x >= rect.right || point.y < rect.top ||
-                   point.y >= rect.bottom) {
-            continue;
+        } else {
+            const CRect& rect = table.m_rects[i];
+            if (point.x < rect.left || point.x >= rect.right || point.y < rect.top || point.y >= rect.bottom)
+                continue;
         }
         if (CItem* found = visit(child)) return found;
     }
@@ -1010,7 +1084,7 @@ bool CItem::TellPendingChanges(Fn&& fn, int which) const {
         return false;
     };
     if ((which & PENDING_IN_HOOKS) && tell(m_hookModules)) return true;
-    return (which & PENDING_IN_ATTACHES) && tell(m_attachModules);
+    return (which & PENDING_IN_ATTACHES) && tell(GetAttachModules());
 }
 
 template <class Fn>

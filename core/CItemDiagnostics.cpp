@@ -68,8 +68,8 @@ std::string CItem::GetTreeDump() const {
         const auto [item, depth] = pending.back();
         pending.pop_back();
         dump += std::string(static_cast<size_t>(depth) * 2, ' ') + item->GetTreeDumpLine() + "\n";
-        for (INT_PTR i = item->Children().GetSize() - 1; i >= 0; --i)
-            pending.emplace_back(item->Children().GetAt(i), depth + 1);
+        for (INT_PTR i = item->GetChildItems().GetSize() - 1; i >= 0; --i)
+            pending.emplace_back(item->GetChildItems().GetAt(i), depth + 1);
     }
     return dump;
 }
@@ -90,7 +90,7 @@ std::string CItem::GetTreeDumpLine() const {
     for (const CItemHookModule* module : m_hookModules)
         modules += (modules.empty() ? "" : ", ") +
                    CRTrace::Text(CItemsTypeName::BodyOf(CItemsTypeName::Of(typeid(*module))));
-    for (const CItemsAttachModule* module : m_attachModules)
+    for (const CItemsAttachModule* module : GetAttachModules())
         modules += (modules.empty() ? "" : ", ") +
                    CRTrace::Text(CItemsTypeName::BodyOf(CItemsTypeName::Of(typeid(*module))));
     if (!modules.empty()) line += " [" + modules + "]";

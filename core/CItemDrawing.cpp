@@ -24,7 +24,8 @@ bool CItem::GetVisiblePart(CRect& rect) const {
     const long long right = std::min<long long>(rect.right + entry->originX, clip.right);
     const long long bottom = std::min<long long>(rect.bottom + entry->originY, clip.bottom);
     if (left >= right || top >= bottom) return false;
-    rect.SetRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
+    rect.SetRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                 static_cast<int>(bottom));
     return true;
 }
 
@@ -79,7 +80,12 @@ long long ClampOffset(long long value) {
 // walk computes, in base coordinates and 64 bits.
 CVisibleEntry EntryBelow(const CVisibleEntry& parent, const CItem* item) {
     const CRect& rect = item->GetRect();
-    CVisibleEntry entry{item, item->GetSerial(), 0, 0, parent.positionX + rect.left, parent.positionY + rect.top,
+    CVisibleEntry entry{item,
+                        item->GetSerial(),
+                        0,
+                        0,
+                        parent.positionX + rect.left,
+                        parent.positionY + rect.top,
                         CRect(0, 0, 0, 0)};
     if (item->IsPopup()) {
         // As GetRectBaseScale places it: cut by nothing above it.
@@ -163,15 +169,16 @@ void CItem::UpdateItemRect(const CRect& requested, bool immediate) const {
     // Any area the caller names is held in the item coordinate range, so
     // that moving it up the tree stays inside the int range.
     auto clamp = [](int value) { return std::clamp(value, -kMaxCoordinate, kMaxCoordinate); };
-    const CRect rect(clamp(requested.left), clamp(requested.top), clamp(requested.right), clamp(requested.bottom));
+    const CRect rect(clamp(requested.left), clamp(requested.top), clamp(requested.right),
+                     clamp(requested.bottom));
     // With the whole bitmap waiting for a paint no area adds anything: a
     // tree built before its first paint walks no ancestors for each item.
     if (!immediate && m_itemsWnd->IsWholeBitmapPending()) return;
     bool handedOver = false;
     if (IsAlwaysTransparent()) {
         // No surface of its own: only what its non-popup children cover.
-        for (INT_PTR i = Children().GetSize() - 1; i >= 0; --i) {
-            const CItem* child = Children().GetAt(i);
+        for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
+            const CItem* child = GetChildItems().GetAt(i);
             CRect part;
             if (child->IsPopup() || !part.IntersectRect(rect, child->m_rect)) continue;
             if (!GetVisiblePart(part)) continue;
@@ -199,14 +206,6 @@ void CItem::UpdateItemAllPopupChildItem() {
     for (INT_PTR i = popups.GetSize() - 1; i >= 0; --i) popups.GetAt(i)->UpdateItem(false);
 }
 
-namespace {
-
-bool Meets(const CRect& a, const CRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-}  // namespace
-
 void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
     CRDib* dib = m_itemsWnd ? m_itemsWnd->GetDibOffscreen() : nullptr;
     // An always-transparent item has no surface: its invalidation covers
@@ -215,98 +214,109 @@ void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
     const bool ownSurface = !IsAlwaysTransparent();
     // Out of line: the paint walk recurses, and a trace must not grow its frames.
     if (ITEMS_TRACE_ON(PAINT)) TraceDraw(itemRect, clip, ownSurface);
-    CLifeWatch watch(this, CLifeWatch::kRegistered);
+    CLifeWatch watch(this);
     if (ownSurface) OnDraw(dib, itemRect, clip);
     if (!watch.IsAlive()) return;
     const bool alive = DrawChildren(itemRect, clip);
     if (alive && ownSurface) OnDrawAfterChildDraw(dib, itemRect, clip);
 }
 
-bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
-    if (Children().GetSize() == 0) return true;
-    const CChildHitTable& table = GetChildHitTable();
-    const unsigned builds = table.m_builds;
-    const size_t count = table.m_children.size();
-    // The walk visits the children present as it began, like every walk
-    // that calls out. They are noted in one store per thread, a block per
-    // walk under way: a walk keeps its block's offset, as the walks inside
-    // it grow the store.
-    static thread_local std::vector<CChildRef> store;
-    const size_t first = store.size();
-    store.insert(store.end(), table.m_children.begin(), table.m_children.end());
-    struct CBlockRelease {
-        size_t first;
-        ~CBlockRelease() { store.resize(first); }
-    } release{first};
+namespace {
 
+// A child noted by a drawing walk, with its entry in the parent's table.
+struct CDrawEntry {
+    CItem* item;
+    WORD serial;
+    unsigned entry;
+};
+
+// The children noted by the drawing walks under way on this thread, a block
+// per walk: a walk keeps its block's offset, as the walks inside it grow the
+// store.
+thread_local std::vector<CDrawEntry> t_drawStore;
+
+struct CDrawBlock {
+    const size_t first = t_drawStore.size();
+    CDrawBlock() = default;
+    CDrawBlock(const CDrawBlock&) = delete;
+    CDrawBlock& operator=(const CDrawBlock&) = delete;
+    ~CDrawBlock() { t_drawStore.resize(first); }
+    size_t Count() const { return t_drawStore.size() - first; }
+    const CDrawEntry& operator[](size_t i) const { return t_drawStore[first + i]; }
+};
+
+}  // namespace
+
+void CItem::DrawChild(CItem* child, const CRect& itemRect, const CRect& clip) {
+    if (!child->IsVisible() || child->IsPopup()) return;  // popups are drawn by the window, last
+    CRect childRect = child->m_rect;
+    CRect childClip = childRect;
+    if (!ShiftAndClip(childClip, itemRect.TopLeft(), clip)) return;
+    childRect.left += itemRect.left;
+    childRect.top += itemRect.top;
+    childRect.right += itemRect.left;
+    childRect.bottom += itemRect.top;
+    child->OnBaseDraw(childRect, childClip);
+}
+
+bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
+    if (GetChildItems().GetSize() == 0) return true;
+    GetChildHitTable();
+    CChildHitTable& table = *m_side->m_childHitTable;
+    const unsigned builds = table.m_builds, moves = table.m_moves;
+    // The walk visits the children that met the clip as it began, lowest
+    // first, like every walk that calls out; the table's order finds them,
+    // so that a map of a million elements draws the few in view.
     CRect localClip = clip;
     localClip.OffsetRect(-itemRect.left, -itemRect.top);
-    size_t begin = 0, end = count;
-    ChildRangeMeeting(localClip, begin, end);
-    const unsigned rectEdits = table.m_rectEdits;
-    CLifeWatch watch(this, CLifeWatch::kRegistered);
-    for (size_t i = begin; i < count; ++i) {
-        // While the table stands as the walk found it, its rectangles are
-        // the children's and its entries the children array: a child that
-        // misses the clip is passed over without loading it, and a child in
-        // the array is created (items enter and leave the array and the
-        // registry together). Once a child's drawing changed the table, each
-        // child left is checked in full.
-        const bool tableStands = table.m_valid && table.m_builds == builds;
-        // The children past the run found as the walk began miss the clip,
-        // as long as no rectangle of the table changed since.
-        if (tableStands && table.m_rectEdits == rectEdits && i >= end) break;
-        if (tableStands && !Meets(table.m_rects[i], localClip)) continue;
-        const CChildRef child = store[first + i];
-        if (!tableStands && !IsLiveChild(child)) continue;
-        if (!child.item->IsVisible() || child.item->IsPopup()) continue;  // popups are drawn by the window, last
-        CRect childRect = child.item->m_rect;
-        CRect childClip = childRect;
-        if (!ShiftAndClip(childClip, itemRect.TopLeft(), clip)) continue;
-        childRect.left += itemRect.left;
-        childRect.top += itemRect.top;
-        childRect.right += itemRect.left;
-        childRect.bottom += itemRect.top;
-        child.item->OnBaseDraw(childRect, childClip);
+    static thread_local std::vector<unsigned> entries;
+    entries.clear();
+    FindChildEntriesInRect(localClip, entries);
+    const CDrawBlock block;
+    for (unsigned entry : entries)
+        t_drawStore.push_back({table.m_children[entry].item, table.m_children[entry].serial, entry});
+
+    CLifeWatch watch(this);
+    struct CDrawUnderWay {
+        CChildHitTable& table;
+        const CLifeWatch& watch;
+        ~CDrawUnderWay() {
+            if (watch.IsDeleted() || --table.m_drawsUnderWay > 0) return;
+            table.m_childrenAsDrawBeganKept = false;
+            std::vector<CChildRef>().swap(table.m_childrenAsDrawBegan);
+        }
+    } underWay{table, watch};
+    ++table.m_drawsUnderWay;
+    for (size_t i = 0; i < block.Count(); ++i) {
+        // While the table stands as the walk found it, its entries are the
+        // children array, and a child in the array is created (items enter
+        // and leave the array and the registry together). Once a child's
+        // drawing changed the table, each child left is checked in full.
+        if (!table.m_valid || table.m_builds != builds || table.m_moves != moves)
+            return DrawChildrenLeft(itemRect, clip, builds, i == 0 ? 0 : block[i - 1].entry + 1);
+        DrawChild(block[i].item, itemRect, clip);
         if (!watch.IsAlive()) return false;
     }
     return true;
 }
 
-namespace {
-
-using CRectEdge = LONG RECT::*;
-
-// Both edges never decrease from one rectangle to the next.
-bool InOrder(const std::vector<CRect>& rects, CRectEdge low, CRectEdge high) {
-    for (size_t i = 1; i < rects.size(); ++i) {
-        if (rects[i].*low < rects[i - 1].*low || rects[i].*high < rects[i - 1].*high) return false;
+bool CItem::DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned builds, size_t from) {
+    const CChildHitTable& table = *m_side->m_childHitTable;
+    const std::vector<CChildRef>* began = nullptr;
+    if (table.m_builds == builds)
+        began = &table.m_children;  // the walk's entries while not rebuilt
+    else if (table.m_childrenAsDrawBeganKept && table.m_childrenAsDrawBeganBuild == builds)
+        began = &table.m_childrenAsDrawBegan;
+    if (!began) return true;  // nested in another walk of this item's children: the next paint shows the rest
+    const CDrawBlock block;
+    for (size_t entry = from; entry < began->size(); ++entry)
+        t_drawStore.push_back({(*began)[entry].item, (*began)[entry].serial, static_cast<unsigned>(entry)});
+    CLifeWatch watch(this);
+    for (size_t i = 0; i < block.Count(); ++i) {
+        const CDrawEntry child = block[i];
+        if (!IsLiveChild({child.item, child.serial})) continue;
+        DrawChild(child.item, itemRect, clip);
+        if (!watch.IsAlive()) return false;
     }
     return true;
-}
-
-}  // namespace
-
-void CItem::ChildRangeMeeting(const CRect& localClip, size_t& begin, size_t& end) const {
-    CChildHitTable& table = *m_childHitTable;
-    if (!(table.m_order & CChildHitTable::ORDER_KNOWN)) {
-        table.m_order = CChildHitTable::ORDER_KNOWN |
-                        (InOrder(table.m_rects, &RECT::left, &RECT::right) ? CChildHitTable::ORDER_BY_X : 0) |
-                        (InOrder(table.m_rects, &RECT::top, &RECT::bottom) ? CChildHitTable::ORDER_BY_Y : 0);
-    }
-    // On each axis in order: from the first rectangle reaching past the
-    // clip's near edge to the first one starting at or past its far edge.
-    // A child meeting the clip lies in the run of either axis.
-    const auto narrow = [&](CRectEdge low, CRectEdge high) {
-        const auto rects = table.m_rects.begin();
-        const auto first = std::partition_point(rects + static_cast<std::ptrdiff_t>(begin),
-                                                rects + static_cast<std::ptrdiff_t>(end),
-                                                [&](const CRect& r) { return r.*high <= localClip.*low; });
-        const auto last = std::partition_point(first, rects + static_cast<std::ptrdiff_t>(end),
-                                               [&](const CRect& r) { return r.*low < localClip.*high; });
-        begin = static_cast<size_t>(first - rects);
-        end = static_cast<size_t>(last - rects);
-    };
-    if (table.m_order & CChildHitTable::ORDER_BY_X) narrow(&RECT::left, &RECT::right);
-    if (table.m_order & CChildHitTable::ORDER_BY_Y) narrow(&RECT::top, &RECT::bottom);
 }

@@ -48,10 +48,14 @@ void CItem::SetRect(const CRect& requested) {
     CSize minimum, maximum;
     GetMinMaxSize(minimum, maximum);
     // The maximum is applied last, so it wins when the limits contradict.
-    if (rect.Width() < minimum.cx) rect.right = ClampCoordinate(static_cast<long long>(rect.left) + minimum.cx);
-    if (rect.Height() < minimum.cy) rect.bottom = ClampCoordinate(static_cast<long long>(rect.top) + minimum.cy);
-    if (rect.Width() > maximum.cx) rect.right = ClampCoordinate(static_cast<long long>(rect.left) + maximum.cx);
-    if (rect.Height() > maximum.cy) rect.bottom = ClampCoordinate(static_cast<long long>(rect.top) + maximum.cy);
+    if (rect.Width() < minimum.cx)
+        rect.right = ClampCoordinate(static_cast<long long>(rect.left) + minimum.cx);
+    if (rect.Height() < minimum.cy)
+        rect.bottom = ClampCoordinate(static_cast<long long>(rect.top) + minimum.cy);
+    if (rect.Width() > maximum.cx)
+        rect.right = ClampCoordinate(static_cast<long long>(rect.left) + maximum.cx);
+    if (rect.Height() > maximum.cy)
+        rect.bottom = ClampCoordinate(static_cast<long long>(rect.top) + maximum.cy);
 
     TellPendingChanges([](CItemsPendingChange* change) {
         change->OnSetRectFromOutside();
@@ -101,7 +105,7 @@ void CItem::SetRect(const CRect& requested) {
     // created and leaves it as it is destroyed): the watch needs no lookup
     // unless an item leaves the registry meanwhile. Animations set the
     // rectangles of a thousand items a tick.
-    CLifeWatch watch(this, CLifeWatch::kRegistered);
+    CLifeWatch watch(this);
     if (positionChanged) {
         OnChangedPosition(sizeChanged);
         if (!watch.IsAlive()) return;
@@ -189,25 +193,27 @@ void CItem::GetMinMaxSize(CSize& minimum, CSize& maximum) const {
 
 void CItem::SetNotifyOnChangeParentRect(bool notify) {
     SetFlag(FLAG_NOTIFY_PARENT_RECT, notify);
-    if (m_parent) m_parent->m_childWantsParentRect = kChildWantsParentRectUnknown;
+    if (m_parent && m_parent->m_side) m_parent->m_side->m_childWantsParentRect = kChildWantsParentRectUnknown;
 }
 
 bool CItem::HasChildNotifiedOfParentRect() const {
-    if (m_childWantsParentRect == kChildWantsParentRectUnknown) {
-        m_childWantsParentRect = 0;
-        for (INT_PTR i = 0; i < Children().GetSize(); ++i) {
-            if (Children().GetAt(i)->IsNotifyOnChangeParentRect()) {
-                m_childWantsParentRect = 1;
+    if (!m_side) return false;
+    signed char& wants = m_side->m_childWantsParentRect;
+    if (wants == kChildWantsParentRectUnknown) {
+        wants = 0;
+        for (INT_PTR i = 0; i < GetChildItems().GetSize(); ++i) {
+            if (GetChildItems().GetAt(i)->IsNotifyOnChangeParentRect()) {
+                wants = 1;
                 break;
             }
         }
     }
-    return m_childWantsParentRect == 1;
+    return wants == 1;
 }
 
 CItem* CItem::MousePoint2pChildCItem(CPoint point, CPoint* childPoint) {
-    for (INT_PTR i = Children().GetSize() - 1; i >= 0; --i) {
-        CItem* child = Children().GetAt(i);
+    for (INT_PTR i = GetChildItems().GetSize() - 1; i >= 0; --i) {
+        CItem* child = GetChildItems().GetAt(i);
         const CPoint relative = point - child->m_rect.TopLeft();
         if (!child->IsDrawn() || !child->IsAcceptMouseEvent()) continue;
         if (!child->GetRectMyScale().PtInRect(relative)) continue;

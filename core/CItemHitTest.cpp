@@ -6,6 +6,7 @@
 #include "core/CItem.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -37,16 +38,22 @@ bool KeepsRectangleTest(CItem*) {
 }  // namespace
 
 const CItem::CChildHitTable& CItem::GetChildHitTable() const {
-    if (!m_childHitTable) m_childHitTable = std::make_unique<CChildHitTable>();
-    CChildHitTable& table = *m_childHitTable;
+    std::unique_ptr<CChildHitTable>& slot = Side().m_childHitTable;
+    if (!slot) slot = std::make_unique<CChildHitTable>();
+    CChildHitTable& table = *slot;
     if (table.m_valid) return table;
-    const auto count = static_cast<size_t>(Children().GetSize());
+    if (table.m_drawsUnderWay > 0 && !table.m_childrenAsDrawBeganKept) {
+        table.m_childrenAsDrawBegan.swap(table.m_children);
+        table.m_childrenAsDrawBeganBuild = table.m_builds;
+        table.m_childrenAsDrawBeganKept = true;
+    }
+    const auto count = static_cast<size_t>(GetChildItems().GetSize());
     table.m_rects.resize(count);
     table.m_children.resize(count);
     table.m_asksChild.resize(count);
     table.m_anyAsksChild = false;
     for (size_t i = 0; i < count; ++i) {
-        CItem* const child = Children().GetAt(static_cast<INT_PTR>(i));
+        CItem* const child = GetChildItems().GetAt(static_cast<INT_PTR>(i));
         const bool asks = !KeepsRectangleTest(child);
         table.m_rects[i] = child->m_rect;
         table.m_children[i] = {child, child->m_serial};
@@ -54,15 +61,26 @@ const CItem::CChildHitTable& CItem::GetChildHitTable() const {
         table.m_anyAsksChild = table.m_anyAsksChild || asks;
     }
     table.m_valid = true;
-    table.m_byTopValid = false;
-    table.m_order = 0;
+    table.m_orderValid = false;
     ++table.m_builds;
     return table;
 }
 
+namespace {
+
+LONG StartOn(const CRect& rect, bool byTop) {
+    return byTop ? rect.top : rect.left;
+}
+
+LONG ExtentOn(const CRect& rect, bool byTop) {
+    return std::max<LONG>(0, byTop ? rect.Height() : rect.Width());
+}
+
+}  // namespace
+
 void CItem::NoteChildRectChanged(const CItem* child) const {
-    if (!m_childHitTable || !m_childHitTable->m_valid) return;
-    CChildHitTable& table = *m_childHitTable;
+    if (!m_side || !m_side->m_childHitTable || !m_side->m_childHitTable->m_valid) return;
+    CChildHitTable& table = *m_side->m_childHitTable;
     // While the table stands, the children array has not changed since it
     // was built: a child's slot is its entry, whichever child moves.
     const size_t found = child->m_slotInParent;
@@ -70,47 +88,175 @@ void CItem::NoteChildRectChanged(const CItem* child) const {
         table.m_valid = false;
         return;
     }
-    if (table.m_rects[found].top != child->m_rect.top) table.m_byTopValid = false;
+    const bool byTop = table.m_orderByTop;
+    if (StartOn(table.m_rects[found], byTop) != StartOn(child->m_rect, byTop)) table.m_orderValid = false;
     table.m_rects[found] = child->m_rect;
-    table.m_order = 0;
-    ++table.m_rectEdits;
-    table.m_tallest = std::max<LONG>(table.m_tallest, child->m_rect.Height());
+    ++table.m_moves;
+    table.m_longest = std::max(table.m_longest, static_cast<int>(ExtentOn(child->m_rect, byTop)));
 }
 
-const std::vector<unsigned>& CItem::GetChildrenByTop() const {
-    GetChildHitTable();
-    CChildHitTable& table = *m_childHitTable;
-    if (table.m_byTopValid) return table.m_byTop;
-    const size_t count = table.m_rects.size();
-    table.m_byTop.resize(count);
-    table.m_tallest = 0;
-    for (size_t i = 0; i < count; ++i) {
-        table.m_byTop[i] = static_cast<unsigned>(i);
-        table.m_tallest = std::max<LONG>(table.m_tallest, table.m_rects[i].Height());
+namespace {
+
+// Below this many children a walk over all of them is as quick as the order.
+constexpr size_t kOrderedFrom = 16;
+
+// The axis along which the children spread more: the one on which fewer of
+// them share a span as long as the longest of them.
+bool SpreadsMoreVertically(const std::vector<CRect>& rects) {
+    long long top = LLONG_MAX, bottom = LLONG_MIN, left = LLONG_MAX, right = LLONG_MIN;
+    long long tallest = 0, widest = 0;
+    for (const CRect& rect : rects) {
+        top = std::min<long long>(top, rect.top);
+        bottom = std::max<long long>(bottom, rect.bottom);
+        left = std::min<long long>(left, rect.left);
+        right = std::max<long long>(right, rect.right);
+        tallest = std::max<long long>(tallest, ExtentOn(rect, true));
+        widest = std::max<long long>(widest, ExtentOn(rect, false));
     }
-    std::stable_sort(table.m_byTop.begin(), table.m_byTop.end(),
-                     [&](unsigned a, unsigned b) { return table.m_rects[a].top < table.m_rects[b].top; });
-    table.m_byTopValid = true;
-    return table.m_byTop;
+    // Sharing on an axis ~ longest / span; compared crosswise to stay in integers.
+    const long long height = std::max(1LL, bottom - top), width = std::max(1LL, right - left);
+    return tallest * width <= widest * height;
+}
+
+}  // namespace
+
+void CItem::CChildHitTable::SortOrder() {
+    // The previous order is the starting point: after a few moves it is
+    // nearly sorted, and an insertion sort mends it in one pass; one that
+    // would shift too much is sorted afresh.
+    for (COrderEntry& at : m_order) at.start = StartOn(m_rects[at.entry], m_orderByTop);
+    const auto before = [](const COrderEntry& a, const COrderEntry& b) {
+        return a.start < b.start || (a.start == b.start && a.entry < b.entry);
+    };
+    size_t shiftsLeft = 4 * m_order.size() + 64;
+    for (size_t i = 1; i < m_order.size(); ++i) {
+        const COrderEntry entry = m_order[i];
+        size_t at = i;
+        for (; at > 0 && before(entry, m_order[at - 1]); --at) {
+            if (shiftsLeft-- == 0) {
+                m_order[at] = entry;  // the order is whole again, if not sorted
+                std::sort(m_order.begin(), m_order.end(), before);
+                return;
+            }
+            m_order[at] = m_order[at - 1];
+        }
+        m_order[at] = entry;
+    }
+}
+
+void CItem::CChildHitTable::IndexBuckets() {
+    const size_t count = m_order.size();
+    m_bucketFirst.clear();
+    if (count == 0) return;
+    const long long least = m_order.front().start;
+    const long long span = static_cast<long long>(m_order.back().start) - least + 1;
+    m_bucketWidth = std::max(1LL, (span + static_cast<long long>(count) - 1) / static_cast<long long>(count));
+    const size_t buckets = static_cast<size_t>(span / m_bucketWidth) + 1;
+    m_bucketFirst.resize(buckets);
+    size_t k = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+        const long long from = least + static_cast<long long>(b) * m_bucketWidth;
+        while (k < count && m_order[k].start < from) ++k;
+        m_bucketFirst[b] = static_cast<unsigned>(k);
+    }
+}
+
+size_t CItem::CChildHitTable::FirstStartingFrom(long long value) const {
+    if (m_order.empty() || value <= m_order.front().start) return 0;
+    const auto bucket = static_cast<unsigned long long>((value - m_order.front().start) / m_bucketWidth);
+    if (bucket >= m_bucketFirst.size()) return m_order.size();
+    size_t k = m_bucketFirst[bucket];
+    while (k < m_order.size() && m_order[k].start < value) ++k;
+    return k;
+}
+
+std::pair<size_t, size_t> CItem::CChildHitTable::RunMeeting(long long low, long long high) const {
+    // Those starting before `high`, and less than the longest extent before `low`.
+    const size_t first = FirstStartingFrom(low - m_longest + 1);
+    size_t last = first;
+    while (last < m_order.size() && m_order[last].start < high) ++last;
+    return {first, last};
+}
+
+const CItem::CChildHitTable& CItem::GetOrderedChildTable() const {
+    CChildHitTable& table = *m_side->m_childHitTable;
+    if (table.m_orderValid) return table;
+    const size_t count = table.m_rects.size();
+    const bool byTop = SpreadsMoreVertically(table.m_rects);
+    if (table.m_order.size() != count || byTop != table.m_orderByTop) {
+        table.m_order.resize(count);
+        for (size_t i = 0; i < count; ++i) table.m_order[i].entry = static_cast<unsigned>(i);
+    }
+    table.m_orderByTop = byTop;
+    table.m_longest = 0;
+    for (const CRect& rect : table.m_rects)
+        table.m_longest = std::max(table.m_longest, static_cast<int>(ExtentOn(rect, byTop)));
+    table.SortOrder();
+    table.IndexBuckets();
+    table.m_orderValid = true;
+    return table;
+}
+
+namespace {
+
+bool Holds(const CRect& rect, const CPoint& point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+bool MeetsAsArea(const CRect& a, const CRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom && a.left < a.right &&
+           a.top < a.bottom;
+}
+
+}  // namespace
+
+size_t CItem::FindChildHitBelow(const CPoint& point, size_t below) const {
+    const CChildHitTable& table = *m_side->m_childHitTable;
+    if (table.m_rects.size() < kOrderedFrom) {
+        for (size_t i = below; i-- > 0;) {
+            if (Holds(table.m_rects[i], point)) return i;
+        }
+        return kNoChild;
+    }
+    GetOrderedChildTable();
+    const long long at = table.m_orderByTop ? point.y : point.x;
+    const auto [first, last] = table.RunMeeting(at, at + 1);
+    size_t best = kNoChild;
+    for (size_t k = first; k < last; ++k) {
+        const unsigned entry = table.m_order[k].entry;
+        if (entry >= below || (best != kNoChild && entry < best)) continue;
+        if (Holds(table.m_rects[entry], point)) best = entry;
+    }
+    return best;
+}
+
+void CItem::FindChildEntriesInRect(const CRect& rect, std::vector<unsigned>& entries) const {
+    const CChildHitTable& table = *m_side->m_childHitTable;
+    if (rect.IsRectEmpty()) return;
+    const size_t count = table.m_rects.size();
+    if (count < kOrderedFrom) {
+        for (size_t i = 0; i < count; ++i) {
+            if (MeetsAsArea(table.m_rects[i], rect)) entries.push_back(static_cast<unsigned>(i));
+        }
+        return;
+    }
+    GetOrderedChildTable();
+    const bool byTop = table.m_orderByTop;
+    const auto [first, last] =
+        table.RunMeeting(byTop ? rect.top : rect.left, byTop ? rect.bottom : rect.right);
+    const size_t from = entries.size();
+    for (size_t k = first; k < last; ++k) {
+        const unsigned entry = table.m_order[k].entry;
+        if (MeetsAsArea(table.m_rects[entry], rect)) entries.push_back(entry);
+    }
+    std::sort(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end());
 }
 
 void CItem::GetChildItemsInRect(const CRect& rect, CItemPtrArray& found) const {
     found.RemoveAll();
-    if (Children().GetSize() == 0 || rect.IsRectEmpty()) return;
-    const std::vector<unsigned>& byTop = GetChildrenByTop();
-    const CChildHitTable& table = *m_childHitTable;
-    // A rectangle that meets the band starts above its bottom, and less than
-    // the tallest height above its top.
-    const long long lowestTop = static_cast<long long>(rect.top) - table.m_tallest + 1;
-    const auto first = std::lower_bound(byTop.begin(), byTop.end(), lowestTop,
-                                        [&](unsigned i, long long top) { return table.m_rects[i].top < top; });
-    std::vector<unsigned> hits;
-    for (auto at = first; at != byTop.end() && table.m_rects[*at].top < rect.bottom; ++at) {
-        const CRect& child = table.m_rects[*at];
-        if (child.left < rect.right && rect.left < child.right && rect.top < child.bottom && child.top < child.bottom &&
-            child.left < child.right)
-            hits.push_back(*at);
-    }
-    std::sort(hits.begin(), hits.end());
-    for (unsigned i : hits) found.Add(table.m_children[i].item);
+    if (GetChildItems().GetSize() == 0) return;
+    const CChildHitTable& table = GetChildHitTable();
+    std::vector<unsigned> entries;
+    FindChildEntriesInRect(rect, entries);
+    for (unsigned i : entries) found.Add(table.m_children[i].item);
 }

@@ -179,12 +179,14 @@ UINT CItem::ShowPopupMenu(UINT nIDResource, UINT nSubMenu, CPoint* pt, CCmdTarge
     if (!m_itemsWnd) return static_cast<UINT>(-1);
     CPoint base;
     if (pt) base = *pt + GetPositionBaseScale();
-    return m_itemsWnd->ShowPopupMenu(nIDResource, nSubMenu, pt ? &base : nullptr, pTarget, bUpdate, nFlags, hOwner);
+    return m_itemsWnd->ShowPopupMenu(nIDResource, nSubMenu, pt ? &base : nullptr, pTarget, bUpdate, nFlags,
+                                     hOwner);
 }
 
 UINT CItem::ShowPopupMenu(const CPopupMenuInfo& info) {
     if (!m_itemsWnd) return static_cast<UINT>(-1);
     CPopupMenuInfo request = info;
-    if (request.ptOffset.x != INT_MIN && request.ptOffset.y != INT_MIN) request.ptOffset += GetPositionBaseScale();
+    if (request.ptOffset.x != INT_MIN && request.ptOffset.y != INT_MIN)
+        request.ptOffset += GetPositionBaseScale();
     return m_itemsWnd->ShowPopupMenuCore(Badge(), request);
 }

@@ -83,7 +83,7 @@ void CItem::RequestMouseRecheck() const {
     if (m_itemsWnd) m_itemsWnd->PostProcMouse(Badge());
 }
 
-bool CItem::IsVisibleRegard() const {
+bool CItem::IsVisibleRegardAsModules() const {
     // A fade script has the first say; a fade animation can only tell that a
     // visible item is on its way out.
     bool visible = false;
@@ -172,8 +172,8 @@ CString CItem::GetItemStateDefaultText() {
 
 void CItem::SetColorDepth(int depth, bool update) {
     depth = std::clamp(depth, -1, GetColorDepthMax());
-    if (m_colorDepth == depth) return;
-    m_colorDepth = static_cast<short>(depth);
+    if (GetColorDepthOwn() == depth) return;
+    Side().m_colorDepth = static_cast<short>(depth);
     CLifeWatch watch(this);
     OnColorDepthChanged(depth);
     if (!update || !watch.IsAlive() || !IsCreated()) return;
@@ -184,7 +184,7 @@ void CItem::SetColorDepth(int depth, bool update) {
 
 int CItem::GetColorDepth() const {
     for (const CItem* item = this; item; item = item->m_parent) {
-        if (item->m_colorDepth >= 0) return item->m_colorDepth;
+        if (item->GetColorDepthOwn() >= 0) return item->GetColorDepthOwn();
     }
     return GetColorDepthMax();
 }

@@ -51,7 +51,7 @@ void CItem::RefreshPopupChildFlagOfAncestors() {
     // item up the chain, or every popup's ancestors.
     size_t childrenAbove = 0;
     for (const CItem* item = this; item; item = item->m_parent)
-        childrenAbove += static_cast<size_t>(item->m_childSlots.GetSize());
+        childrenAbove += static_cast<size_t>(item->GetChildSlotCount());
     if (childrenAbove <= static_cast<size_t>(m_itemsWnd->GetPopupItemCount()))
         RefreshPopupChildFlagFromChildren();
     else
@@ -78,7 +78,8 @@ void CItem::RefreshPopupChildFlagFromPopups() {
     // up stops where an earlier one passed.
     std::unordered_set<const CItem*> abovePopups;
     m_itemsWnd->ForEachPopupItem(false, [&](const CItem* popup) {
-        for (const CItem* item = popup->m_parent; item && abovePopups.insert(item).second; item = item->m_parent) {
+        for (const CItem* item = popup->m_parent; item && abovePopups.insert(item).second;
+             item = item->m_parent) {
         }
     });
     for (CItem* item = this; item; item = item->m_parent)
@@ -89,7 +90,7 @@ void CItem::SetZOrder(int delta) {
     if (delta == 0 || !m_parent) return;
     const INT_PTR index = m_slotInParent;
     if (index >= m_parent->Children().GetSize() || m_parent->Children().GetAt(index) != this) return;
-    CItemPtrArray& siblings = m_parent->m_childSlots;
+    CItemPtrArray& siblings = m_parent->Side().m_childSlots;
     siblings.RemoveAt(index);
     m_parent->InvalidateChildHitTable();
     const long long target = static_cast<long long>(index) + delta;

@@ -275,7 +275,7 @@ void CItemsWnd::RegistItems(const CItemPtrArray& items) {
     for (INT_PTR i = items.GetSize() - 1; i >= 0; --i) {
         CItem* item = items.GetAt(i);
         m_itemManager.m_allItems.SetAt(item);
-        ChangeItemName(item, item->GetName(), CString());
+        if (!item->GetName().IsEmpty()) ChangeItemName(item, item->GetName(), CString());
     }
 }
 

@@ -30,7 +30,7 @@ void CIIButton::CPeriodic::OnPeriodic() {
 // ---- watch -------------------------------------------------------------------------
 
 CIIButton::CWatch::CWatch(const CIIButton* button)
-    : m_module(button->m_alive),
+    : m_module(button->m_alive ? button->m_alive : (button->m_alive = std::make_shared<bool>(true))),
       m_itemsWnd(button->GetItemsWnd()),
       m_item(button->GetItem()),
       m_serial(m_item ? m_item->GetSerial() : 0) {}
@@ -48,11 +48,8 @@ CIIButton::CIIButton(CItem* item) : CItemHookModule(item) {
 }
 
 CIIButton::~CIIButton() {
-    *m_alive = false;
-    for (CPeriodic*& periodic : m_periodic) {
-        delete periodic;
-        periodic = nullptr;
-    }
+    if (m_alive) *m_alive = false;
+    m_periodics.reset();
 }
 
 const CString& CIIButton::GetButtonTitle() const {
@@ -68,13 +65,13 @@ void CIIButton::SetButtonTitle(const CString& title) {
 void CIIButton::SetPeriodic(EBUTTONKIND kind, bool clickAfterRepeat) {
     if (!IsKnownKind(kind)) return;
     ReleasePeriodic(kind);
-    m_periodic[kind] = new CPeriodic(GetItem(), clickAfterRepeat);
+    if (!m_periodics) m_periodics = std::make_unique<CPeriodics>();
+    (*m_periodics)[kind] = std::make_unique<CPeriodic>(GetItem(), clickAfterRepeat);
 }
 
 void CIIButton::ReleasePeriodic(EBUTTONKIND kind) {
     if (!IsKnownKind(kind)) return;
-    delete m_periodic[kind];
-    m_periodic[kind] = nullptr;
+    if (m_periodics) (*m_periodics)[kind].reset();
 }
 
 bool CIIButton::IsOperating() const {
@@ -84,11 +81,12 @@ bool CIIButton::IsOperating() const {
 
 CIIButton::CPeriodic* CIIButton::GetpCPeriodic(EBUTTONKIND kind) const {
     if (!IsKnownKind(kind)) return nullptr;
-    return m_periodic[kind];
+    return m_periodics ? (*m_periodics)[kind].get() : nullptr;
 }
 
 void CIIButton::PeriodicStopAll() {
-    for (CPeriodic* periodic : m_periodic) {
+    if (!m_periodics) return;
+    for (const std::unique_ptr<CPeriodic>& periodic : *m_periodics) {
         if (periodic) periodic->Stop();
     }
 }

@@ -15,6 +15,7 @@
 #include "core/ItemsModuleStatics.h"
 #include "messaging/CItemsPeriodicEvent.h"
 
+#include <array>
 #include <memory>
 
 class CIIButton : public CItemHookModule {
@@ -103,8 +104,12 @@ private:
     // OnChangeState on the item, then the item marked for repainting.
     void NotifyStateChanged();
 
-    CPeriodic* m_periodic[kKindCount] = {nullptr, nullptr};
+    // The auto-repeat events, made with the first: most buttons (a list's
+    // elements) never repeat.
+    using CPeriodics = std::array<std::unique_ptr<CPeriodic>, kKindCount>;
+    std::unique_ptr<CPeriodics> m_periodics;
     bool m_pushed = false;
     bool m_clickEnabled = true;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Made by the first watch: most buttons (a list's elements) are never watched.
+    mutable std::shared_ptr<bool> m_alive;
 };

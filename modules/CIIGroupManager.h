@@ -41,17 +41,24 @@ public:
 
     // A flag that turns false when its owner is deleted. Code that asks
     // application code a question keeps a watch and checks it afterwards.
+    // The flag is made by the first watch: most owners (the elements of a
+    // long list) are never watched, and carry one pointer for it.
     class CLife {
     public:
-        CLife() : m_alive(std::make_shared<bool>(true)) {}
+        CLife() = default;
         CLife(const CLife&) = delete;
         CLife& operator=(const CLife&) = delete;
-        ~CLife() { *m_alive = false; }
+        ~CLife() {
+            if (m_alive) **m_alive = false;
+        }
 
-        std::shared_ptr<const bool> Watch() const { return m_alive; }
+        std::shared_ptr<const bool> Watch() const {
+            if (!m_alive) m_alive = std::make_unique<std::shared_ptr<bool>>(std::make_shared<bool>(true));
+            return *m_alive;
+        }
 
     private:
-        std::shared_ptr<bool> m_alive;
+        mutable std::unique_ptr<std::shared_ptr<bool>> m_alive;
     };
 
     // The keyboard strategy of DoKeyDown. Subclasses replace CalcNextCursor

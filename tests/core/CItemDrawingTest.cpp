@@ -4,6 +4,11 @@
 
 #include "platform/CRDib.h"
 
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 using ItemDrawingTest = ItemWindowTest;
@@ -72,9 +77,11 @@ TEST_F(ItemDrawingTest, AChildsDrawingThatChangesItsSiblingsIsSeenByTheRestOfThe
         std::function<void(CTree&)> duringK1;  // what K1's drawing does
         std::vector<std::string> draws;
     } cases[] = {
-        {"nothing", [](CTree&) {},
+        {"nothing",
+         [](CTree&) {},
          {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
-        {"moves a sibling into the clip", [](CTree& t) { t.outside->SetRect(CRect(40, 40, 45, 45)); },
+        {"moves a sibling into the clip",
+         [](CTree& t) { t.outside->SetRect(CRect(40, 40, 45, 45)); },
          {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "outside:OnDraw", "P:OnDrawAfterChildDraw"}},
         {"moves a sibling into the clip, then a hit test rebuilds the table",
          [](CTree& t) {
@@ -88,13 +95,17 @@ TEST_F(ItemDrawingTest, AChildsDrawingThatChangesItsSiblingsIsSeenByTheRestOfThe
              t.wnd->CalcOnMouseItem(CPoint(41, 41));
          },
          {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
-        {"moves a sibling out of the clip", [](CTree& t) { t.k3->SetRect(CRect(70, 70, 80, 80)); },
+        {"moves a sibling out of the clip",
+         [](CTree& t) { t.k3->SetRect(CRect(70, 70, 80, 80)); },
          {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "P:OnDrawAfterChildDraw"}},
-        {"hides a sibling", [](CTree& t) { t.k2->SetVisible(false); },
+        {"hides a sibling",
+         [](CTree& t) { t.k2->SetVisible(false); },
          {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
-        {"destroys a sibling", [](CTree& t) { t.k2->Destroy(); },
+        {"destroys a sibling",
+         [](CTree& t) { t.k2->Destroy(); },
          {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
-        {"deletes a sibling", [](CTree& t) { t.k2.reset(); },
+        {"deletes a sibling",
+         [](CTree& t) { t.k2.reset(); },
          {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
         {"adds a sibling in the clip, drawn from the next paint on",
          [](CTree& t) {
@@ -103,36 +114,97 @@ TEST_F(ItemDrawingTest, AChildsDrawingThatChangesItsSiblingsIsSeenByTheRestOfThe
              t.added->SetRect(CRect(10, 10, 20, 20));
          },
          {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
-        {"restacks a sibling under itself", [](CTree& t) { t.k3->SetZOrderBottom(); },
+        {"restacks a sibling under itself",
+         [](CTree& t) { t.k3->SetZOrderBottom(); },
          {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
         {"destroys the parent", [](CTree& t) { t.parent->Destroy(); }, {"P:OnDraw", "K1:OnDraw"}},
         {"deletes the parent", [](CTree& t) { t.parent.reset(); }, {"P:OnDraw", "K1:OnDraw"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        CTree t;
-        t.wnd = &m_wnd;
-        for (auto [item, tag] : {std::pair{&t.parent, "P"}, {&t.k1, "K1"}, {&t.k2, "K2"}, {&t.k3, "K3"},
-                                 {&t.outside, "outside"}})
-            *item = std::make_unique<CRecordingItem>(tag, &t.log);
-        CreateChildren(m_base, {t.parent.get()});
-        CreateChildren(*t.parent, {t.k1.get(), t.k2.get(), t.k3.get(), t.outside.get()});
-        t.parent->SetRect(CRect(0, 0, 100, 100));
-        for (CItem* item : {t.k1.get(), t.k2.get(), t.k3.get()}) item->SetRect(CRect(10, 10, 30, 30));
-        t.outside->SetRect(CRect(60, 60, 90, 90));
-        t.k1->m_action = [&](const std::string& event) {
-            if (event == "OnDraw") c.duringK1(t);
-        };
-        CItemsTestPeer::Draw(*t.parent, CRect(0, 0, 100, 100), CRect(0, 0, 50, 50));
-        std::vector<std::string> draws;  // each child's OnDraw, between the parent's two events
-        for (const std::string& entry : t.log) {
-            const bool own = entry.size() > 7 && entry.compare(entry.size() - 7, 7, ":OnDraw") == 0;
-            if (own || entry == "P:OnDrawAfterChildDraw") draws.push_back(entry);
+    // With fillers below them (out of the clip) the walk finds the children
+    // through the table's order rather than over every entry.
+    for (const int fillerCount : {0, 40})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " over " << fillerCount << " fillers");
+            CTree t;
+            t.wnd = &m_wnd;
+            for (auto [item, tag] : {std::pair{&t.parent, "P"},
+                                     {&t.k1, "K1"},
+                                     {&t.k2, "K2"},
+                                     {&t.k3, "K3"},
+                                     {&t.outside, "outside"}})
+                *item = std::make_unique<CRecordingItem>(tag, &t.log);
+            CreateChildren(m_base, {t.parent.get()});
+            std::vector<std::unique_ptr<CItem>> fillers;
+            for (int i = 0; i < fillerCount; ++i) {
+                fillers.push_back(std::make_unique<CItem>());
+                CreateChildren(*t.parent, {fillers.back().get()});
+                fillers.back()->SetRect(CRect(CPoint(52 + i, 95), CSize(1, 1)));
+            }
+            CreateChildren(*t.parent, {t.k1.get(), t.k2.get(), t.k3.get(), t.outside.get()});
+            t.parent->SetRect(CRect(0, 0, 100, 100));
+            for (CItem* item : {t.k1.get(), t.k2.get(), t.k3.get()}) item->SetRect(CRect(10, 10, 30, 30));
+            t.outside->SetRect(CRect(60, 60, 90, 90));
+            t.k1->m_action = [&](const std::string& event) {
+                if (event == "OnDraw") c.duringK1(t);
+            };
+            CItemsTestPeer::Draw(*t.parent, CRect(0, 0, 100, 100), CRect(0, 0, 50, 50));
+            std::vector<std::string> draws;  // each child's OnDraw, between the parent's two events
+            for (const std::string& entry : t.log) {
+                const bool own = entry.size() > 7 && entry.compare(entry.size() - 7, 7, ":OnDraw") == 0;
+                if (own || entry == "P:OnDrawAfterChildDraw") draws.push_back(entry);
+            }
+            EXPECT_EQ(draws, c.draws);
+            if (t.k1) t.k1->m_action = nullptr;
+            for (auto* item : {&t.added, &t.outside, &t.k3, &t.k2, &t.k1}) item->reset();
+            fillers.clear();
+            t.parent.reset();
         }
-        EXPECT_EQ(draws, c.draws);
-        if (t.k1) t.k1->m_action = nullptr;
-        for (auto* item : {&t.added, &t.outside, &t.k3, &t.k2, &t.k1, &t.parent}) item->reset();
+}
+
+// Among many children piled at random, moved and restacked, a paint of any
+// clip draws exactly the visible children that meet it, lowest first.
+TEST_F(ItemDrawingTest, AmongManyChildrenThoseMeetingTheClipAreDrawnInStackingOrder) {
+    constexpr int kChildren = 300;
+    CEventLog log;
+    CItem parent;
+    CreateChildren(m_base, {&parent});
+    parent.SetRect(CRect(0, 0, 400, 300));
+    std::vector<std::unique_ptr<CRecordingItem>> children;
+    CItemPtrArray block;
+    for (int i = 0; i < kChildren; ++i) {
+        children.push_back(std::make_unique<CRecordingItem>("c" + std::to_string(i), &log));
+        block.Add(children.back().get());
     }
+    ASSERT_TRUE(parent.CreateChildItems(block));
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> at(-20, 400), size(0, 80), child(0, kChildren - 1);
+    const auto randomRect = [&] {
+        return CRect(CPoint(at(random), at(random)), CSize(size(random), size(random)));
+    };
+    for (auto& item : children) item->SetRect(randomRect());
+    for (int round = 0; round < 100; ++round) {
+        CRecordingItem& changed = *children[child(random)];
+        if (round % 3 == 0) changed.SetRect(randomRect());
+        if (round % 3 == 1) changed.SetZOrder(at(random) % 40);
+        if (round % 7 == 0) changed.SetVisible(!changed.IsVisible());
+        const CRect clip = randomRect();
+        std::vector<std::string> expected;
+        const CItemPtrArray& now = parent.GetChildItems();
+        for (INT_PTR i = 0; i < now.GetSize(); ++i) {
+            CRect meets;
+            if (now[i]->IsVisible() && meets.IntersectRect(now[i]->GetRect(), clip))
+                expected.push_back(static_cast<CRecordingItem*>(now[i])->m_tag + ":OnDraw");
+        }
+        log.clear();
+        CItemsTestPeer::Draw(parent, CRect(0, 0, 400, 300), clip);
+        std::vector<std::string> drawn;
+        for (const std::string& entry : DrawEvents(log)) {
+            if (entry.size() > 7 && entry.compare(entry.size() - 7, 7, ":OnDraw") == 0)
+                drawn.push_back(entry);
+        }
+        ASSERT_EQ(drawn, expected) << "round " << round;
+    }
+    parent.Destroy();
 }
 
 // Children standing in a row or a column are drawn by finding where the clip

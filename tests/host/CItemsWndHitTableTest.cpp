@@ -5,6 +5,11 @@
 // must still be asked every time.
 #include "support/ItemTestSupport.h"
 
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
 namespace {
 
 // Hit only on the left half of its rectangle: a test narrower than the
@@ -207,6 +212,73 @@ TEST_F(HitTableTest, AHitTestThatChangesTheChildrenIsFollowedForTheRestOfTheWalk
     restacking.Destroy();
     low.Destroy();
     moved.Destroy();
+}
+
+// Many children, laid out as layouts lay them (side by side, stacked, a
+// grid) or piled at random, then moved, hidden and restacked at random: each
+// lookup must answer what a walk over every child, topmost first, answers.
+TEST_F(HitTableTest, LookupsAmongManyChildrenAnswerWhatAWalkOverAllOfThemAnswers) {
+    using Layout = std::function<CRect(int index, std::mt19937& random)>;
+    const struct {
+        const char* name;
+        Layout layout;
+    } layouts[] = {
+        {"side by side", [](int i, std::mt19937&) { return CRect(CPoint(i * 2, 100), CSize(2, 30)); }},
+        {"stacked", [](int i, std::mt19937&) { return CRect(CPoint(50, i), CSize(300, 1)); }},
+        {"a grid",
+         [](int i, std::mt19937&) { return CRect(CPoint(i % 20 * 20, i / 20 * 20), CSize(20, 20)); }},
+        {"piled up",
+         [](int, std::mt19937& random) {
+             std::uniform_int_distribution<int> at(-30, 390), size(0, 120);
+             return CRect(CPoint(at(random), at(random)), CSize(size(random), size(random)));
+         }},
+    };
+    constexpr int kChildren = 200;
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        std::mt19937 random(11);
+        std::vector<std::unique_ptr<CItem>> children;
+        CItemPtrArray block;
+        for (int i = 0; i < kChildren; ++i) {
+            children.push_back(std::make_unique<CItem>());
+            block.Add(children.back().get());
+        }
+        ASSERT_TRUE(m_base.CreateChildItems(block));
+        for (int i = 0; i < kChildren; ++i) children[i]->SetRect(layout.layout(i, random));
+        const auto walked = [&](const CPoint& point) -> CItem* {
+            const CItemPtrArray& now = m_base.GetChildItems();
+            for (INT_PTR i = now.GetSize() - 1; i >= 0; --i) {
+                if (now[i]->IsVisible() && now[i]->GetRect().PtInRect(point)) return now[i];
+            }
+            return &m_base;
+        };
+        std::uniform_int_distribution<int> coordinate(-10, 409), child(0, kChildren - 1), change(0, 5);
+        for (int round = 0; round < 400; ++round) {
+            CItem& changed = *children[child(random)];
+            switch (change(random)) {
+                case 0:
+                    changed.SetRect(layout.layout(child(random), random));
+                    break;
+                case 1:
+                    changed.SetPosition(changed.GetRect().TopLeft() + CPoint(coordinate(random) % 7, 3));
+                    break;
+                case 2:
+                    changed.SetVisible(!changed.IsVisible());
+                    break;
+                case 3:
+                    changed.SetZOrder(coordinate(random) % 50);
+                    break;
+                default:
+                    break;  // lookups on an unchanged table
+            }
+            for (int n = 0; n < 20; ++n) {
+                const CPoint point(coordinate(random), coordinate(random));
+                ASSERT_EQ(At(point.x, point.y), walked(point))
+                    << "round " << round << " at " << point.x << "," << point.y;
+            }
+        }
+        for (auto& item : children) item->Destroy();
+    }
 }
 
 }  // namespace
