@@ -163,6 +163,8 @@ TEST_F(FormsPageTest, AnOpenListOrTheShownFloatingWindowIsAmongThePagesOwnWindow
     ASSERT_NE(show, nullptr);
     harness.Click(Button::Left, CentreOf(*show));
     EXPECT_EQ(ShownOwnWindows(), std::vector<HWND>{Floating()->GetSafeHwnd()});
+    m_area.SetVisible(false);
+    EXPECT_TRUE(ShownOwnWindows().empty()) << "the floating window goes with its page";
 }
 
 TEST_F(FormsPageTest, TheFloatingWindowMovesByItsStripLosesAndRegainsItAndCloses) {

@@ -171,6 +171,21 @@ public:
     }
 };
 
+// The button that shows the floating window; the window goes when the
+// button does (its page hidden), as it belongs to the page.
+class CFloatingWindowButton : public CGalleryPressable {
+public:
+    CFloatingWindowButton(Action show, Action hide)
+        : CGalleryPressable(L"show the floating window", kTitleFill, std::move(show)), m_hide(std::move(hide)) {}
+    void OnDrawableChanged() override {
+        CGalleryPressable::OnDrawableChanged();
+        if (!IsDrawn() && m_hide) m_hide();
+    }
+
+private:
+    Action m_hide;
+};
+
 // The parts of the gallery's combo boxes: a field for the value (CField), a
 // button with an arrow, rows that show their selection.
 class CComboButton : public CItem {
@@ -342,8 +357,11 @@ void CFormsPage::BuildWindowFrame(CItem& root) {
     constexpr int kCaption = 18;
     constexpr int kBorder = 5;
     constexpr int kCorner = 10;
-    m_showFloating = &Add<CGalleryPressable>(root, CRect(354, frame.top + kCaption + 5, 560, frame.bottom - kBorder - 3),
-                                             L"show the floating window", kTitleFill, [this] { ShowFloatingWindow(); });
+    m_showFloating = &Add<CFloatingWindowButton>(
+        root, CRect(354, frame.top + kCaption + 5, 560, frame.bottom - kBorder - 3), [this] { ShowFloatingWindow(); },
+        [this] {
+            if (m_floating && m_floating->GetSafeHwnd()) m_floating->ShowWindow(SW_HIDE);
+        });
     struct Part {
         CRect rect;
         const wchar_t* text;
