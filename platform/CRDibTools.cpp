@@ -291,11 +291,30 @@ void CRDibTools::CColorWriter::FrameInside(const CRect& rect) const {
     StorePattern(row, rowBytes);
     if (rect.bottom - rect.top == 1) return;
     row += down;
-    for (LONG y = rect.top + 1; y < rect.bottom - 1; ++y, row += down) {
-        StorePattern(row, m_bytesPixel);
-        StorePattern(row + rightOffset, m_bytesPixel);
+    const LONG sideRows = rect.bottom - rect.top - 2;
+    switch (m_bytesPixel) {
+        case 2:
+            StoreSidePixels<2>(row, rightOffset, sideRows);
+            break;
+        case 3:
+            StoreSidePixels<3>(row, rightOffset, sideRows);
+            break;
+        default:
+            StoreSidePixels<4>(row, rightOffset, sideRows);
+            break;
     }
-    StorePattern(row, rowBytes);
+    StorePattern(row + sideRows * down, rowBytes);
+}
+
+template <int BytesPixel>
+void CRDibTools::CColorWriter::StoreSidePixels(BYTE* row, std::size_t rightOffset, LONG rows) const {
+    // The pixel's size known here: each side pixel is a store or two.
+    const std::ptrdiff_t down = -static_cast<std::ptrdiff_t>(m_lineBytes);
+    const BYTE* pixel = reinterpret_cast<const BYTE*>(m_pattern.data());
+    for (LONG y = 0; y < rows; ++y, row += down) {
+        std::memcpy(row, pixel, BytesPixel);
+        std::memcpy(row + rightOffset, pixel, BytesPixel);
+    }
 }
 
 void CRDibTools::CColorWriter::StoreRun(BYTE* first, int count) const {

@@ -59,6 +59,9 @@ public:
         // Stores the first `bytes` bytes of the pattern (at least one pixel's).
         void StorePattern(BYTE* first, std::size_t bytes) const;
         void FrameInside(const CRect& rect) const;
+        // The left and right pixels of `rows` rows from `row` down.
+        template <int BytesPixel>
+        void StoreSidePixels(BYTE* row, std::size_t rightOffset, LONG rows) const;
         void StoreRun(BYTE* first, int count) const;
         void BlendRun(BYTE* first, int count);
         void Blend16Run(BYTE* first, int count) const;
