@@ -16,13 +16,17 @@ inline void DrainMessages() {
     }
 }
 
-// A shown host window of 400 by 300 with its base item as large.
+// A host window (shown unless asked otherwise) with its base item as large.
 class CBenchWindow {
 public:
-    CBenchWindow() {
-        m_wnd.Create(nullptr, CRect(0, 0, 400, 300), WS_POPUP | WS_VISIBLE, 0);
+    explicit CBenchWindow(CSize size = CSize(400, 300), bool shown = true) {
+        m_wnd.Create(nullptr, CRect(CPoint(0, 0), size), WS_POPUP | (shown ? WS_VISIBLE : 0), 0);
         m_base.Create(&m_wnd);
-        m_base.SetRect(CRect(0, 0, 400, 300));
+        m_base.SetRect(CRect(CPoint(0, 0), size));
+    }
+    ~CBenchWindow() {
+        m_base.Destroy();
+        m_wnd.DestroyWindow();
     }
     CBenchWindow(const CBenchWindow&) = delete;
     CBenchWindow& operator=(const CBenchWindow&) = delete;

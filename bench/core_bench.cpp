@@ -2,6 +2,7 @@
 // chains and popups, removing many children, the registry's liveness test
 // at a million items, event dispatch to hook modules, and the item's lookups
 // among its modules.
+#include "BenchSupport.h"
 #include "controls/CItemTextBox.h"
 #include "core/CItem.h"
 #include "core/CItemsTypeName.h"
@@ -30,24 +31,10 @@ public:
 
 namespace {
 
-// A host window with its base item.
-class CHost {
+// A hidden host window of 800 by 600 with its base item.
+class CHost : public CBenchWindow {
 public:
-    CHost() {
-        m_wnd.Create(nullptr, CRect(0, 0, 800, 600), WS_POPUP, 0);
-        m_base.Create(&m_wnd);
-        m_base.SetRect(CRect(0, 0, 800, 600));
-    }
-    ~CHost() {
-        m_base.Destroy();
-        m_wnd.DestroyWindow();
-    }
-    CItemsWnd& Window() { return m_wnd; }
-    CItem& Base() { return m_base; }
-
-private:
-    CItemsWnd m_wnd;
-    CItem m_base;
+    CHost() : CBenchWindow(CSize(800, 600), false) {}
 };
 
 // 100,000 items constructed, created under the base item in one block, then

@@ -3,6 +3,7 @@
 // right away. A layout starts at the first column a change touched, so each
 // appended column is laid out alone and both loops grow linearly with the
 // number of columns (the complexity fit reports it).
+#include "BenchSupport.h"
 #include "controls/CItemColumnHeader.h"
 #include "host/CItemsWnd.h"
 #include "platform/CRString.h"
@@ -17,22 +18,14 @@ namespace {
 class CHeaderHost {
 public:
     CHeaderHost() {
-        m_wnd.Create(nullptr, CRect(0, 0, 1280, 800), WS_POPUP, 0);
-        m_base.Create(&m_wnd);
-        m_base.SetRect(CRect(0, 0, 1280, 800));
-        m_header.Create(&m_base);
+        m_header.Create(&m_window.Base());
         m_header.SetRect(CRect(0, 0, 1280, 20));
     }
-    ~CHeaderHost() {
-        m_header.Destroy();
-        m_base.Destroy();
-        m_wnd.DestroyWindow();
-    }
+    ~CHeaderHost() { m_header.Destroy(); }
     CItemColumnHeader& Header() { return m_header; }
 
 private:
-    CItemsWnd m_wnd;
-    CItem m_base;
+    CBenchWindow m_window{CSize(1280, 800), false};
     CItemColumnHeader m_header;
 };
 

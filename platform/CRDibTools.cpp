@@ -228,8 +228,9 @@ void CRDibTools::CColorWriter::PreparePattern(uint32_t one) {
                      _mm_setr_epi32(int(w1), int(w2), int(w0), int(w1)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 32),
                      _mm_setr_epi32(int(w2), int(w0), int(w1), int(w2)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 48), _mm_setr_epi32(int(w0), int(w1), int(w2), int(w0)));
 #else
-    m_pattern = {w0, w1, w2, w0, w1, w2, w0, w1, w2, w0, w1, w2};
+    m_pattern = {w0, w1, w2, w0, w1, w2, w0, w1, w2, w0, w1, w2, w0, w1, w2, w0};
 #endif
 }
 
@@ -240,6 +241,13 @@ ITEMS_ALWAYS_INLINE void CRDibTools::CColorWriter::StorePattern(BYTE* first, std
     std::size_t done = 0, from = 0;
     for (; done + 16 <= bytes; done += 16, from = from + 16 == kPatternPeriod ? 0 : from + 16)
         std::memcpy(first + done, pattern + from, 16);
+    if (done == bytes) return;
+    if (done > 0) {
+        // The rest as one store reaching back over bytes already stored,
+        // with the same bytes.
+        std::memcpy(first + bytes - 16, pattern + (bytes - 16) % kPatternPeriod, 16);
+        return;
+    }
     const std::size_t rest = bytes - done;
     if (rest & 8) {
         std::memcpy(first + done, pattern + from, 8);

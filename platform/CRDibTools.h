@@ -77,11 +77,13 @@ public:
         COLORREF m_colour = 0;
         // The colour as the bitmap stores one pixel of it.
         std::array<BYTE, 4> m_pixel{};
-        // The pixel repeated over 48 bytes, a whole number of pixels at every
-        // depth: a run of any length is stored from it in wide words without
-        // reading the bitmap back. Filled before every read (no zeroing).
+        // The pixel repeated over 64 bytes, repeating every 48 (a whole
+        // number of pixels at every depth): a run of any length is stored
+        // from it in wide words without reading the bitmap back, the last
+        // sixteen bytes from any offset within a period. Filled before every
+        // read (no zeroing).
         static constexpr std::size_t kPatternPeriod = 48;
-        std::array<uint32_t, 12> m_pattern;
+        std::array<uint32_t, 16> m_pattern;
         // Result of blending the colour over each stored value: per byte
         // position at 24 and 32 bits; per channel (blue, green, red) of the
         // 5-bit values at 16 bits.
