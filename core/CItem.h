@@ -359,7 +359,10 @@ public:
     CItem* GetFocusItem() const;
 
     void SetAcceptMouse(enumACCEPTMOUSE mode);
-    enumACCEPTMOUSE GetAcceptMouse() const;
+    enumACCEPTMOUSE GetAcceptMouse() const {
+        // Inline: the hit test asks every item it passes, and its ancestors.
+        return static_cast<enumACCEPTMOUSE>((m_flags & FLAG_ACCEPT_MOUSE_MASK) >> FLAG_ACCEPT_MOUSE_SHIFT);
+    }
     void SetAcceptMouseEvent(bool accept);
     bool IsAcceptMouseEvent() const;
     // Inside one of the item's input handlers.
@@ -373,7 +376,7 @@ public:
 
     // Opacity 0 to 128, or -1 to inherit; values outside are clamped.
     void SetColorDepth(int depth, bool update);
-    int GetColorDepthOwn() const { return m_side ? m_side->m_colorDepth : -1; }
+    int GetColorDepthOwn() const { return HasFlag(FLAG_COLOR_DEPTH_OWN) ? m_side->m_colorDepth : -1; }
     int GetColorDepth() const;
     float GetColorDepth_f() const;
     static int GetColorDepthMax() { return 128; }
@@ -685,6 +688,7 @@ private:
         FLAG_ANIMATION_OWN = 1u << 21,
         FLAG_ANIMATION_ENABLE = 1u << 22,
         FLAG_FONT_COLOR_MODULE = 1u << 23,  // a CIIFontColor was attached at some time
+        FLAG_COLOR_DEPTH_OWN = 1u << 24,    // the side block holds a colour depth of the item's own
     };
 
     // Watches one item while code calls out to application code: IsAlive()
@@ -1036,7 +1040,8 @@ CItem* CItem::FindChildInArrayBelow(const CPoint& point, size_t below, Visit& vi
 
 template <class Visit>
 CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
-    if (Children().GetSize() == 0) return nullptr;
+    // Most items the walk reaches are leaves without a side block.
+    if (!m_side || Children().GetSize() == 0) return nullptr;
     const CChildHitTable& table = GetChildHitTable();
     const unsigned builds = table.m_builds;
     // A hit test answered by application code may have changed the

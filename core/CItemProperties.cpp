@@ -122,10 +122,6 @@ void CItem::SetAcceptMouse(enumACCEPTMOUSE mode) {
               ((DWORD(mode) << FLAG_ACCEPT_MOUSE_SHIFT) & FLAG_ACCEPT_MOUSE_MASK);
 }
 
-CItem::enumACCEPTMOUSE CItem::GetAcceptMouse() const {
-    return static_cast<enumACCEPTMOUSE>((m_flags & FLAG_ACCEPT_MOUSE_MASK) >> FLAG_ACCEPT_MOUSE_SHIFT);
-}
-
 void CItem::SetAcceptMouseEvent(bool accept) {
     SetAcceptMouse(accept ? ACCEPTMOUSE_INHERIT : ACCEPTMOUSE_REJECT);
 }
@@ -174,6 +170,7 @@ void CItem::SetColorDepth(int depth, bool update) {
     depth = std::clamp(depth, -1, GetColorDepthMax());
     if (GetColorDepthOwn() == depth) return;
     Side().m_colorDepth = static_cast<short>(depth);
+    SetFlag(FLAG_COLOR_DEPTH_OWN, depth >= 0);
     CLifeWatch watch(this);
     OnColorDepthChanged(depth);
     if (!update || !watch.IsAlive() || !IsCreated()) return;
@@ -183,8 +180,10 @@ void CItem::SetColorDepth(int depth, bool update) {
 }
 
 int CItem::GetColorDepth() const {
+    // The flags answer for each ancestor: the paint walk asks this for every
+    // item drawn, and the side blocks on the way would each be a load more.
     for (const CItem* item = this; item; item = item->m_parent) {
-        if (item->GetColorDepthOwn() >= 0) return item->GetColorDepthOwn();
+        if (item->HasFlag(FLAG_COLOR_DEPTH_OWN)) return item->m_side->m_colorDepth;
     }
     return GetColorDepthMax();
 }
