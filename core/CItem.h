@@ -359,7 +359,10 @@ public:
     CItem* GetFocusItem() const;
 
     void SetAcceptMouse(enumACCEPTMOUSE mode);
-    enumACCEPTMOUSE GetAcceptMouse() const;
+    enumACCEPTMOUSE GetAcceptMouse() const {
+        // Inline: the hit test asks every item it passes, and its ancestors.
+        return static_cast<enumACCEPTMOUSE>((m_flags & FLAG_ACCEPT_MOUSE_MASK) >> FLAG_ACCEPT_MOUSE_SHIFT);
+    }
     void SetAcceptMouseEvent(bool accept);
     bool IsAcceptMouseEvent() const;
     // Inside one of the item's input handlers.
@@ -1037,7 +1040,8 @@ CItem* CItem::FindChildInArrayBelow(const CPoint& point, size_t below, Visit& vi
 
 template <class Visit>
 CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
-    if (Children().GetSize() == 0) return nullptr;
+    // Most items the walk reaches are leaves without a side block.
+    if (!m_side || Children().GetSize() == 0) return nullptr;
     const CChildHitTable& table = GetChildHitTable();
     const unsigned builds = table.m_builds;
     // A hit test answered by application code may have changed the

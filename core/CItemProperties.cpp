@@ -122,10 +122,6 @@ void CItem::SetAcceptMouse(enumACCEPTMOUSE mode) {
               ((DWORD(mode) << FLAG_ACCEPT_MOUSE_SHIFT) & FLAG_ACCEPT_MOUSE_MASK);
 }
 
-CItem::enumACCEPTMOUSE CItem::GetAcceptMouse() const {
-    return static_cast<enumACCEPTMOUSE>((m_flags & FLAG_ACCEPT_MOUSE_MASK) >> FLAG_ACCEPT_MOUSE_SHIFT);
-}
-
 void CItem::SetAcceptMouseEvent(bool accept) {
     SetAcceptMouse(accept ? ACCEPTMOUSE_INHERIT : ACCEPTMOUSE_REJECT);
 }
