@@ -260,7 +260,8 @@ void CItem::DrawChild(CItem* child, const CRect& itemRect, const CRect& clip) {
 }
 
 bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
-    if (GetChildItems().GetSize() == 0) return true;
+    // A leaf has no child slots at all: asked for every item drawn.
+    if (GetChildSlotCount() == 0 || GetChildItems().GetSize() == 0) return true;
     GetChildHitTable();
     CChildHitTable& table = *m_side->m_childHitTable;
     const unsigned builds = table.m_builds, moves = table.m_moves;
