@@ -696,12 +696,17 @@ CListFigures MeasureFreeHeightList(int count) {
         auto list = std::make_unique<CRowList>();
         list->Create(&base);
         list->SetRect(CRect(0, 0, 400, 800));
-        CItemPtrArray created;
-        list->CreateElements(count, created, nullptr);
-        CArray<int, int> heights;
-        heights.SetSize(count);
-        for (int n = 0; n < count; ++n) heights[n] = 16 + 4 * (n % 5);
-        list->SetElementHeights(0, heights);
+        {
+            // One layout for both steps, at the batch's end, as an application
+            // filling a list does.
+            const CItemListViewBase::CAfterRefresh batch(list.get());
+            CItemPtrArray created;
+            list->CreateElements(count, created, nullptr);
+            CArray<int, int> heights;
+            heights.SetSize(count);
+            for (int n = 0; n < count; ++n) heights[n] = 16 + 4 * (n % 5);
+            list->SetElementHeights(0, heights);
+        }
         return list;
     });
 }

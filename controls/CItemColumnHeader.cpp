@@ -199,6 +199,10 @@ CItemColumnHeader::CColumnInfoLow CItemColumnHeader::CIIColumn::State() const {
     return state;
 }
 
+bool CItemColumnHeader::CIIColumn::HasState(const CColumnInfoLow& state) const {
+    return Width() == state.nWidth && Flags() == state.nFlags && Title() == state.strTitle;
+}
+
 UINT CItemColumnHeader::CIIColumn::Flags() const {
     UINT flags = 0;
     if (GetItem()->IsVisible()) flags |= COLUMNFLAG_VISIBLE;
@@ -847,11 +851,14 @@ void CItemColumnHeader::GetAllColumnInfo(CArrayColumnInfo& infos) const {
 }
 
 bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
-    CStatusScope scope(this);
-    CAfterRefresh batch(this);
     const int number = ColumnName2No(info.strName);
     CIIColumn* module = number < 0 ? nullptr : CIIColumn::GetModule(m_columns[number]);
     if (!module) return false;
+    // A restored state mostly repeats what the columns have: such a record
+    // changes nothing and needs no scope nor layout.
+    if (module->HasState(info)) return true;
+    CStatusScope scope(this);
+    CAfterRefresh batch(this);
     CItem* column = module->GetItem();
     CIITextBox::CreateModule(column)->SetText(info.strTitle);
     SetWidthOf(number, info.nWidth);
@@ -876,14 +883,23 @@ CString CItemColumnHeader::LoadColumnInfo() const {
     line.reserve(static_cast<size_t>(count) * 40);
     std::wstring record;
     for (INT_PTR i = 0; i < count; ++i) {
-        record.clear();
+        if (i > 0) line += L',';
+        // A record always holds commas, so the line quotes it; one without
+        // quotes of its own is written in place between the two.
+        const size_t start = line.size();
+        line += L'"';
         if (const CIIColumn* module = CIIColumn::GetModule(m_columns[i])) {
-            AppendRecord(record, Key(m_columns[i]->GetName()), Key(module->Title()), module->Width(),
+            AppendRecord(line, Key(m_columns[i]->GetName()), Key(module->Title()), module->Width(),
                          module->Flags());
         } else {
-            AppendRecord(record, {}, {}, 0, 0);
+            AppendRecord(line, {}, {}, 0, 0);
         }
-        if (i > 0) line += L',';
+        if (line.find(L'"', start + 1) == std::wstring::npos) {
+            line += L'"';
+            continue;
+        }
+        record.assign(line, start + 1);
+        line.resize(start);
         CRString::AppendCsvField(line, record, count == 1);
     }
     return CString(line.data(), static_cast<int>(line.size()));

@@ -186,6 +186,7 @@ public:
         const CString& Title() const;  // the text box is made when missing
         int Width() const;
         UINT Flags() const;
+        bool HasState(const CColumnInfoLow& state) const;  // the name aside
         // Takes note of the column's state: when it changed inside a status
         // scope, the scope first remembers the state it had.
         void Observe();

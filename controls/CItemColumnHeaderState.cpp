@@ -53,27 +53,29 @@ std::wstring_view View(const CString& text) {
 }
 
 // The four fields of a record, read from the line without a list of
-// strings; false, with nothing stored, when it has fewer than four.
+// strings, each a view into the record where it can be; false, with
+// nothing stored, when it has fewer than four.
 class CRecordReader {
 public:
     bool Read(std::wstring_view record, CItemColumnHeader::CColumnInfoLow& info) {
         if (record.empty()) return false;  // the empty list
+        std::wstring_view fields[4];
         size_t pos = 0;
-        for (std::wstring& field : m_fields) {
+        for (size_t i = 0; i < 4; ++i) {
             if (pos > record.size()) return false;
-            CRString::ReadCsvField(record, pos, field);
+            CRString::ReadCsvField(record, pos, fields[i], m_storage[i]);
             ++pos;  // past the comma (or the end)
         }
-        info.strName = CString(m_fields[0].data(), static_cast<int>(m_fields[0].size()));
-        info.strTitle = CString(m_fields[1].data(), static_cast<int>(m_fields[1].size()));
+        info.strName = CString(fields[0].data(), static_cast<int>(fields[0].size()));
+        info.strTitle = CString(fields[1].data(), static_cast<int>(fields[1].size()));
         UINT value = 0;
-        if (ReadHexField(m_fields[2], value)) info.nWidth = static_cast<int>(value);
-        if (ReadHexField(m_fields[3], value)) info.nFlags = value;
+        if (ReadHexField(fields[2], value)) info.nWidth = static_cast<int>(value);
+        if (ReadHexField(fields[3], value)) info.nFlags = value;
         return true;
     }
 
 private:
-    std::wstring m_fields[4];
+    std::wstring m_storage[4];  // fields with doubled quotes
 };
 
 }  // namespace
@@ -128,10 +130,11 @@ bool CItemColumnHeader::ColumnInfoStringParse(const CString& text, CArrayColumnI
     const std::wstring_view line = View(text);
     if (line.empty()) return false;
     CRecordReader reader;
-    std::wstring record;
+    std::wstring_view record;
+    std::wstring storage;
     bool any = false;
     for (size_t pos = 0; pos <= line.size(); ++pos) {
-        CRString::ReadCsvField(line, pos, record);
+        CRString::ReadCsvField(line, pos, record, storage);
         CColumnInfoLow& info = infos[infos.Add(CColumnInfoLow())];
         any = reader.Read(record, info) || any;
     }

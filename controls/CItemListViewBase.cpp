@@ -262,6 +262,8 @@ void CItemListViewBase::CreateElements(int count, CItemPtrArray& out, void* data
     const std::shared_ptr<const bool> alive = m_life.Watch();
     const CRegulateElementAnime noAnime(this, false);
     const int first = GetElementCount();
+    // One block for the whole batch instead of one per doubling.
+    out.SetSize(0, count);
     for (int i = 0; i < count; ++i) {
         CItem* element = NewElement(first + i, data);
         if (!element) continue;
@@ -269,6 +271,7 @@ void CItemListViewBase::CreateElements(int count, CItemPtrArray& out, void* data
         new CIIElement(element, this);
         out.Add(element);
     }
+    out.SetSize(out.GetSize(), 0);  // the caller's later additions grow as usual
     if (CItem* map = GetMap(); map && map->IsCreated()) map->CreateChildItems(out);
     if (!*alive) return;
     OnListViewElementsCreated(out);

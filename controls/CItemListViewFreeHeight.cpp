@@ -22,18 +22,25 @@ CItemListViewFreeHeight::CIIElement* CItemListViewFreeHeight::GetIIElement(int i
     return CIIElement::GetModule(GetElement(index));
 }
 
+CItemListViewFreeHeight::CIIElement* CItemListViewFreeHeight::TakeIIElement(int index) {
+    CItem* element = GetElement(index);
+    if (!element) return nullptr;
+    CIIElement* module = CIIElement::GetModule(element);
+    return module ? module : new CIIElement(element);
+}
+
+long long CItemListViewFreeHeight::GetTopOf(int index) const {
+    const CIIElement* previous = index > 0 ? GetIIElement(index - 1) : nullptr;
+    return previous ? previous->m_top + previous->m_height : 0;
+}
+
 void CItemListViewFreeHeight::UpdateElementPosition(int index) {
     if (index < 0) index = 0;
-    long long y = 0;
-    if (index > 0) {
-        const CIIElement* previous = GetIIElement(index - 1);
-        if (previous) y = previous->m_top + previous->m_height;
-    }
+    long long y = GetTopOf(index);
     const int count = GetElementCount();
     for (int i = index; i < count; ++i) {
-        CItem* element = GetElement(i);
-        CIIElement* module = CIIElement::GetModule(element);
-        if (!module) module = new CIIElement(element);
+        CIIElement* module = TakeIIElement(i);
+        if (!module) continue;
         module->m_top = y;
         y += module->m_height;
     }
@@ -49,17 +56,34 @@ void CItemListViewFreeHeight::SetElementHeight(int index, int height) {
 }
 
 void CItemListViewFreeHeight::SetElementHeights(int first, const CArray<int, int>& heights) {
+    // From the first row whose height changes the tops are summed in the
+    // same walk: a million rows are visited once, not once per step.
+    const int count = GetElementCount();
     int changedFrom = -1;
+    long long y = 0;
     for (INT_PTR i = 0; i < heights.GetSize(); ++i) {
-        const int index = first + static_cast<int>(i);
-        CIIElement* module = GetIIElement(index);
+        const long long index = static_cast<long long>(first) + i;
+        if (index < 0) continue;
+        if (index >= count) break;
+        const int row = static_cast<int>(index);
         const int clamped = ClampHeight(heights.GetAt(i));
-        if (!module || module->m_height == clamped) continue;
-        module->m_height = clamped;
-        if (changedFrom < 0) changedFrom = index;
+        CIIElement* module = GetIIElement(row);
+        if (changedFrom < 0) {
+            if (!module || module->m_height == clamped) continue;
+            changedFrom = row;
+            y = GetTopOf(row);
+        }
+        // A row without its module yet keeps the height of its item.
+        if (module)
+            module->m_height = clamped;
+        else if (!(module = TakeIIElement(row)))
+            continue;
+        module->m_top = y;
+        y += module->m_height;
     }
     if (changedFrom < 0) return;
-    UpdateElementPosition(changedFrom);
+    const long long end = std::min<long long>(static_cast<long long>(first) + heights.GetSize(), count);
+    if (end < count) UpdateElementPosition(static_cast<int>(end));
     RefreshItems(true, CRRange<int>(changedFrom, 2147483647), false);
 }
 
@@ -114,7 +138,8 @@ void CItemListViewFreeHeight::OnGroupManagerReleaseElement(int first, int count)
 }
 
 void CItemListViewFreeHeight::OnGroupManagerElementOrderChanged(int insertPos, const CUIntArray& moved,
-                                                                const CRRange<int>& range, const CUIntArray& order) {
+                                                                const CRRange<int>& range,
+                                                                const CUIntArray& order) {
     // The moved rows take their places from the first of them on, or they
     // would keep their old tops (overlapping, and out of order for the search).
     if (!range.IsEmpty()) UpdateElementPosition(range.GetLowerBound());
@@ -131,7 +156,8 @@ CSize CItemListViewFreeHeight::CalcNeedMapSize() {
     const CItemScrollView* view = GetScrollView();
     if (!view) return CSize(0, height);
     CRect vbar, hbar, client;
-    CItemScrollView::CalcPartsRect(view->GetSize(), CSize(2147483647, height), view->GetLayout(), vbar, hbar, client);
+    CItemScrollView::CalcPartsRect(view->GetSize(), CSize(2147483647, height), view->GetLayout(), vbar, hbar,
+                                   client);
     return CSize(client.Width(), height);
 }
 

@@ -51,6 +51,10 @@ public:
 private:
     CIIElement* GetIIElement(int index) const;
     void UpdateElementPosition(int index);
+    // The element's module, made on first use; null without the element.
+    CIIElement* TakeIIElement(int index);
+    // Where row index starts: the bottom of the row before it.
+    long long GetTopOf(int index) const;
     static int ClampHeight(long long height);
     static int ClampCoordinate(long long value);
     long long GetBottom() const;

@@ -376,7 +376,7 @@ public:
 
     // Opacity 0 to 128, or -1 to inherit; values outside are clamped.
     void SetColorDepth(int depth, bool update);
-    int GetColorDepthOwn() const { return m_side ? m_side->m_colorDepth : -1; }
+    int GetColorDepthOwn() const { return HasFlag(FLAG_COLOR_DEPTH_OWN) ? m_side->m_colorDepth : -1; }
     int GetColorDepth() const;
     float GetColorDepth_f() const;
     static int GetColorDepthMax() { return 128; }
@@ -688,6 +688,7 @@ private:
         FLAG_ANIMATION_OWN = 1u << 21,
         FLAG_ANIMATION_ENABLE = 1u << 22,
         FLAG_FONT_COLOR_MODULE = 1u << 23,  // a CIIFontColor was attached at some time
+        FLAG_COLOR_DEPTH_OWN = 1u << 24,    // the side block holds a colour depth of the item's own
     };
 
     // Watches one item while code calls out to application code: IsAlive()

@@ -170,6 +170,7 @@ void CItem::SetColorDepth(int depth, bool update) {
     depth = std::clamp(depth, -1, GetColorDepthMax());
     if (GetColorDepthOwn() == depth) return;
     Side().m_colorDepth = static_cast<short>(depth);
+    SetFlag(FLAG_COLOR_DEPTH_OWN, depth >= 0);
     CLifeWatch watch(this);
     OnColorDepthChanged(depth);
     if (!update || !watch.IsAlive() || !IsCreated()) return;
@@ -179,8 +180,10 @@ void CItem::SetColorDepth(int depth, bool update) {
 }
 
 int CItem::GetColorDepth() const {
+    // The flags answer for each ancestor: the paint walk asks this for every
+    // item drawn, and the side blocks on the way would each be a load more.
     for (const CItem* item = this; item; item = item->m_parent) {
-        if (item->GetColorDepthOwn() >= 0) return item->GetColorDepthOwn();
+        if (item->HasFlag(FLAG_COLOR_DEPTH_OWN)) return item->m_side->m_colorDepth;
     }
     return GetColorDepthMax();
 }

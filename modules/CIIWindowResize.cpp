@@ -39,6 +39,9 @@ void CIIWindowResize::SetMode(int mode) {
 CWnd* CIIWindowResize::GetTargetWindow() const {
     CItemsWnd* wnd = GetItemsWnd();
     if (!wnd || !wnd->GetSafeHwnd()) return nullptr;
+    // A host window that is no child is the top-level window itself (its
+    // parent chain, which GetParentOwner walks, is empty).
+    if (!(wnd->GetStyle() & WS_CHILD)) return wnd;
     return wnd->GetParentOwner();
 }
 

@@ -38,7 +38,8 @@ private:
 
     // The mouse in screen coordinates, from the host window's mouse state.
     CPoint GetMousePosition() const;
-    // The top-level window of the host window; null without one.
+    // The top-level window of the host window (the host window itself when
+    // it is no child); null without one.
     CWnd* GetTargetWindow() const;
     void LButtonRelease();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -151,7 +152,9 @@ CRDibTools::CColorWriter::CColorWriter(CRDib* dib, COLORREF colour, float opacit
         pixel = uint32_t{BlueOf(colour)} | uint32_t{GreenOf(colour)} << 8 | uint32_t{RedOf(colour)} << 16 |
                 uint32_t{CRDib::GetAlphaValue(colour)} << 24;
     }
-    for (std::size_t k = 0; k < m_pixel.size(); ++k) m_pixel[k] = static_cast<BYTE>(pixel >> (8 * k));
+    // The bytes in memory order are the word's on a little-endian machine.
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(m_pixel.data(), &pixel, sizeof pixel);
     PreparePattern(pixel);
     // Windows batches GDI drawing per thread; text drawn through the bitmap's
     // DC must have landed before its pixels are blended. Our GDI draws at
@@ -222,13 +225,17 @@ void CRDibTools::CColorWriter::PreparePattern(uint32_t one) {
     // Stored sixteen bytes at a time, the width the runs read it in: a read
     // that spans two narrower stores just made would wait for both to land.
 #if defined(__SSE2__) || defined(_M_X64)
+    // One vector is built from the words; the other two rotate it, which
+    // costs a shuffle each instead of assembling four words again (a writer
+    // is made per item drawn).
     BYTE* pattern = reinterpret_cast<BYTE*>(m_pattern.data());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern), _mm_setr_epi32(int(w0), int(w1), int(w2), int(w0)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 16),
-                     _mm_setr_epi32(int(w1), int(w2), int(w0), int(w1)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 32),
-                     _mm_setr_epi32(int(w2), int(w0), int(w1), int(w2)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 48), _mm_setr_epi32(int(w0), int(w1), int(w2), int(w0)));
+    const __m128i first = _mm_setr_epi32(int(w0), int(w1), int(w2), int(w0));
+    const __m128i second = _mm_shuffle_epi32(first, _MM_SHUFFLE(1, 0, 2, 1));  // w1 w2 w0 w1
+    const __m128i third = _mm_shuffle_epi32(first, _MM_SHUFFLE(2, 1, 0, 2));   // w2 w0 w1 w2
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 16), second);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 32), third);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 48), first);
 #else
     m_pattern = {w0, w1, w2, w0, w1, w2, w0, w1, w2, w0, w1, w2, w0, w1, w2, w0};
 #endif

@@ -54,16 +54,10 @@ void AppendQuotedIfNeeded(std::wstring& line, std::wstring_view field, bool only
     line += L'"';
 }
 
-// Reads one field starting at `pos`; leaves `pos` on the comma that ends it
-// or at the end of the line. Returns false when the field is malformed.
-bool ReadOneField(std::wstring_view line, size_t& pos, std::wstring& field) {
+// Reads a quoted field whose opening quote is at `pos`, quotes undoubled;
+// leaves `pos` as ReadOneField does.
+bool ReadQuotedField(std::wstring_view line, size_t& pos, std::wstring& field) {
     field.clear();
-    if (pos >= line.size() || line[pos] != L'"') {
-        const size_t end = std::min(line.find(L',', pos), line.size());
-        field.assign(line.substr(pos, end - pos));
-        pos = end;
-        return field.find(L'"') == std::wstring::npos;
-    }
     ++pos;  // the opening quote
     while (pos < line.size()) {
         // The text up to the next quote, in one piece.
@@ -85,6 +79,29 @@ bool ReadOneField(std::wstring_view line, size_t& pos, std::wstring& field) {
         return clean;
     }
     return false;  // never closed
+}
+
+// Reads one field starting at `pos`; leaves `pos` on the comma that ends it
+// or at the end of the line. Returns false when the field is malformed. The
+// field is a view into the line, unless it holds doubled quotes or is
+// malformed: then it is written into `storage`, and the view shows that.
+bool ReadOneField(std::wstring_view line, size_t& pos, std::wstring_view& field, std::wstring& storage) {
+    if (pos >= line.size() || line[pos] != L'"') {
+        const size_t end = std::min(line.find(L',', pos), line.size());
+        field = line.substr(pos, end - pos);
+        pos = end;
+        return field.find(L'"') == std::wstring_view::npos;
+    }
+    // Most quoted fields hold no quote: one closing quote, then the comma.
+    const size_t quote = line.find(L'"', pos + 1);
+    if (quote != std::wstring_view::npos && (quote + 1 == line.size() || line[quote + 1] == L',')) {
+        field = line.substr(pos + 1, quote - pos - 1);
+        pos = quote + 1;
+        return true;
+    }
+    const bool clean = ReadQuotedField(line, pos, storage);
+    field = storage;
+    return clean;
 }
 
 }  // namespace
@@ -126,7 +143,14 @@ void CRString::AppendCsvField(std::wstring& line, std::wstring_view field, bool 
 }
 
 bool CRString::ReadCsvField(std::wstring_view line, size_t& pos, std::wstring& field) {
-    return ReadOneField(line, pos, field);
+    std::wstring_view view;
+    const bool clean = ReadOneField(line, pos, view, field);
+    if (view.data() != field.data()) field.assign(view);
+    return clean;
+}
+
+bool CRString::ReadCsvField(std::wstring_view line, size_t& pos, std::wstring_view& field, std::wstring& storage) {
+    return ReadOneField(line, pos, field, storage);
 }
 
 CString CRString::StrArray2Csv(const CStringArray& fields) {

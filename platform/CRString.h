@@ -74,6 +74,9 @@ public:
     // the field is malformed (with the results above).
     static void AppendCsvField(std::wstring& line, std::wstring_view field, bool onlyField);
     static bool ReadCsvField(std::wstring_view line, size_t& pos, std::wstring& field);
+    // The same, the field a view: into the line, or into `storage` for a
+    // field that holds doubled quotes or is malformed.
+    static bool ReadCsvField(std::wstring_view line, size_t& pos, std::wstring_view& field, std::wstring& storage);
 
     enum enumPARSE {
         PARSE_OK = 0,

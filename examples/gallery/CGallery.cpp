@@ -116,6 +116,15 @@ bool CGallery::Create(CPoint topLeft) {
     return true;
 }
 
+std::vector<HWND> CGallery::GetPageWindows() const {
+    std::vector<HWND> windows;
+    for (const auto& page : m_pages) {
+        const std::vector<HWND> own = page->GetOwnWindows();
+        windows.insert(windows.end(), own.begin(), own.end());
+    }
+    return windows;
+}
+
 void CGallery::CreateNavigation() {
     m_navigation.Create(&m_base);
     m_navigation.SetRect(CRect(0, 0, kDesignSize.cx, kNavigationHeight));

@@ -29,6 +29,8 @@ public:
     bool Create(CPoint topLeft);
     void Destroy();
     CItemsWnd* GetWindow() const { return m_wnd.get(); }
+    // Every page's own top-level windows, bottom first.
+    std::vector<HWND> GetPageWindows() const;
 
     void SelectPage(size_t index);
     void SetScale(double rate);

@@ -31,14 +31,17 @@ HWND ShownOfThisThread(HWND hwnd) {
     return ::GetWindowThreadProcessId(hwnd, nullptr) == ::GetCurrentThreadId() ? hwnd : nullptr;
 }
 
-// The popups open over the gallery's window, bottom first: an open menu,
-// then a shown tool tip. Each is a top-level window of its own.
-std::vector<HWND> OpenPopups(CWnd* main) {
+// The popups open over the gallery's window, bottom first: the pages' own
+// windows, an open menu, then a shown tool tip. Each is a top-level window
+// of its own.
+std::vector<HWND> OpenPopups(const CGallery& gallery) {
     std::vector<HWND> popups;
+    for (HWND own : gallery.GetPageWindows())
+        if (HWND shown = ShownOfThisThread(own)) popups.push_back(shown);
     if (HWND menu = ShownOfThisThread(::FindWindowW(L"#32768", nullptr))) popups.push_back(menu);
     CToolTipCtrl* normal = nullptr;
     CToolTipCtrl* balloon = nullptr;
-    if (auto* items = dynamic_cast<CItemsWnd*>(main)) items->GetToolTipCtrl(normal, balloon);
+    if (CItemsWnd* items = gallery.GetWindow()) items->GetToolTipCtrl(normal, balloon);
     for (CToolTipCtrl* tip : {normal, balloon})
         if (HWND shown = ShownOfThisThread(tip ? tip->GetSafeHwnd() : nullptr)) popups.push_back(shown);
     return popups;
@@ -58,10 +61,10 @@ void Paste(const Picture& from, int left, int top, Picture& into) {
 
 // What the screen shows of the window and of the popups open over it, each
 // read as the tour reads the window: one picture of their common bounds.
-Picture ShotOf(CWnd* main) {
-    const HWND hwnd = main->GetSafeHwnd();
+Picture ShotOf(const CGallery& gallery) {
+    const HWND hwnd = gallery.GetWindow()->GetSafeHwnd();
     Picture window = HeadlessHarness::ScreenPicture(hwnd);
-    const std::vector<HWND> popups = OpenPopups(main);
+    const std::vector<HWND> popups = OpenPopups(gallery);
     if (window.IsEmpty() || popups.empty()) return window;
     RECT bounds{};
     ::GetWindowRect(hwnd, &bounds);
@@ -137,7 +140,7 @@ void CGalleryApp::SaveShot(const std::string& fileName) {
     if (m_failed) return;
     const std::filesystem::path path = m_options.ShotsFolder() / fileName;
     const std::string shown = CGalleryOptions::Utf8(path);
-    const Picture picture = ShotOf(m_pMainWnd);
+    const Picture picture = ShotOf(*m_gallery);
     if (picture.IsEmpty() || !SavePng(picture.pixels.data(), picture.width, picture.height, path)) {
         // The rest of the tour would fail the same way: one message, and an end.
         std::fprintf(stderr, "gallery: cannot write the screenshot %s\n", shown.c_str());

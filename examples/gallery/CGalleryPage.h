@@ -26,6 +26,10 @@ public:
     virtual void Build(CItem& area) = 0;
     // Appends the page's steps; the page is shown when they run.
     virtual void AddTourSteps(CGalleryTour& tour) = 0;
+    // The page's own top-level windows (a drop-down list, a floating
+    // window), bottom first: the tour's shots paste those on screen over the
+    // gallery's window.
+    virtual std::vector<HWND> GetOwnWindows() const { return {}; }
 
     // Destroys every item the page made, newest first (before the window goes).
     void DestroyItems() {

@@ -108,6 +108,36 @@ TEST_F(ListViewFreeHeightTest, NegativeAndHugeHeightsKeepTheTopsOrdered) {
     EXPECT_EQ(list->GetNearElement(CPoint(0, 5)), 1);
 }
 
+// A bulk change whose span starts before the first row or runs past the
+// last takes the heights of the rows that exist, and the rows after the
+// span still follow.
+TEST_F(ListViewFreeHeightTest, BulkHeightsClipToTheRowsThatExist) {
+    struct Case {
+        int first;
+        std::vector<int> heights;
+        std::vector<int> tops;
+        int mapHeight;
+    };
+    const Case cases[] = {
+        {0, {20, 20}, {0, 20, 40, 50}, 60},      // the front, the rest moves down
+        {-2, {5, 5, 1, 2}, {0, 1, 3, 13}, 23},   // starts before the first row
+        {2, {30, 40, 50}, {0, 10, 20, 50}, 90},  // runs past the last
+        {1, {10, 10}, {0, 10, 20, 30}, 40},      // nothing changes
+        {4, {99}, {0, 10, 20, 30}, 40},          // wholly past the end
+        {1, {-7, 10, 3}, {0, 10, 10, 20}, 23},   // clamped at 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        list->DeleteElementAll();
+        Add({10, 10, 10, 10});
+        CArray<int, int> bulk;
+        for (int height : c.heights) bulk.Add(height);
+        list->SetElementHeights(c.first, bulk);
+        EXPECT_EQ(Tops(), c.tops);
+        EXPECT_EQ(list->GetNeedMapSize().cy, c.mapHeight);
+    }
+}
+
 TEST_F(ListViewFreeHeightTest, RandomChangesAgreeWithADirectComputation) {
     std::mt19937 random(17);
     std::uniform_int_distribution<int> heightOf(-5, 40);

@@ -4,10 +4,13 @@
 #include "pages/CFormsPage.h"
 
 #include "controls/CItemComboBox.h"
+#include "host/CItemsFloatingWnd.h"
 #include "host/CItemsWnd.h"
 #include "modules/CIIEditBox.h"
 #include "modules/CIITextBox.h"
 #include "modules/CIIWindow.h"
+#include "modules/CIIWindowResize.h"
+#include "platform/CRRect.h"
 #include "support/GalleryPageTestSupport.h"
 
 #include <functional>
@@ -50,6 +53,35 @@ protected:
         std::vector<bool> shown;
         for (CIIWindow* holder : NativeHolders()) shown.push_back(::IsWindowVisible(holder->GetWindow()) != FALSE);
         return shown;
+    }
+    std::vector<CItemComboBox*> Combos() const {
+        std::vector<CItemComboBox*> combos;
+        for (CItem* item : Find([](const CItem& i) { return dynamic_cast<const CItemComboBox*>(&i) != nullptr; }))
+            combos.push_back(dynamic_cast<CItemComboBox*>(item));
+        return combos;
+    }
+    CItem* PressableShowing(const wchar_t* text) const {
+        const auto found = Find([text](const CItem& item) {
+            auto* pressable = dynamic_cast<const CGalleryPressable*>(&item);
+            return pressable && pressable->GetText() == text;
+        });
+        return found.empty() ? nullptr : found.front();
+    }
+    // The page's own windows that are on screen now.
+    std::vector<HWND> ShownOwnWindows() const {
+        std::vector<HWND> shown;
+        for (HWND hwnd : m_page.GetOwnWindows())
+            if (::IsWindowVisible(hwnd)) shown.push_back(hwnd);
+        return shown;
+    }
+    CItemsFloatingWnd* Floating() const {
+        const std::vector<HWND> own = m_page.GetOwnWindows();
+        return own.empty() ? nullptr : dynamic_cast<CItemsFloatingWnd*>(CWnd::FromHandle(own.front()));
+    }
+    CRect WindowRect(HWND hwnd) const {
+        CRect rect;
+        ::GetWindowRect(hwnd, &rect);
+        return rect;
     }
     POINT CentreOf(const CItem& item) const {
         const CPoint centre = item.GetRectWindowScale().CenterPoint();
@@ -113,6 +145,102 @@ TEST_F(FormsPageTest, TheEditableComboBoxTakesTypedTextAndTheOtherOnlyItsRows) {
     harness.Key(VK_RETURN);
     EXPECT_EQ(fruit->GetSelectedString(selected), L"kiwi");
     EXPECT_EQ(fruit->GetSelectedIndex(), -1);
+}
+
+TEST_F(FormsPageTest, AnOpenListOrTheShownFloatingWindowIsAmongThePagesOwnWindowsOnScreen) {
+    const auto combos = Combos();
+    ASSERT_EQ(combos.size(), 2u);
+    ASSERT_NE(Floating(), nullptr);
+    EXPECT_TRUE(ShownOwnWindows().empty()) << "nothing open at first";
+    for (CItemComboBox* combo : combos) {
+        harness.Click(Button::Left, CentreOf(*combo->GetListButton()));
+        ASSERT_TRUE(combo->IsListBoxOpened());
+        EXPECT_EQ(ShownOwnWindows(), std::vector<HWND>{combo->GetPopupWnd().GetSafeHwnd()});
+        harness.Key(VK_ESCAPE);
+        EXPECT_TRUE(ShownOwnWindows().empty());
+    }
+    CItem* show = PressableShowing(L"show the floating window");
+    ASSERT_NE(show, nullptr);
+    harness.Click(Button::Left, CentreOf(*show));
+    EXPECT_EQ(ShownOwnWindows(), std::vector<HWND>{Floating()->GetSafeHwnd()});
+}
+
+TEST_F(FormsPageTest, TheFloatingWindowMovesByItsStripLosesAndRegainsItAndCloses) {
+    CItemsFloatingWnd* floating = Floating();
+    ASSERT_NE(floating, nullptr);
+    harness.Click(Button::Left, CentreOf(*PressableShowing(L"show the floating window")));
+    ASSERT_TRUE(floating->IsWindowVisible());
+    EXPECT_TRUE(floating->IsTitleBarVisible());
+    const CRect shown = WindowRect(floating->GetSafeHwnd());
+    EXPECT_GT(shown.right, WindowRect(m_wnd.GetSafeHwnd()).right) << "a window of its own reaches past the page";
+
+    // The strip's caption drags the window by the pointer's distance.
+    const POINT grab{shown.left + 40, shown.top + floating->GetTitleBarHeight() / 2};
+    const POINT to{grab.x - 40, grab.y + 30};
+    harness.ScriptMoveTo(POINT{grab.x - 20, grab.y + 10});
+    harness.ScriptMoveTo(to);
+    harness.ScriptRelease(Button::Left, to);
+    harness.Press(Button::Left, grab);
+    harness.PumpUntilIdle();
+    harness.Advance(1000);  // the next press is no double click
+    CRect moved = shown;
+    moved.OffsetRect(-40, 30);
+    EXPECT_EQ(WindowRect(floating->GetSafeHwnd()), moved);
+
+    // The button in the main window hides the strip, and brings it back.
+    const CRect main = WindowRect(floating->GetpMainItemsWnd()->GetSafeHwnd());
+    const struct {
+        bool titleShown;
+        int mainTop;
+    } toggles[] = {{false, moved.top}, {true, moved.top + floating->GetTitleBarHeight()}};
+    for (const auto& toggle : toggles) {
+        const CRect body = WindowRect(floating->GetpMainItemsWnd()->GetSafeHwnd());
+        harness.Click(Button::Left, POINT{body.left + 20, body.top + 50});
+        EXPECT_EQ(floating->IsTitleBarVisible(), toggle.titleShown);
+        EXPECT_EQ(WindowRect(floating->GetpMainItemsWnd()->GetSafeHwnd()).top, toggle.mainTop);
+    }
+    EXPECT_EQ(WindowRect(floating->GetpMainItemsWnd()->GetSafeHwnd()), main);
+
+    // The strip's close box hides the window.
+    harness.Click(Button::Left, POINT{moved.right - 14, moved.top + floating->GetTitleBarHeight() / 2});
+    EXPECT_FALSE(floating->IsWindowVisible());
+}
+
+TEST_F(FormsPageTest, TheFramesCaptionMovesTheWindowAndItsBordersAndCornersSizeIt) {
+    using R = CRRect;
+    struct Case {
+        int mode;
+        CRect change;  // of the window's rectangle, side by side, for a drag by (30, 10)
+    };
+    const Case cases[] = {
+        {R::SIDE_MOVE, CRect(30, 10, 30, 10)},
+        {R::SIDE_RIGHT, CRect(0, 0, 30, 0)},
+        {R::SIDE_BOTTOM, CRect(0, 0, 0, 10)},
+        {R::SIDE_LEFT, CRect(30, 0, 0, 0)},
+        {R::SIDE_LEFT | R::SIDE_BOTTOM, CRect(30, 0, 0, 10)},
+        {R::SIDE_RIGHT | R::SIDE_BOTTOM, CRect(0, 0, 30, 10)},
+    };
+    for (const Case& c : cases) {
+        const auto grips = Find([&c](const CItem& item) {
+            const CIIWindowResize* grip = CIIWindowResize::GetModule(&item);
+            return grip && grip->GetMode() == c.mode;
+        });
+        ASSERT_EQ(grips.size(), 1u) << "mode " << c.mode;
+        const CRect before = WindowRect(m_wnd.GetSafeHwnd());
+        const POINT press = CentreOf(*grips.front());
+        const POINT to{press.x + 30, press.y + 10};
+        harness.ScriptMoveTo(to);
+        harness.ScriptRelease(Button::Left, to);
+        harness.Press(Button::Left, press);
+        harness.PumpUntilIdle();
+        harness.Advance(1000);  // the next press is no double click
+        const CRect expected(before.left + c.change.left, before.top + c.change.top, before.right + c.change.right,
+                             before.bottom + c.change.bottom);
+        const CRect after = WindowRect(m_wnd.GetSafeHwnd());
+        EXPECT_EQ(after, expected) << "mode " << c.mode << ": " << after.left << "," << after.top << ","
+                                   << after.right << "," << after.bottom << " from " << before.left << ","
+                                   << before.top << "," << before.right << "," << before.bottom;
+    }
 }
 
 }  // namespace

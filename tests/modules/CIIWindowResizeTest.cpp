@@ -136,4 +136,36 @@ TEST_F(WindowResizeTest, AnItemWhoseHostWindowLostItsNativeWindowDoesNothing) {
     EXPECT_EQ(FrameRect(), CRect(100, 100, 500, 400));
 }
 
+TEST_F(WindowResizeTest, AHostWindowThatIsItselfTopLevelIsTheWindowMovedAndSized) {
+    CItemsWnd top;
+    ASSERT_TRUE(top.Create(nullptr, CRect(50, 50, 250, 150), WS_POPUP | WS_VISIBLE, 0));
+    CItem base, grip;
+    ASSERT_TRUE(base.Create(&top));
+    base.SetRect(CRect(0, 0, 200, 100));
+    ASSERT_TRUE(grip.Create(&base));
+    grip.SetRect(CRect(0, 0, 200, 100));
+    CIIWindowResize* module = CIIWindowResize::CreateModule(&grip);
+    harness.PumpUntilIdle();
+    const struct {
+        int mode;
+        CRect expected;
+    } cases[] = {{CRRect::SIDE_MOVE, CRect(80, 60, 280, 160)}, {CRRect::SIDE_RIGHT, CRect(80, 60, 310, 160)}};
+    for (const auto& c : cases) {
+        module->SetMode(c.mode);
+        const POINT press = harness.ScreenPoint(top.GetSafeHwnd(), 100, 50);
+        const POINT to{press.x + 30, press.y + 10};
+        harness.ScriptMoveTo(to);
+        harness.ScriptRelease(Button::Left, to);
+        harness.Press(Button::Left, press);
+        harness.PumpUntilIdle();
+        harness.Advance(1000);  // the next press is no double click
+        CRect rect;
+        top.GetWindowRect(&rect);
+        EXPECT_EQ(rect, c.expected) << "mode " << c.mode;
+    }
+    EXPECT_EQ(FrameRect(), CRect(100, 100, 500, 400)) << "no other window moves";
+    base.Destroy();
+    top.DestroyWindow();
+}
+
 }  // namespace

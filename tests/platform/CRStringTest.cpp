@@ -41,6 +41,24 @@ Fields Split(const std::wstring& csv, bool* wellFormed = nullptr) {
     return ToFields(array);
 }
 
+// The line read a field at a time as views, as Csv2StrArray reads it;
+// `inLine` counts the fields that were views into the line itself.
+Fields SplitViews(const std::wstring& csv, bool* wellFormed, size_t* inLine = nullptr) {
+    Fields fields;
+    bool ok = true;
+    const std::wstring_view line(csv);
+    std::wstring storage;
+    for (size_t pos = 0; !line.empty() && pos <= line.size(); ++pos) {
+        std::wstring_view field;
+        ok = CRString::ReadCsvField(line, pos, field, storage) && ok;
+        const bool viewOfLine = field.data() >= line.data() && field.data() <= line.data() + line.size();
+        if (inLine && viewOfLine) ++*inLine;
+        fields.emplace_back(field);
+    }
+    *wellFormed = ok;
+    return fields;
+}
+
 std::string Show(const std::wstring& text) {
     std::string shown;
     for (wchar_t c : text) {
@@ -104,7 +122,22 @@ TEST_P(CsvGolden, ReadsTheLineBackWellFormed) {
     EXPECT_TRUE(wellFormed);
 }
 
+TEST_P(CsvGolden, ReadsTheSameAsViews) {
+    bool wellFormed = false;
+    EXPECT_EQ(SplitViews(GetParam().csv, &wellFormed), GetParam().fields);
+    EXPECT_TRUE(wellFormed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tessel, CsvGolden, testing::ValuesIn(kGolden), TESSEL_CASE_NAMES);
+
+TEST(TesselCsv, OnlyFieldsWithDoubledQuotesAreCopied) {
+    bool wellFormed = false;
+    size_t inLine = 0;
+    const std::wstring line = L"plain,\"a,b\",\"say \"\"hi\"\"\",,\"\"";
+    EXPECT_EQ(SplitViews(line, &wellFormed, &inLine), (Fields{L"plain", L"a,b", L"say \"hi\"", L"", L""}));
+    EXPECT_TRUE(wellFormed);
+    EXPECT_EQ(inLine, 4u);
+}
 
 // Lines no writer of ours produces: each gets a defined result.
 struct CMalformed {
@@ -137,6 +170,12 @@ class CsvMalformed : public testing::TestWithParam<CMalformed> {};
 TEST_P(CsvMalformed, GivesTheDefinedResult) {
     bool wellFormed = !GetParam().wellFormed;
     EXPECT_EQ(Split(GetParam().csv, &wellFormed), GetParam().fields);
+    EXPECT_EQ(wellFormed, GetParam().wellFormed);
+}
+
+TEST_P(CsvMalformed, GivesTheSameResultAsViews) {
+    bool wellFormed = !GetParam().wellFormed;
+    EXPECT_EQ(SplitViews(GetParam().csv, &wellFormed), GetParam().fields);
     EXPECT_EQ(wellFormed, GetParam().wellFormed);
 }
 

@@ -5,12 +5,15 @@
 
 #include "controls/CItemComboBox.h"
 #include "controls/CItemScrollView.h"
+#include "host/CItemsFloatingWnd.h"
 #include "host/CItemsWnd.h"
+#include "modules/CIIButton.h"
 #include "modules/CIIEditBox.h"
 #include "modules/CIIResize.h"
 #include "modules/CIITextBox.h"
 #include "modules/CIIWindow.h"
 #include "modules/CIIWindowResize.h"
+#include "platform/CPictraTools.h"
 #include "platform/CRRect.h"
 #include "platform/CRDibMonoAPI.h"
 #include "platform/CRDibTools.h"
@@ -84,7 +87,7 @@ public:
         resize->SetSideResizeArea(5, 5, 5, 5);
         resize->SetTitleBarCY(kTitleHeight);
         SetMinimumSize(CSize(80, 50));
-        SetMaximumSize(CSize(280, 150));
+        SetMaximumSize(CSize(280, 100));
     }
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
         CGalleryBox::OnDraw(dib, itemRect, clip);
@@ -156,6 +159,18 @@ private:
     int m_mode;
 };
 
+// The floating window's caption in its title strip: dragging it moves the
+// floating window, the strip's top-level window.
+class CFloatingCaption : public CGalleryLabel {
+public:
+    explicit CFloatingCaption(const CString& text)
+        : CGalleryLabel(text, CGalleryLabel::CaptionFont(), RGB(255, 255, 255), DT_LEFT | DT_VCENTER | DT_SINGLELINE) {}
+    void OnCreateEnd() override {
+        CGalleryLabel::OnCreateEnd();
+        CIIWindowResize::CreateModule(this)->SetMode(CRRect::SIDE_MOVE);
+    }
+};
+
 // The parts of the gallery's combo boxes: a field for the value (CField), a
 // button with an arrow, rows that show their selection.
 class CComboButton : public CItem {
@@ -173,18 +188,46 @@ public:
     }
 };
 
-// The drop-down's rows: the selected one filled, the one under the cursor tinted.
+// The drop-down's rows: the selected one filled, the one under the cursor
+// tinted, each showing the title the list box gave it.
 class CComboListView : public CItemListView {
 public:
-    void OnDrawListViewElement(CItem* element, CRDib* dib, const CRect& rcItem, const CRect& rcClip) override {
-        const int index = GetElementIndex(element);
-        COLORREF fill = kFieldFill;
-        if (element == GetCursorElement()) fill = RGB(226, 234, 248);
-        if (IsElementSelected(index)) fill = RGB(190, 208, 240);
-        CRDibTools::DrawBoxFill(dib, rcItem, fill, 1.0f, rcClip);
-        CItemListView::OnDrawListViewElement(element, dib, rcItem, rcClip);
+    CItem* NewElement(int, void*) override;
+    COLORREF RowFill(const CItem* row) const {
+        if (IsElementSelected(GetElementIndex(row))) return RGB(190, 208, 240);
+        return row == GetCursorElement() ? RGB(226, 234, 248) : kFieldFill;
     }
 };
+
+class CComboRow : public CItem {
+public:
+    void OnCreateEnd() override {
+        CItem::OnCreateEnd();
+        SetDefaultDrawEnable(false);
+    }
+    void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
+        if (const CComboListView* view = ListView())
+            CRDibTools::DrawBoxFill(dib, itemRect, view->RowFill(this), 1.0f, clip);
+        if (const CIIButton* button = CIIButton::GetModule(this)) {
+            CRect text = itemRect;
+            text.DeflateRect(4, 0);
+            CPictraTools::DrawTextW(dib->GetpCDC(), button->GetButtonTitle(), text, &GetFontInfo().GetLogfont(),
+                                    GetTextColor(), DT_LEFT | DT_VCENTER | DT_SINGLELINE, &clip);
+        }
+        CItem::OnDraw(dib, itemRect, clip);
+    }
+
+private:
+    const CComboListView* ListView() const {
+        for (const CItem* item = GetParentItem(); item; item = item->GetParentItem())
+            if (auto* view = dynamic_cast<const CComboListView*>(item)) return view;
+        return nullptr;
+    }
+};
+
+CItem* CComboListView::NewElement(int, void*) {
+    return new CComboRow;
+}
 
 class CComboListBox : public CItemListBox {
 public:
@@ -205,6 +248,13 @@ public:
         SetLogfont(FieldFont());
         SetTextColor(kText);
         SetListButtonWidth(20);
+        SetListBoxHeightMax(120);  // five rows without a scroll bar
+        // The list lives in a window of its own, out of reach of the fonts
+        // this tree hands down.
+        if (CItemListBox* list = GetListBox()) {
+            list->SetLogfont(FieldFont());
+            list->SetTextColor(kText);
+        }
     }
 };
 
@@ -216,6 +266,9 @@ CFormsPage::CFormsPage() = default;
 
 CFormsPage::~CFormsPage() {
     DestroyItems();
+    for (auto* base : {m_floatingTitle.get(), m_floatingBody.get()})
+        if (base) base->Destroy();
+    if (m_floating && m_floating->GetSafeHwnd()) m_floating->DestroyWindow();
     for (HWND hwnd : m_nativeEdits) {
         if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
     }
@@ -225,7 +278,17 @@ void CFormsPage::Build(CItem& area) {
     BuildEditedFields(area);
     BuildComboBoxes(area);
     BuildResizable(area);
+    BuildWindowFrame(area);
     BuildNativeRows(area);
+    BuildFloatingWindow();
+}
+
+std::vector<HWND> CFormsPage::GetOwnWindows() const {
+    std::vector<HWND> windows;
+    if (m_floating) windows.push_back(m_floating->GetSafeHwnd());
+    for (CGalleryComboBox* combo : {m_colour, m_fruit})
+        if (combo) windows.push_back(combo->GetPopupWnd().GetSafeHwnd());
+    return windows;
 }
 
 void CFormsPage::Report(const CString& what) {
@@ -268,10 +331,77 @@ void CFormsPage::BuildComboBoxes(CItem& root) {
 
 void CFormsPage::BuildResizable(CItem& root) {
     AddCaption(root, CRect(340, 16, 640, 34), L"size by the borders, move by the title");
-    auto& field = Add<CGalleryBox>(root, CRect(340, 40, 640, 200), RGB(240, 242, 246), kFieldFrame);
+    auto& field = Add<CGalleryBox>(root, CRect(340, 40, 640, 168), RGB(240, 242, 246), kFieldFrame);
     m_resizable = &Add<CResizableBox>(field, CRect(20, 20, 160, 110));
-    Add<CWindowGrip>(root, CRect(340, 206, 580, 224), L"drag to move the window", CRRect::SIDE_MOVE);
-    Add<CWindowGrip>(root, CRect(586, 206, 640, 224), L"size", CRRect::SIDE_RIGHT | CRRect::SIDE_BOTTOM);
+}
+
+// A small frame of the gallery's own window: its caption moves the window,
+// its borders and lower corners size it.
+void CFormsPage::BuildWindowFrame(CItem& root) {
+    const CRect frame(340, 174, 640, 226);
+    constexpr int kCaption = 18;
+    constexpr int kBorder = 5;
+    constexpr int kCorner = 10;
+    m_showFloating = &Add<CGalleryPressable>(root, CRect(354, frame.top + kCaption + 5, 560, frame.bottom - kBorder - 3),
+                                             L"show the floating window", kTitleFill, [this] { ShowFloatingWindow(); });
+    struct Part {
+        CRect rect;
+        const wchar_t* text;
+        int mode;
+    };
+    const int inside = frame.top + kCaption;
+    const Part parts[] = {
+        {CRect(frame.left, frame.top, frame.right, inside), L"the window's caption: drag to move it", CRRect::SIDE_MOVE},
+        {CRect(frame.left, inside, frame.left + kBorder, frame.bottom), L"", CRRect::SIDE_LEFT},
+        {CRect(frame.right - kBorder, inside, frame.right, frame.bottom), L"", CRRect::SIDE_RIGHT},
+        {CRect(frame.left, frame.bottom - kBorder, frame.right, frame.bottom), L"", CRRect::SIDE_BOTTOM},
+        {CRect(frame.left, frame.bottom - kCorner, frame.left + kBorder, frame.bottom), L"",
+         CRRect::SIDE_LEFT | CRRect::SIDE_BOTTOM},
+        {CRect(frame.right - kBorder, frame.bottom - kCorner, frame.right, frame.bottom), L"",
+         CRRect::SIDE_RIGHT | CRRect::SIDE_BOTTOM},
+    };
+    for (const Part& part : parts) Add<CWindowGrip>(root, part.rect, part.text, part.mode);
+}
+
+void CFormsPage::BuildFloatingWindow() {
+    constexpr int kWidth = 250;
+    constexpr int kHeight = 130;
+    constexpr int kTitleHeight = 22;
+    m_floating = std::make_unique<CItemsFloatingWnd>(nullptr);
+    if (!m_floating->GetSafeHwnd()) return;
+    m_floating->ShowWindow(SW_HIDE);
+    m_floating->SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    m_floating->SetTitleBarHeight(kTitleHeight);
+    m_floating->SetTitleBarVisible(true);
+
+    m_floatingTitle = std::make_unique<CGalleryBox>(kTitleFill);
+    m_floatingTitle->Create(m_floating->GetpTitleBarItemsWnd());
+    m_floatingTitle->SetRect(CRect(0, 0, kWidth, kTitleHeight));
+    Add<CFloatingCaption>(*m_floatingTitle, CRect(6, 0, kWidth - 30, kTitleHeight), L"a floating window");
+    m_floatingClose = &Add<CGalleryPressable>(*m_floatingTitle, CRect(kWidth - 24, 2, kWidth - 4, kTitleHeight - 2),
+                                              L"\u00D7", RGB(170, 70, 70), [this] { m_floating->ShowWindow(SW_HIDE); });
+
+    m_floatingBody = std::make_unique<CGalleryBox>(RGB(246, 247, 250), kFieldFrame);
+    m_floatingBody->Create(m_floating->GetpMainItemsWnd());
+    m_floatingBody->SetRect(CRect(0, 0, kWidth, kHeight));
+    AddCaption(*m_floatingBody, CRect(10, 10, kWidth - 10, 28), L"a window of its own; its strip moves it");
+    m_floatingTitleToggle = &Add<CGalleryPressable>(*m_floatingBody, CRect(10, 38, 180, 62), L"hide the title strip",
+                                                    kTitleFill, [this] {
+                                                        const bool shown = !m_floating->IsTitleBarVisible();
+                                                        m_floating->SetTitleBarVisible(shown);
+                                                        m_floatingTitleToggle->SetText(
+                                                            shown ? L"hide the title strip" : L"show the title strip");
+                                                    });
+}
+
+// Over the lower right of the gallery's window, reaching past its edge.
+void CFormsPage::ShowFloatingWindow() {
+    if (!m_floating || !m_floating->GetSafeHwnd()) return;
+    const CRect button = m_showFloating->GetRectWindowScale();
+    POINT at{button.left + 200, button.top - 110};
+    ::ClientToScreen(m_showFloating->GetItemsWnd()->GetSafeHwnd(), &at);
+    // Above the gallery's window, which would otherwise take its clicks.
+    m_floating->SetWindowPos(&CWnd::wndTop, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void CFormsPage::BuildNativeRows(CItem& root) {
@@ -323,10 +453,10 @@ void CFormsPage::AddTourSteps(CGalleryTour& tour) {
         t.Type(L"4x27");
     });
     tour.AddStep("forms-number-accepted", [](CGalleryTour& t) { t.Key(VK_RETURN); });
-    // Each step closes the list it opens: a screenshot shows the host
-    // window alone, and the drop-down is a window of its own.
-    tour.AddStep("forms-combo-chosen", [this](CGalleryTour& t) {
-        t.Click(*m_colour->GetListButton());
+    // The open lists are windows of their own: the shots paste them over the
+    // gallery's window.
+    tour.AddStep("forms-combo-open", [this](CGalleryTour& t) { t.Click(*m_colour->GetListButton()); });
+    tour.AddStep("forms-combo-chosen", [](CGalleryTour& t) {
         t.Key(VK_DOWN, 3);
         t.Key(VK_RETURN);
     });
@@ -339,8 +469,8 @@ void CFormsPage::AddTourSteps(CGalleryTour& tour) {
         t.Type(L"kiwi");
         t.Key(VK_RETURN);
     });
-    tour.AddStep("forms-combo-list-in-editor", [this](CGalleryTour& t) {
-        t.Click(*m_fruit->GetListButton());
+    tour.AddStep("forms-combo-editable-open", [this](CGalleryTour& t) { t.Click(*m_fruit->GetListButton()); });
+    tour.AddStep("forms-combo-list-in-editor", [](CGalleryTour& t) {
         t.Key(VK_DOWN);
         t.Key(VK_RETURN);
     });
@@ -351,4 +481,20 @@ void CFormsPage::AddTourSteps(CGalleryTour& tour) {
         t.Wheel(*m_rowsView, -WHEEL_DELTA, 0.02, 0.5);
         t.Wheel(*m_rowsView, -WHEEL_DELTA, 0.02, 0.5);
     });
+    tour.AddStep("forms-floating-shown", [this](CGalleryTour& t) { t.Click(*m_showFloating); });
+    tour.AddStep("forms-floating-no-title", [this](CGalleryTour& t) { t.Click(*m_floatingTitleToggle); });
+    // The strip drags through the system's move loop, which starts where
+    // the press was and follows the input of the steps after it: the press
+    // comes alone, and the shots between show the window on its way.
+    tour.AddStep("forms-floating-title-back-grabbed", [this](CGalleryTour& t) {
+        t.Click(*m_floatingTitleToggle);
+        t.Press(*m_floatingTitle, 0.3, 0.5);
+    });
+    tour.AddStep("forms-floating-dragged", [this](CGalleryTour& t) {
+        t.MoveBy(*m_floatingTitle, 0.3, 0.5, CSize(-20, 15));
+    });
+    tour.AddStep("forms-floating-moved", [this](CGalleryTour& t) {
+        t.ReleaseBy(*m_floatingTitle, 0.3, 0.5, CSize(-20, 15));
+    });
+    tour.AddStep("forms-floating-closed", [this](CGalleryTour& t) { t.Click(*m_floatingClose); });
 }

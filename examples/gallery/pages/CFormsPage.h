@@ -2,15 +2,20 @@
 // click, one by a double click that takes digits only, three at most), a
 // box resized by its borders and moved by its title band, and native edit
 // windows that follow the map of a scroll view, and two combo boxes: one
-// chosen from its list, one that also takes typed text; and two items that
-// move and size the gallery's own window.
+// chosen from its list, one that also takes typed text; a caption and
+// sizing borders made of items that move and size the gallery's own
+// window; and a floating window of its own with a title strip.
 #pragma once
 
 #include "CGalleryPage.h"
 
+#include <memory>
 #include <vector>
 
+class CGalleryBox;
 class CGalleryLabel;
+class CGalleryPressable;
+class CItemsFloatingWnd;
 #include <afxwin.h>
 
 
@@ -29,12 +34,16 @@ public:
     CString GetTitle() const override { return L"Forms"; }
     void Build(CItem& area) override;
     void AddTourSteps(CGalleryTour& tour) override;
+    std::vector<HWND> GetOwnWindows() const override;
 
 private:
     void BuildEditedFields(CItem& root);
     void BuildComboBoxes(CItem& root);
     void BuildResizable(CItem& root);
+    void BuildWindowFrame(CItem& root);
     void BuildNativeRows(CItem& root);
+    void BuildFloatingWindow();
+    void ShowFloatingWindow();
     void Report(const CString& what);
 
     forms_page::CEditedField* m_name = nullptr;
@@ -47,4 +56,11 @@ private:
     forms_page::CRowsView* m_rowsView = nullptr;
     std::vector<HWND> m_nativeEdits;
     CFont m_nativeFont;
+    CGalleryPressable* m_showFloating = nullptr;
+    std::unique_ptr<CItemsFloatingWnd> m_floating;
+    // The base items of the floating window's title strip and main window.
+    std::unique_ptr<CGalleryBox> m_floatingTitle;
+    std::unique_ptr<CGalleryBox> m_floatingBody;
+    CGalleryPressable* m_floatingClose = nullptr;
+    CGalleryPressable* m_floatingTitleToggle = nullptr;
 };
