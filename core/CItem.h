@@ -951,7 +951,12 @@ private:
         // [low, high) on its axis.
         std::pair<size_t, size_t> RunMeeting(long long low, long long high) const;
     };
-    const CChildHitTable& GetChildHitTable() const;
+    const CChildHitTable& GetChildHitTable() const {
+        // Inline while the table stands, as it does for nearly every lookup.
+        const CChildHitTable* const table = m_side ? m_side->m_childHitTable.get() : nullptr;
+        return table && table->m_valid ? *table : BuildChildHitTable();
+    }
+    const CChildHitTable& BuildChildHitTable() const;
     void InvalidateChildHitTable() const {
         if (!m_side) return;
         if (m_side->m_childHitTable) m_side->m_childHitTable->m_valid = false;

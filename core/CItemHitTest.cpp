@@ -37,7 +37,7 @@ bool KeepsRectangleTest(CItem*) {
 
 }  // namespace
 
-const CItem::CChildHitTable& CItem::GetChildHitTable() const {
+const CItem::CChildHitTable& CItem::BuildChildHitTable() const {
     std::unique_ptr<CChildHitTable>& slot = Side().m_childHitTable;
     if (!slot) slot = std::make_unique<CChildHitTable>();
     CChildHitTable& table = *slot;
