@@ -249,7 +249,9 @@ void CItem::FindChildEntriesInRect(const CRect& rect, std::vector<unsigned>& ent
         const unsigned entry = table.m_order[k].entry;
         if (MeetsAsArea(table.m_rects[entry], rect)) entries.push_back(entry);
     }
-    std::sort(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end());
+    // Laid-out children usually stand in stacking order along the axis too.
+    const auto begin = entries.begin() + static_cast<std::ptrdiff_t>(from);
+    if (!std::is_sorted(begin, entries.end())) std::sort(begin, entries.end());
 }
 
 void CItem::GetChildItemsInRect(const CRect& rect, CItemPtrArray& found) const {
