@@ -12,6 +12,7 @@
 #include "modules/CIIWindowResize.h"
 #include "platform/CRRect.h"
 #include "support/GalleryPageTestSupport.h"
+#include "support/ItemTestSupport.h"
 
 #include <functional>
 #include <vector>
@@ -180,11 +181,7 @@ TEST_F(FormsPageTest, TheFloatingWindowMovesByItsStripLosesAndRegainsItAndCloses
     const POINT grab{shown.left + 40, shown.top + floating->GetTitleBarHeight() / 2};
     const POINT to{grab.x - 40, grab.y + 30};
     harness.ScriptMoveTo(POINT{grab.x - 20, grab.y + 10});
-    harness.ScriptMoveTo(to);
-    harness.ScriptRelease(Button::Left, to);
-    harness.Press(Button::Left, grab);
-    harness.PumpUntilIdle();
-    harness.Advance(1000);  // the next press is no double click
+    DragThroughSystemLoop(harness, grab, to);
     CRect moved = shown;
     moved.OffsetRect(-40, 30);
     EXPECT_EQ(WindowRect(floating->GetSafeHwnd()), moved);
@@ -231,11 +228,7 @@ TEST_F(FormsPageTest, TheFramesCaptionMovesTheWindowAndItsBordersAndCornersSizeI
         const CRect before = WindowRect(m_wnd.GetSafeHwnd());
         const POINT press = CentreOf(*grips.front());
         const POINT to{press.x + 30, press.y + 10};
-        harness.ScriptMoveTo(to);
-        harness.ScriptRelease(Button::Left, to);
-        harness.Press(Button::Left, press);
-        harness.PumpUntilIdle();
-        harness.Advance(1000);  // the next press is no double click
+        DragThroughSystemLoop(harness, press, to);
         const CRect expected(before.left + c.change.left, before.top + c.change.top, before.right + c.change.right,
                              before.bottom + c.change.bottom);
         const CRect after = WindowRect(m_wnd.GetSafeHwnd());

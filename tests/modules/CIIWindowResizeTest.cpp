@@ -84,11 +84,7 @@ TEST_F(WindowResizeTest, TheSystemsLoopMovesOrSizesTheTopLevelWindow) {
         m_module->SetMode(c.mode);
         const POINT press = At(200, 150);
         const POINT to{press.x + 30, press.y + 10};
-        harness.ScriptMoveTo(to);
-        harness.ScriptRelease(Button::Left, to);
-        harness.Press(Button::Left, press);
-        harness.PumpUntilIdle();
-        harness.Advance(1000);  // the next press is no double click
+        DragThroughSystemLoop(harness, press, to);
         const CRect frame = FrameRect();
         EXPECT_EQ(frame, c.expected) << "mode " << c.mode << ": " << frame.left << "," << frame.top << ","
                                      << frame.right << "," << frame.bottom;
@@ -154,11 +150,7 @@ TEST_F(WindowResizeTest, AHostWindowThatIsItselfTopLevelIsTheWindowMovedAndSized
         module->SetMode(c.mode);
         const POINT press = harness.ScreenPoint(top.GetSafeHwnd(), 100, 50);
         const POINT to{press.x + 30, press.y + 10};
-        harness.ScriptMoveTo(to);
-        harness.ScriptRelease(Button::Left, to);
-        harness.Press(Button::Left, press);
-        harness.PumpUntilIdle();
-        harness.Advance(1000);  // the next press is no double click
+        DragThroughSystemLoop(harness, press, to);
         CRect rect;
         top.GetWindowRect(&rect);
         EXPECT_EQ(rect, c.expected) << "mode " << c.mode;

@@ -317,6 +317,18 @@ inline void PumpMessages() {
 // Makes the window scale its items from a design of `fixed` to a window of
 // `size` (the window is sized twice, so that it sizes even when it already
 // has that size), as a user's resize does.
+// A press at `press` that the system's move or size loop takes over: the
+// moves and the release are scripted first, since the loop runs inside the
+// press; then the clock passes so that the next press is no double click.
+inline void DragThroughSystemLoop(winapi::harness::HeadlessHarness& harness, POINT press, POINT to) {
+    using Button = winapi::harness::HeadlessHarness::Button;
+    harness.ScriptMoveTo(to);
+    harness.ScriptRelease(Button::Left, to);
+    harness.Press(Button::Left, press);
+    harness.PumpUntilIdle();
+    harness.Advance(1000);
+}
+
 inline void ScaleItemsWnd(CItemsWnd& wnd, const CSize& fixed, const CSize& size) {
     wnd.SetFixedSize(fixed);
     wnd.SetScalable(true);
