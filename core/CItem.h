@@ -45,6 +45,8 @@
 #include <afxtempl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -1017,6 +1019,57 @@ private:
     static const CString& NoName();
     static const std::vector<CItemsAttachModule*>& NoAttachModules();
 
+    // The hook modules, oldest first. The first few are held in the item
+    // itself, in the room of a vector's three words: a list's element, which
+    // carries three, allocates nothing for them. More move to an array on
+    // the heap; the last word then holds OnHeapMark(), which no module's address
+    // is, and the first two the array and its size and capacity.
+    class CHookModuleList {
+    public:
+        using value_type = CItemHookModule*;
+        using const_iterator = CItemHookModule* const*;
+        using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+        CHookModuleList() = default;
+        CHookModuleList(const CHookModuleList&) = delete;
+        CHookModuleList& operator=(const CHookModuleList&) = delete;
+        ~CHookModuleList() {
+            if (IsOnHeap()) delete[] HeapArray();
+        }
+
+        bool empty() const { return m_slots[0] == nullptr; }
+        size_t size() const;
+        const_iterator begin() const { return IsOnHeap() ? HeapArray() : m_slots; }
+        const_iterator end() const { return begin() + size(); }
+        const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+        const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+        CItemHookModule* operator[](size_t at) const { return begin()[at]; }
+        CItemHookModule* back() const { return end()[-1]; }
+
+        void push_back(CItemHookModule* module) { InsertAt(size(), module); }
+        void push_front(CItemHookModule* module) { InsertAt(0, module); }
+        // Removes the newest entry of the module; false when it has none.
+        bool Remove(const CItemHookModule* module);
+
+    private:
+        static constexpr size_t kInline = 3;
+        // In the last word while the modules live on the heap.
+        static CItemHookModule* OnHeapMark() { return reinterpret_cast<CItemHookModule*>(std::uintptr_t{1}); }
+
+        bool IsOnHeap() const { return m_slots[kInline - 1] == OnHeapMark(); }
+        CItemHookModule** HeapArray() const { return reinterpret_cast<CItemHookModule**>(m_slots[0]); }
+        std::uint32_t HeapSize() const { return static_cast<std::uint32_t>(HeapWord()); }
+        std::uint32_t HeapCapacity() const { return static_cast<std::uint32_t>(HeapWord() >> 32); }
+        std::uint64_t HeapWord() const { return reinterpret_cast<std::uintptr_t>(m_slots[1]); }
+        void SetHeap(CItemHookModule** array, std::uint64_t size, std::uint64_t capacity);
+        void InsertAt(size_t at, CItemHookModule* module);
+        // Back into the item once the modules fit again.
+        void MoveInline();
+
+        CItemHookModule* m_slots[kInline] = {};
+    };
+    static_assert(sizeof(void*) == 8, "the heap form keeps size and capacity in one pointer's room");
+
     // Every item has these; the members are ordered to leave no padding,
     // and what the hit test reads of each item it passes (flags, rectangle,
     // modules) lies together.
@@ -1025,8 +1078,7 @@ private:
     DWORD m_flags;
     CRect m_rect{0, 0, 0, 0};
     mutable std::unique_ptr<CSideBlock> m_side;
-    // A plain vector: every item pays for the array's size.
-    std::vector<CItemHookModule*> m_hookModules;
+    CHookModuleList m_hookModules;
     CItemsWnd* m_itemsWnd = nullptr;
     CItem* m_parent = nullptr;
     mutable unsigned m_slotInParent = 0;  // the index in the parent's m_childSlots
