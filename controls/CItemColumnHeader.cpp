@@ -163,6 +163,7 @@ CItemColumnHeader::CIIColumn::CIIColumn(CItem* item) : CItemHookModule(item) {
 
 CItemColumnHeader::CIIColumn::~CIIColumn() {
     DeleteResize();
+    if (m_header) m_header->ForgetColumnModule(this);
 }
 
 CItemColumnHeader* CItemColumnHeader::CIIColumn::GetHeader() const {
@@ -455,12 +456,7 @@ void CItemColumnHeader::OnDestroy() {
     EndColumnDrag();
     // Taken out first: a grip held by the mouse reports its status scope as
     // it goes, and that report must see only live columns.
-    while (m_columns.GetSize() > 0) {
-        CItem* column = m_columns[m_columns.GetSize() - 1];
-        m_columns.RemoveAt(m_columns.GetSize() - 1);
-        EraseName(column->GetName());
-        delete column;
-    }
+    while (m_columns.GetSize() > 0) delete TakeColumnOut(static_cast<int>(m_columns.GetSize() - 1));
     m_nameMap.clear();
     m_layoutFrom = 0;
     m_layoutMemo = CLayoutMemo();
@@ -623,9 +619,9 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     column->SetZOrderBottom();
     column->SetName(name);
     const int number = static_cast<int>(m_columns.Add(column));
-    m_nameMap.emplace(std::wstring(Key(name)), number);
-    InvalidateLayoutFrom(number);
     CIIColumn* module = CIIColumn::GetModule(column);
+    m_slots.push_back(CColumnSlot{module, &m_nameMap.emplace(std::wstring(Key(name)), number).first->second});
+    InvalidateLayoutFrom(number);
     module->m_addedIn = m_statusScope ? m_statusScope->GetSerial() : 0;
     module->Observe();
     {
@@ -656,10 +652,21 @@ void CItemColumnHeader::EraseName(const CString& name) {
 }
 
 void CItemColumnHeader::RenumberFrom(int first) {
-    for (INT_PTR i = first; i < m_columns.GetSize(); ++i) {
-        const auto found = m_nameMap.find(Key(m_columns[i]->GetName()));
-        if (found != m_nameMap.end()) found->second = static_cast<int>(i);
-    }
+    for (size_t i = static_cast<size_t>(first); i < m_slots.size(); ++i) *m_slots[i].number = static_cast<int>(i);
+}
+
+void CItemColumnHeader::ForgetColumnModule(const CIIColumn* module) {
+    for (CColumnSlot& slot : m_slots)
+        if (slot.module == module) slot.module = nullptr;
+}
+
+CItem* CItemColumnHeader::TakeColumnOut(int number) {
+    CItem* column = m_columns[number];
+    if (CIIColumn* module = ModuleAt(number)) module->m_header = nullptr;
+    m_columns.RemoveAt(number);
+    m_slots.erase(m_slots.begin() + number);
+    EraseName(column->GetName());
+    return column;
 }
 
 bool CItemColumnHeader::DeleteColumn(const CString& name) {
@@ -669,8 +676,7 @@ bool CItemColumnHeader::DeleteColumn(const CString& name) {
     if (m_draggingColumn && m_draggingColumn->m_column && m_draggingColumn->m_column->GetItem() == column)
         EndColumnDrag();
     if (m_statusScope) m_statusScope->KeepStartOrder();
-    m_columns.RemoveAt(number);
-    EraseName(name);
+    TakeColumnOut(number);
     RenumberFrom(number);
     InvalidateLayoutFrom(number);
     delete column;
@@ -705,8 +711,12 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
     std::vector<CItem*> before;
     before.reserve(static_cast<size_t>(end - begin));
     for (int k = begin; k < end; ++k) before.push_back(m_columns[k]);
-    for (int k = begin; k < end; ++k)
-        m_columns[k] = before[static_cast<size_t>(order[static_cast<size_t>(k)] - begin)];
+    const std::vector<CColumnSlot> slotsBefore(m_slots.begin() + begin, m_slots.begin() + end);
+    for (int k = begin; k < end; ++k) {
+        const size_t from = static_cast<size_t>(order[static_cast<size_t>(k)] - begin);
+        m_columns[k] = before[from];
+        m_slots[static_cast<size_t>(k)] = slotsBefore[from];
+    }
     RenumberFrom(begin);
     InvalidateLayoutFrom(begin);
     {
@@ -818,7 +828,8 @@ void CItemColumnHeader::SetReplaceInsertIndex(int index) {
 }
 
 CItemColumnHeader::CIIColumn* CItemColumnHeader::GetIIColumn(const CString& name) const {
-    return CIIColumn::GetModule(GetColumn(name));
+    const int number = ColumnName2No(name);
+    return number < 0 ? nullptr : ModuleAt(number);
 }
 
 bool CItemColumnHeader::GetColumnInfo(CIIColumn* module, CColumnInfo& info) const {
@@ -836,7 +847,7 @@ bool CItemColumnHeader::GetColumnInfo(const CString& name, CColumnInfo& info) co
     const int number = ColumnName2No(name);
     if (number < 0) return false;
     info.nNumber = number;
-    return GetColumnInfo(CIIColumn::GetModule(m_columns[number]), info);
+    return GetColumnInfo(ModuleAt(number), info);
 }
 
 void CItemColumnHeader::GetAllColumnInfo(CArrayColumnInfo& infos) const {
@@ -845,14 +856,14 @@ void CItemColumnHeader::GetAllColumnInfo(CArrayColumnInfo& infos) const {
     for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
         CColumnInfo info;
         info.nNumber = static_cast<int>(i);
-        GetColumnInfo(CIIColumn::GetModule(m_columns[i]), info);
+        GetColumnInfo(ModuleAt(i), info);
         infos.Add(info);
     }
 }
 
 bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
     const int number = ColumnName2No(info.strName);
-    CIIColumn* module = number < 0 ? nullptr : CIIColumn::GetModule(m_columns[number]);
+    CIIColumn* module = number < 0 ? nullptr : ModuleAt(number);
     if (!module) return false;
     // A restored state mostly repeats what the columns have: such a record
     // changes nothing and needs no scope nor layout.
@@ -874,36 +885,6 @@ bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
 }
 
 // ---- header: saved state ------------------------------------------------------------
-
-CString CItemColumnHeader::LoadColumnInfo() const {
-    // Written straight into one line: the records GetAllColumnInfo would
-    // give, each one field of the line, as StrArray2Csv joins them.
-    const INT_PTR count = m_columns.GetSize();
-    std::wstring line;
-    line.reserve(static_cast<size_t>(count) * 40);
-    std::wstring record;
-    for (INT_PTR i = 0; i < count; ++i) {
-        if (i > 0) line += L',';
-        // A record always holds commas, so the line quotes it; one without
-        // quotes of its own is written in place between the two.
-        const size_t start = line.size();
-        line += L'"';
-        if (const CIIColumn* module = CIIColumn::GetModule(m_columns[i])) {
-            AppendRecord(line, Key(m_columns[i]->GetName()), Key(module->Title()), module->Width(),
-                         module->Flags());
-        } else {
-            AppendRecord(line, {}, {}, 0, 0);
-        }
-        if (line.find(L'"', start + 1) == std::wstring::npos) {
-            line += L'"';
-            continue;
-        }
-        record.assign(line, start + 1);
-        line.resize(start);
-        CRString::AppendCsvField(line, record, count == 1);
-    }
-    return CString(line.data(), static_cast<int>(line.size()));
-}
 
 bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
     CArrayColumnInfoLow infos;
@@ -995,7 +976,7 @@ void CItemColumnHeader::DragColumnMove(CIIColumn* module, const CPoint& point) {
         const CRect& rect = m_columns[i]->GetRect();
         if ((rect.left + rect.right) / 2 > x) {
             drop = static_cast<int>(i);
-            const CIIColumn* target = CIIColumn::GetModule(m_columns[i]);
+            const CIIColumn* target = ModuleAt(i);
             permit = target && target->m_orderChangeDrop;
             break;
         }

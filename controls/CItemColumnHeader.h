@@ -378,6 +378,12 @@ private:
     void ProcOnContextMenu(CItem* item, const CPoint& point);
     void ShowChevronMenu(CItem* chevron);
     void RenumberFrom(int first);
+    CIIColumn* ModuleAt(INT_PTR number) const { return m_slots[static_cast<size_t>(number)].module; }
+    // A column's module that is deleted while its column stays.
+    void ForgetColumnModule(const CIIColumn* module);
+    // Takes a column out of the arrays and the name map; its module no
+    // longer reaches the header.
+    CItem* TakeColumnOut(int number);
     void SetWidthOf(int number, int width);
     void EraseName(const CString& name);
     // As TakeRepeatedNamesOut (the first entry of each name, in order, when
@@ -398,6 +404,15 @@ private:
         size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>()(name); }
     };
     std::unordered_map<std::wstring, int, CNameHash, std::equal_to<>> m_nameMap;
+    // Beside m_columns, in display order: each column's module (null once
+    // an application deleted it) and its number in the name map (whose
+    // entries stay where they are), so that the saved state, the layout
+    // and a reorder reach them without a lookup.
+    struct CColumnSlot {
+        CIIColumn* module;
+        int* number;
+    };
+    std::vector<CColumnSlot> m_slots;
     CItem* m_columnBlank = nullptr;
     CItem* m_chevron = nullptr;
     CIIDraggingColumn* m_draggingColumn = nullptr;

@@ -5,8 +5,10 @@
 
 #include "platform/CRString.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -37,15 +39,27 @@ bool ReadHexField(std::wstring_view field, UINT& value) {
     return true;
 }
 
-// "%x": lower-case digits, no prefix, no leading zeros.
+// The number of digits "%x" writes: lower-case, no prefix, no leading zeros.
+size_t HexDigits(UINT value) {
+    size_t digits = 1;
+    while (value >>= 4) ++digits;
+    return digits;
+}
+
+// Writes the value as "%x" does; returns the end of what it wrote.
+wchar_t* WriteHex(wchar_t* out, UINT value) {
+    const size_t digits = HexDigits(value);
+    for (size_t i = digits; i-- > 0; value >>= 4) out[i] = L"0123456789abcdef"[value & 0xF];
+    return out + digits;
+}
+
 void AppendHexField(std::wstring& line, UINT value) {
     wchar_t text[8];
-    int first = 8;
-    do {
-        text[--first] = L"0123456789abcdef"[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    line.append(text + first, static_cast<size_t>(8 - first));
+    line.append(text, static_cast<size_t>(WriteHex(text, value) - text));
+}
+
+wchar_t* WriteText(wchar_t* out, std::wstring_view text) {
+    return std::copy(text.begin(), text.end(), out);
 }
 
 std::wstring_view View(const CString& text) {
@@ -108,6 +122,69 @@ void CItemColumnHeader::AppendRecord(std::wstring& record, std::wstring_view nam
     AppendHexField(record, static_cast<UINT>(width));
     record += L',';
     AppendHexField(record, flags);
+}
+
+CString CItemColumnHeader::LoadColumnInfo() const {
+    // Two passes: the fields of every column and the exact length of the
+    // line, then the line written straight into the string's buffer. Each
+    // record is one field of the line, as StrArray2Csv joins them; a record
+    // always holds commas, so the line quotes it. A record of a plain name
+    // and title (the usual one) goes between the quotes as it is; any other
+    // is written the general way first.
+    struct CSavedColumn {
+        std::wstring_view name;
+        std::wstring_view title;
+        UINT width = 0;
+        UINT flags = 0;
+        int quoted = -1;  // the record as the general way wrote it, in `quotedRecords`
+    };
+    const size_t count = static_cast<size_t>(m_columns.GetSize());
+    std::vector<CSavedColumn> columns(count);
+    std::vector<std::wstring> quotedRecords;
+    size_t length = count > 0 ? count - 1 : 0;  // the commas between records
+    for (size_t i = 0; i < count; ++i) {
+        CSavedColumn& column = columns[i];
+        if (const CIIColumn* module = ModuleAt(static_cast<INT_PTR>(i))) {
+            column.name = View(module->GetItem()->GetName());
+            column.title = View(module->Title());
+            column.width = static_cast<UINT>(module->Width());
+            column.flags = module->Flags();
+        }
+        if (CRString::IsPlainCsvField(column.name) && CRString::IsPlainCsvField(column.title)) {
+            length += column.name.size() + column.title.size() + HexDigits(column.width) +
+                      HexDigits(column.flags) + 5;  // two quotes and three commas
+            continue;
+        }
+        std::wstring record;
+        AppendRecord(record, column.name, column.title, static_cast<int>(column.width), column.flags);
+        std::wstring quoted;
+        CRString::AppendCsvField(quoted, record, count == 1);
+        length += quoted.size();
+        column.quoted = static_cast<int>(quotedRecords.size());
+        quotedRecords.push_back(std::move(quoted));
+    }
+
+    CString line;
+    wchar_t* out = line.GetBufferSetLength(static_cast<int>(length));
+    for (size_t i = 0; i < count; ++i) {
+        const CSavedColumn& column = columns[i];
+        if (i > 0) *out++ = L',';
+        if (column.quoted >= 0) {
+            out = WriteText(out, quotedRecords[static_cast<size_t>(column.quoted)]);
+            continue;
+        }
+        *out++ = L'"';
+        out = WriteText(out, column.name);
+        *out++ = L',';
+        out = WriteText(out, column.title);
+        *out++ = L',';
+        out = WriteHex(out, column.width);
+        *out++ = L',';
+        out = WriteHex(out, column.flags);
+        *out++ = L'"';
+    }
+    line.ReleaseBuffer(static_cast<int>(length));
+    return line;
 }
 
 bool CItemColumnHeader::CColumnInfo::operator==(const CColumnInfo& other) const {
