@@ -200,8 +200,8 @@ CItemColumnHeader::CColumnInfoLow CItemColumnHeader::CIIColumn::State() const {
     return state;
 }
 
-bool CItemColumnHeader::CIIColumn::HasState(const CColumnInfoLow& state) const {
-    return Width() == state.nWidth && Flags() == state.nFlags && Title() == state.strTitle;
+bool CItemColumnHeader::CIIColumn::HasState(std::wstring_view title, int width, UINT flags) const {
+    return Width() == width && Flags() == flags && Key(Title()) == title;
 }
 
 UINT CItemColumnHeader::CIIColumn::Flags() const {
@@ -620,7 +620,7 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     column->SetName(name);
     const int number = static_cast<int>(m_columns.Add(column));
     CIIColumn* module = CIIColumn::GetModule(column);
-    m_slots.push_back(CColumnSlot{module, &m_nameMap.emplace(std::wstring(Key(name)), number).first->second});
+    m_slots.push_back(CColumnSlot{module, &*m_nameMap.emplace(std::wstring(Key(name)), number).first});
     InvalidateLayoutFrom(number);
     module->m_addedIn = m_statusScope ? m_statusScope->GetSerial() : 0;
     module->Observe();
@@ -652,7 +652,7 @@ void CItemColumnHeader::EraseName(const CString& name) {
 }
 
 void CItemColumnHeader::RenumberFrom(int first) {
-    for (size_t i = static_cast<size_t>(first); i < m_slots.size(); ++i) *m_slots[i].number = static_cast<int>(i);
+    for (size_t i = static_cast<size_t>(first); i < m_slots.size(); ++i) m_slots[i].entry->second = static_cast<int>(i);
 }
 
 void CItemColumnHeader::ForgetColumnModule(const CIIColumn* module) {
@@ -690,7 +690,16 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
     if (requested.GetSize() == 0) return true;
     CStringArray unique;
     const CStringArray& names = TakeRepeatedColumnsOut(requested, unique) ? unique : requested;
+    return ReorderColumns(insertIndex, names, nullptr);
+}
 
+int CItemColumnHeader::NumberOf(std::wstring_view name, int hint) const {
+    if (hint >= 0 && hint < GetColumnSize() && m_slots[static_cast<size_t>(hint)].entry->first == name) return hint;
+    const auto found = m_nameMap.find(name);
+    return found == m_nameMap.end() ? -1 : found->second;
+}
+
+bool CItemColumnHeader::ReorderColumns(int insertIndex, const CStringArray& names, const std::vector<int>* numbers) {
     const CItemRegistryWatch watch(this);
     bool permit = true;
     OnColumnHeaderIsPermitOrderChange(insertIndex, names, permit);
@@ -699,27 +708,28 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
 
     std::vector<int> moved(static_cast<size_t>(names.GetSize()));
     for (INT_PTR i = names.GetSize() - 1; i >= 0; --i) {
-        const int number = ColumnName2No(names[i]);
+        const size_t k = static_cast<size_t>(i);
+        const int number = NumberOf(Key(names[i]), numbers ? (*numbers)[k] : -1);
         if (number < 0) return false;
-        moved[static_cast<size_t>(i)] = number;
+        moved[k] = number;
     }
     const std::vector<int> order = CIIGroupManager::ComputeNewOrder(insertIndex, moved, GetColumnSize());
     const CRRange<int> range = CIIGroupManager::ChangedRange(order);
     const int begin = range.GetLowerBound();
     const int end = range.GetUpperBound();
-    if (m_statusScope) m_statusScope->KeepStartOrder();
-    std::vector<CItem*> before;
-    before.reserve(static_cast<size_t>(end - begin));
-    for (int k = begin; k < end; ++k) before.push_back(m_columns[k]);
-    const std::vector<CColumnSlot> slotsBefore(m_slots.begin() + begin, m_slots.begin() + end);
-    for (int k = begin; k < end; ++k) {
-        const size_t from = static_cast<size_t>(order[static_cast<size_t>(k)] - begin);
-        m_columns[k] = before[from];
-        m_slots[static_cast<size_t>(k)] = slotsBefore[from];
-    }
-    RenumberFrom(begin);
-    InvalidateLayoutFrom(begin);
-    {
+    if (begin < end) {
+        if (m_statusScope) m_statusScope->KeepStartOrder();
+        std::vector<CItem*> before;
+        before.reserve(static_cast<size_t>(end - begin));
+        for (int k = begin; k < end; ++k) before.push_back(m_columns[k]);
+        const std::vector<CColumnSlot> slotsBefore(m_slots.begin() + begin, m_slots.begin() + end);
+        for (int k = begin; k < end; ++k) {
+            const size_t from = static_cast<size_t>(order[static_cast<size_t>(k)] - begin);
+            m_columns[k] = before[from];
+            m_slots[static_cast<size_t>(k)] = slotsBefore[from];
+        }
+        RenumberFrom(begin);
+        InvalidateLayoutFrom(begin);
         CAfterRefresh batch(this);
     }
     CUIntArray newOrder;
@@ -863,45 +873,101 @@ void CItemColumnHeader::GetAllColumnInfo(CArrayColumnInfo& infos) const {
 
 bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
     const int number = ColumnName2No(info.strName);
-    CIIColumn* module = number < 0 ? nullptr : ModuleAt(number);
-    if (!module) return false;
+    if (number < 0 || !ModuleAt(number)) return false;
+    ApplyRecord(number, CRecordView{Key(info.strName), Key(info.strTitle), info.nWidth, info.nFlags});
+    return true;
+}
+
+void CItemColumnHeader::ApplyRecord(int number, const CRecordView& record) {
+    CIIColumn* module = ModuleAt(number);
     // A restored state mostly repeats what the columns have: such a record
     // changes nothing and needs no scope nor layout.
-    if (module->HasState(info)) return true;
+    if (!module || module->HasState(record.title, record.width, record.flags)) return;
     CStatusScope scope(this);
     CAfterRefresh batch(this);
     CItem* column = module->GetItem();
-    CIITextBox::CreateModule(column)->SetText(info.strTitle);
-    SetWidthOf(number, info.nWidth);
-    column->SetVisible((info.nFlags & COLUMNFLAG_VISIBLE) != 0);
-    module->SetResizable((info.nFlags & COLUMNFLAG_RESIZABLE) != 0);
-    module->m_click = (info.nFlags & COLUMNFLAG_CLICK) != 0;
-    module->m_orderChangeDrag = (info.nFlags & COLUMNFLAG_ORDER_DRAG) != 0;
-    module->m_orderChangeDrop = (info.nFlags & COLUMNFLAG_ORDER_DROP) != 0;
-    module->m_menuMode = static_cast<int>((info.nFlags & COLUMNFLAG_MENU_MODE) >> kMenuModeShift);
+    CIITextBox* textBox = CIITextBox::CreateModule(column);
+    if (Key(textBox->GetText()) != record.title)
+        textBox->SetText(CString(record.title.data(), static_cast<int>(record.title.size())));
+    SetWidthOf(number, record.width);
+    column->SetVisible((record.flags & COLUMNFLAG_VISIBLE) != 0);
+    module->SetResizable((record.flags & COLUMNFLAG_RESIZABLE) != 0);
+    module->m_click = (record.flags & COLUMNFLAG_CLICK) != 0;
+    module->m_orderChangeDrag = (record.flags & COLUMNFLAG_ORDER_DRAG) != 0;
+    module->m_orderChangeDrop = (record.flags & COLUMNFLAG_ORDER_DROP) != 0;
+    module->m_menuMode = static_cast<int>((record.flags & COLUMNFLAG_MENU_MODE) >> kMenuModeShift);
     CIIButton::CreateModule(column)->SetOnClickEnabled(module->m_click);
     module->Observe();
-    return true;
 }
 
 // ---- header: saved state ------------------------------------------------------------
 
-bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
-    CArrayColumnInfoLow infos;
-    if (!ColumnInfoStringParse(text, infos)) return false;
-    return SetColumnInfo(infos);
+bool CItemColumnHeader::SetColumnInfo(const CArrayColumnInfoLow& infos) {
+    std::vector<CRecordView> records;
+    records.reserve(static_cast<size_t>(infos.GetSize()));
+    for (INT_PTR i = 0; i < infos.GetSize(); ++i)
+        records.push_back(CRecordView{Key(infos[i].strName), Key(infos[i].strTitle), infos[i].nWidth, infos[i].nFlags});
+    return ApplyRecords(records);
 }
 
-bool CItemColumnHeader::SetColumnInfo(const CArrayColumnInfoLow& infos) {
+bool CItemColumnHeader::ApplyRecords(const std::vector<CRecordView>& records) {
     CStatusScope scope(this);
     // One layout for the records and the order together, not one for each
     // record nor one before the reorder and one after: the columns move
     // once, and the status report follows.
     CAfterRefresh batch(this);
-    for (INT_PTR i = infos.GetSize() - 1; i >= 0; --i) SetColumnInfo(infos[i]);
+    // From the last record to the first, so that the first of two records
+    // of one name wins. Each is looked for first just in front of the
+    // column of the record after it: a saved order mostly lines up with
+    // the columns', and then no name is hashed.
+    std::vector<int> numbers(records.size(), -1);
+    int hint = GetColumnSize() - 1;
+    for (size_t i = records.size(); i-- > 0;) {
+        numbers[i] = NumberOf(records[i].name, hint);
+        if (numbers[i] >= 0) ApplyRecord(numbers[i], records[i]);
+        hint = (numbers[i] >= 0 ? numbers[i] : hint) - 1;
+    }
+    return ApplyRecordOrder(records, numbers);
+}
+
+bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records, std::vector<int>& numbers) {
+    if (records.empty()) return true;
+    // Application code heard the records applied: the columns are looked
+    // for again, where they were.
+    const int count = GetColumnSize();
+    std::vector<char> listed(static_cast<size_t>(count), 0);
+    std::vector<int> unique;
+    unique.reserve(records.size());
+    std::vector<size_t> uniqueRecords;
+    uniqueRecords.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int number = NumberOf(records[i].name, numbers[i]);
+        if (number < 0) return ReplaceColumnOrderByName(records);
+        if (listed[static_cast<size_t>(number)]) continue;
+        listed[static_cast<size_t>(number)] = 1;
+        unique.push_back(number);
+        uniqueRecords.push_back(i);
+    }
+    // The list's strings keep their room from the last restore; a restore
+    // that an order event starts makes its own list.
+    std::unique_ptr<CStringArray> names = std::move(m_orderNames);
+    if (!names) names = std::make_unique<CStringArray>();
+    names->SetSize(static_cast<INT_PTR>(unique.size()));
+    for (size_t k = 0; k < unique.size(); ++k) {
+        const std::wstring_view name = records[uniqueRecords[k]].name;
+        (*names)[static_cast<INT_PTR>(k)].SetString(name.data(), static_cast<int>(name.size()));
+    }
+    const CItemRegistryWatch watch(this);
+    const bool reordered = ReorderColumns(0, *names, &unique);
+    if (watch.IsAlive() && !m_orderNames) m_orderNames = std::move(names);
+    return reordered;
+}
+
+bool CItemColumnHeader::ReplaceColumnOrderByName(const std::vector<CRecordView>& records) {
     CStringArray names;
-    names.SetSize(infos.GetSize());
-    for (INT_PTR i = 0; i < infos.GetSize(); ++i) names[i] = infos[i].strName;
+    names.SetSize(static_cast<INT_PTR>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i)
+        names[static_cast<INT_PTR>(i)] = CString(records[i].name.data(), static_cast<int>(records[i].name.size()));
     return ReplaceColumnOrder(0, names);
 }
 

@@ -186,7 +186,7 @@ public:
         const CString& Title() const;  // the text box is made when missing
         int Width() const;
         UINT Flags() const;
-        bool HasState(const CColumnInfoLow& state) const;  // the name aside
+        bool HasState(std::wstring_view title, int width, UINT flags) const;
         // Takes note of the column's state: when it changed inside a status
         // scope, the scope first remembers the state it had.
         void Observe();
@@ -361,6 +361,31 @@ private:
         int fitAvailable = INT_MIN;   // ... in this width
     };
 
+    // A record of a saved state as it is read: the name and title are views
+    // into the text (or into the reader's own copy, for fields that held
+    // doubled quotes), so that a restore makes no string per field.
+    struct CRecordView {
+        std::wstring_view name;
+        std::wstring_view title;
+        int width = 0;
+        UINT flags = 0;
+    };
+    class CStateReader;
+    // SetColumnInfo(const CArrayColumnInfoLow&) on records read or given.
+    bool ApplyRecords(const std::vector<CRecordView>& records);
+    // The records' order (the first record of each name counting): by the
+    // numbers the records matched when every record names a column, by
+    // name through ReplaceColumnOrder otherwise.
+    bool ApplyRecordOrder(const std::vector<CRecordView>& records, std::vector<int>& numbers);
+    bool ReplaceColumnOrderByName(const std::vector<CRecordView>& records);
+    // A record applied to the column of that number.
+    void ApplyRecord(int number, const CRecordView& record);
+    // The number of the column of that name, looked for first at `hint`
+    // (where the names line up, no lookup); -1 for none.
+    int NumberOf(std::wstring_view name, int hint) const;
+    // ReplaceColumnOrder once the names are known to be distinct; numbers,
+    // when given, are where each name was last seen.
+    bool ReorderColumns(int insertIndex, const CStringArray& names, const std::vector<int>* numbers);
     // One record of the saved state, appended as LoadInfo writes it.
     static void AppendRecord(std::wstring& record, std::wstring_view name, std::wstring_view title, int width,
                              UINT flags);
@@ -405,12 +430,12 @@ private:
     };
     std::unordered_map<std::wstring, int, CNameHash, std::equal_to<>> m_nameMap;
     // Beside m_columns, in display order: each column's module (null once
-    // an application deleted it) and its number in the name map (whose
-    // entries stay where they are), so that the saved state, the layout
-    // and a reorder reach them without a lookup.
+    // an application deleted it) and its entry in the name map (entries
+    // stay where they are), so that the saved state, the layout and a
+    // reorder reach them without a lookup.
     struct CColumnSlot {
         CIIColumn* module;
-        int* number;
+        std::pair<const std::wstring, int>* entry;  // the column's name and number
     };
     std::vector<CColumnSlot> m_slots;
     CItem* m_columnBlank = nullptr;
@@ -424,4 +449,7 @@ private:
     CRect m_columnsRect;
     int m_layoutFrom = 0;  // columns in front of it stand where the last layout put them
     CLayoutMemo m_layoutMemo;
+    // The list of names a restore hands to the order events, kept between
+    // restores so that its strings keep their room (taken while in use).
+    std::unique_ptr<CStringArray> m_orderNames;
 };
