@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -258,12 +259,27 @@ void CItemColumnHeader::CIIColumn::OnRectOrVisibilityChanged() {
     if (header->m_rectChangeDepth < 1) header->NotifyColumnRectChange(moving);
 }
 
+CRect CItemColumnHeader::CIIColumn::GripRect(const CRect& column) {
+    return CRect(std::max(column.left, column.right - kGripHalf), column.top, column.right + kGripHalf,
+                 column.bottom);
+}
+
 void CItemColumnHeader::CIIColumn::PlaceResize() {
     if (!m_resize) return;
-    const CRect column = GetItem()->GetRect();
     m_resize->SetVisible(GetItem()->IsVisible());
-    m_resize->SetRect(CRect(std::max(column.left, column.right - kGripHalf), column.top,
-                            column.right + kGripHalf, column.bottom));
+    m_resize->SetRect(GripRect(GetItem()->GetRect()));
+}
+
+bool CItemColumnHeader::CIIColumn::IsHeardOnlyByHeader() const {
+    const CItem* item = GetItem();
+    if (typeid(*item) != typeid(CItem) || item->GetChildItems().GetSize() > 0 || item->IsMoving()) return false;
+    if (!item->HasOnlyHookModulesOf({CItemsTypeName::Of<CIIButton>(), CItemsTypeName::Of<CIIColumn>(),
+                                     CItemsTypeName::Of<CIITextBox>()}))
+        return false;
+    if (!m_resize) return true;
+    return typeid(*m_resize) == typeid(CItemColumnResize) && m_resize->GetChildItems().GetSize() == 0 &&
+           !m_resize->IsMoving() && m_resize->HasOnlyHookModulesOf({}) &&
+           m_resize->IsVisible() == item->IsVisible();
 }
 
 void CItemColumnHeader::CIIColumn::SetResizable(bool resizable) {
@@ -567,16 +583,15 @@ void CItemColumnHeader::ApplyRefresh() {
     ++m_rectChangeDepth;
     bool moving = false;
     m_placingColumns = true;
-    for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {
-        CItem* column = m_columns[info.nFirstColumn + k];
-        const CRect& target = info.columns[k].rect;
-        if (m_columnAnimation) {
+    if (m_columnAnimation) {
+        for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {
+            CItem* column = m_columns[info.nFirstColumn + k];
+            const CRect& target = info.columns[k].rect;
             if (column->GetRectResult() != target) column->Move(kMoveTime, target, 1.0);
             moving = moving || column->IsMoving();
-        } else {
-            if (column->IsMoving()) column->MoveStop();
-            column->SetRect(target);
         }
+    } else {
+        PlaceColumns(info);
     }
     m_placingColumns = false;
     // All columns stand where this layout put them (or are on their way).
@@ -590,6 +605,34 @@ void CItemColumnHeader::ApplyRefresh() {
     m_columnsRect = info.rectColumns;
     --m_rectChangeDepth;
     if (m_rectChangeDepth < 1 && (columnsChanged || moving)) NotifyColumnRectChange(moving);
+}
+
+void CItemColumnHeader::PlaceColumns(const CRefreshInfo& info) {
+    // The columns that nothing but the header hears, with their grips, are
+    // placed in one batch, unheard: the layout does what their modules
+    // would do for them. The others are placed one at a time after them,
+    // and hear it.
+    std::vector<CItem::CChildRect> unheard;
+    unheard.reserve(static_cast<size_t>(info.columns.GetSize()) * 2);
+    std::vector<INT_PTR> heard;
+    for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {
+        const INT_PTR number = info.nFirstColumn + k;
+        const CRect& target = info.columns[k].rect;
+        const CIIColumn* module = ModuleAt(number);
+        if (!module || !module->IsHeardOnlyByHeader()) {
+            heard.push_back(k);
+            continue;
+        }
+        if (module->GetItem()->GetRect() == target) continue;
+        unheard.push_back(CItem::CChildRect{module->GetItem(), target});
+        if (module->m_resize) unheard.push_back(CItem::CChildRect{module->m_resize, CIIColumn::GripRect(target)});
+    }
+    m_container->SetChildRectsUnheard(unheard);
+    for (const INT_PTR k : heard) {
+        CItem* column = m_columns[info.nFirstColumn + k];
+        if (column->IsMoving()) column->MoveStop();
+        column->SetRect(info.columns[k].rect);
+    }
 }
 
 void CItemColumnHeader::NotifyColumnRectChange(bool moving) {

@@ -194,6 +194,13 @@ public:
         CItemColumnHeader* GetHeader() const;
         void OnRectOrVisibilityChanged();
         void PlaceResize();
+        // Where the grip of a column at that rectangle stands.
+        static CRect GripRect(const CRect& column);
+        // Nothing but the header hears the column's (and its grip's)
+        // rectangle: a plain item with the header's own modules, of which
+        // only this one listens to rectangles (and a layout does its part),
+        // no children and no running move.
+        bool IsHeardOnlyByHeader() const;
         void SetResizable(bool resizable);
         void DeleteResize();
 
@@ -397,6 +404,8 @@ private:
     // Columns from `number` on are to be laid out again.
     void InvalidateLayoutFrom(int number);
     void ApplyRefresh();
+    // The columns at the layout's rectangles, without animation.
+    void PlaceColumns(const CRefreshInfo& info);
     void NotifyColumnRectChange(bool moving);
     void SetReplaceInsertIndex(int index);
     bool GetColumnInfo(CIIColumn* column, CColumnInfo& info) const;

@@ -45,6 +45,7 @@
 #include <afxtempl.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -280,6 +281,10 @@ public:
     CItemHookModule* GetHookModule(const char* name) const;
     CItemsAttachModule* GetAttachModule(const char* name) const;
     void GetHookModuleAll(CTypedPtrArray<CPtrArray, CItemHookModule*>* modules) const;
+    // True when every hook module is of one of the classes named (canonical
+    // names, CItemsTypeName::Of): what a caller asks before it vouches that
+    // nothing but its own modules hears the item.
+    bool HasOnlyHookModulesOf(std::initializer_list<const char*> typeNames) const;
     void GetAttachModuleAll(CTypedPtrArray<CPtrArray, CItemsAttachModule*>* modules) const;
     bool DeleteHookModule(const char* name);
     bool DeleteAttachModule(const char* name);
@@ -314,6 +319,19 @@ public:
     void SetRect(const CRect& rect);
     void SetSize(const CSize& size);
     void SetPosition(const CPoint& point);
+    // A child's new rectangle, for SetChildRectsUnheard.
+    struct CChildRect {
+        CItem* child;
+        CRect rect;
+    };
+    // Gives children of this item new rectangles in one pass, each as
+    // SetRect gives it (clamped, held to its size limits, its running
+    // changes told), for a layout that owns the children and knows that
+    // nothing listens to their rectangles: no OnChangedPosition,
+    // OnChangedSize nor OnChangedRect is sent. One invalidation covers the
+    // area they left and entered, and the mouse is checked again once.
+    // Entries for items that are not children of this item are skipped.
+    void SetChildRectsUnheard(const std::vector<CChildRect>& changes);
     CPoint GetPositionBaseScale() const;
     CRect GetRectBaseScale() const;
     CRect GetRectWindowScale() const;
@@ -897,6 +915,12 @@ private:
     bool GetVisiblePartByClimbing(CRect& rect) const;
     // Its entry and those below it are no longer true.
     void ForgetVisiblePart() const;
+    // SetRect's first steps: the rectangle within the coordinate range and
+    // the size limits (the minimum given back), the running changes told.
+    CRect PrepareRect(const CRect& requested, CSize& minimum);
+    // A child's new rectangle, with the invalidation of its old and new
+    // place and its entry in the parent's table.
+    void AssignChildRect(const CRect& rect);
     void AssignRect(const CRect& rect) {
         m_rect = rect;
         ForgetVisiblePart();

@@ -220,6 +220,7 @@ TEST_F(ColumnHeaderTest, AnimatedWidthGlidesAndCoalescesReports) {
 // header's layout defines it, to hold the header's own against.
 struct Layout {
     std::vector<std::string> columns;
+    std::vector<std::string> grips;  // of the resizable columns, straddling their right edges
     std::string blank;  // "hidden" when not shown
     bool chevron = false;
     std::string columnsRect;
@@ -229,6 +230,8 @@ struct Layout {
 
 void PrintTo(const Layout& l, std::ostream* os) {
     for (const std::string& c : l.columns) *os << c << " ";
+    *os << "grips ";
+    for (const std::string& g : l.grips) *os << g << " ";
     *os << "blank " << l.blank << " chevron " << l.chevron << " columns " << l.columnsRect;
 }
 
@@ -245,6 +248,10 @@ Layout ExpectedLayout(const Header& header) {
     for (INT_PTR i = 0; i < infos.GetSize(); ++i) {
         const bool visible = (infos[i].nFlags & Header::COLUMNFLAG_VISIBLE) != 0;
         layout.columns.push_back(Text(CRect(x, 0, x + infos[i].nWidth, self.Height())));
+        if (infos[i].nFlags & Header::COLUMNFLAG_RESIZABLE) {
+            const int right = x + infos[i].nWidth;
+            layout.grips.push_back(Text(CRect(std::max(x, right - 6), 0, right + 6, self.Height())));
+        }
         if (!visible) continue;
         if (chevronMode && cut < 0 && x + infos[i].nWidth > areaWidth) {
             cut = x;
@@ -261,7 +268,11 @@ Layout ExpectedLayout(const Header& header) {
 
 Layout ActualLayout(const Header& header) {
     Layout layout;
-    for (int i = 0; i < header.GetColumnSize(); ++i) layout.columns.push_back(Text(header.GetColumn(header.ColumnNo2Name(i))->GetRect()));
+    for (int i = 0; i < header.GetColumnSize(); ++i) {
+        CItem* column = header.GetColumn(header.ColumnNo2Name(i));
+        layout.columns.push_back(Text(column->GetRect()));
+        if (const CItem* grip = Header::CIIColumn::GetModule(column)->GetResize()) layout.grips.push_back(Text(grip->GetRect()));
+    }
     layout.blank = header.GetColumnBlank()->IsVisible() ? Text(header.GetColumnBlankRect()) : "hidden";
     layout.chevron = header.GetChevron()->IsVisible();
     layout.columnsRect = Text(header.GetColumnsRect());
