@@ -387,6 +387,7 @@ TEST_F(ItemGeometryTest, TheVisiblePartFollowsEveryChangeOfTheTree) {
 // gets what SetRect would give it, hears nothing, and the window is handed
 // one area covering where the drawn ones were and are.
 TEST_F(ItemGeometryTest, ABatchOfChildRectanglesIsUnheardAndInvalidatedOnce) {
+    CEventLog log;  // outlives the items, which record their end
     CItem parent, a, b, hidden, limited, other;
     CreateChildren(m_base, {&parent, &other});
     CreateChildren(parent, {&a, &b, &hidden, &limited});
@@ -397,7 +398,6 @@ TEST_F(ItemGeometryTest, ABatchOfChildRectanglesIsUnheardAndInvalidatedOnce) {
     hidden.SetVisible(false);
     limited.SetMinimumSize(CSize(30, 5));
     other.SetRect(CRect(0, 0, 5, 5));
-    CEventLog log;
     for (CItem* item : {&a, &b, &hidden, &limited, &other}) CRecordingModule::Attach(item, "m", &log);
     PumpMessages();
     CItemsTestPeer::ClearRenewalRects(m_wnd);
