@@ -294,11 +294,11 @@ public:
     // The newest module of exactly class X (what GetHookModule finds by X's name).
     template <class X>
     X* FindHookModule() const {
-        return static_cast<X*>(FindModuleOfType(m_hookModules, CItemsTypeName::Of<X>()));
+        return static_cast<X*>(FindModuleOfType(m_hookModules, typeid(X)));
     }
     template <class X>
     X* FindAttachModule() const {
-        return static_cast<X*>(FindModuleOfType(GetAttachModules(), CItemsTypeName::Of<X>()));
+        return static_cast<X*>(FindModuleOfType(GetAttachModules(), typeid(X)));
     }
 
     // ---- geometry (CItemGeometry.cpp) -------------------------------------
@@ -792,9 +792,18 @@ private:
     void MoveHookModule(CItemHookModule* module, bool toFirst);
     void RegistAttachModule(CItemsAttachModule* module);
     void ReleaseAttachModule(CItemsAttachModule* module);
-    // `typeName` is a canonical name of CItemsTypeName.
     template <class ARRAY>
-    static void* FindModuleOfType(const ARRAY& modules, const char* typeName);
+    static void* FindModuleOfType(const ARRAY& modules, const std::type_info& type);
+    // The same type also when the type_info objects differ (a module
+    // class compiled into two shared libraries). Names that differ in
+    // their first two characters are other types at once.
+    static bool IsModuleOfType(const std::type_info& moduleType, const std::type_info& type) {
+        if (&moduleType == &type) return true;
+        const char* const name = moduleType.name();
+        const char* const wanted = type.name();
+        if (name[0] != wanted[0] || (name[0] && name[1] != wanted[1])) return false;
+        return moduleType == type;
+    }
     // Visits the modules that carry out a change over time (CItemsPendingChange),
     // the newest first: the hook modules, then the attach modules, as `which`
     // selects. fn returns true to stop; the result tells whether it stopped.
@@ -1100,10 +1109,10 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
 }
 
 template <class ARRAY>
-void* CItem::FindModuleOfType(const ARRAY& modules, const char* typeName) {
+void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) {
     for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
         auto* module = *i;
-        if (module->GetRunTimeTypeName() == typeName) return module;
+        if (IsModuleOfType(typeid(*module), type)) return module;
     }
     return nullptr;
 }
