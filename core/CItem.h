@@ -120,6 +120,11 @@ public:
     HICON OnGetMouseCursor() override;
     // Forwarded; then the default frame when default drawing is on.
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
+    // For an OnDraw that fills its item: the item rectangle filled with
+    // `fill` at the item's colour depth (CRDibTools::DrawBoxFill), then what
+    // CItem::OnDraw draws over it. With no hook module to draw between them,
+    // the fill and the default frame are one pass over the rows.
+    void DrawFillAndDefault(CRDib* dib, const CRect& itemRect, const CRect& clip, COLORREF fill);
     void OnDrawAfterChildDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
     void OnCaptureChanged() override;
     // Every module is asked; the answers are or'ed.
