@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -121,6 +122,11 @@ public:
     HICON OnGetMouseCursor() override;
     // Forwarded; then the default frame when default drawing is on.
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
+    // For an OnDraw that fills its item: the item rectangle filled with
+    // `fill` at the item's colour depth (CRDibTools::DrawBoxFill), then what
+    // CItem::OnDraw draws over it. With no hook module to draw between them,
+    // the fill and the default frame are one pass over the rows.
+    void DrawFillAndDefault(CRDib* dib, const CRect& itemRect, const CRect& clip, COLORREF fill);
     void OnDrawAfterChildDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
     void OnCaptureChanged() override;
     // Every module is asked; the answers are or'ed.
@@ -282,6 +288,10 @@ public:
     CItemHookModule* GetHookModule(const char* name) const;
     CItemsAttachModule* GetAttachModule(const char* name) const;
     void GetHookModuleAll(CTypedPtrArray<CPtrArray, CItemHookModule*>* modules) const;
+    // True when every hook module is of one of the classes named (canonical
+    // names, CItemsTypeName::Of): what a caller asks before it vouches that
+    // nothing but its own modules hears the item.
+    bool HasOnlyHookModulesOf(std::initializer_list<const char*> typeNames) const;
     void GetAttachModuleAll(CTypedPtrArray<CPtrArray, CItemsAttachModule*>* modules) const;
     bool DeleteHookModule(const char* name);
     bool DeleteAttachModule(const char* name);
@@ -316,6 +326,19 @@ public:
     void SetRect(const CRect& rect);
     void SetSize(const CSize& size);
     void SetPosition(const CPoint& point);
+    // A child's new rectangle, for SetChildRectsUnheard.
+    struct CChildRect {
+        CItem* child;
+        CRect rect;
+    };
+    // Gives children of this item new rectangles in one pass, each as
+    // SetRect gives it (clamped, held to its size limits, its running
+    // changes told), for a layout that owns the children and knows that
+    // nothing listens to their rectangles: no OnChangedPosition,
+    // OnChangedSize nor OnChangedRect is sent. One invalidation covers the
+    // area they left and entered, and the mouse is checked again once.
+    // Entries for items that are not children of this item are skipped.
+    void SetChildRectsUnheard(const std::vector<CChildRect>& changes);
     CPoint GetPositionBaseScale() const;
     CRect GetRectBaseScale() const;
     CRect GetRectWindowScale() const;
@@ -908,6 +931,12 @@ private:
     bool GetVisiblePartByClimbing(CRect& rect) const;
     // Its entry and those below it are no longer true.
     void ForgetVisiblePart() const;
+    // SetRect's first steps: the rectangle within the coordinate range and
+    // the size limits (the minimum given back), the running changes told.
+    CRect PrepareRect(const CRect& requested, CSize& minimum);
+    // A child's new rectangle, with the invalidation of its old and new
+    // place and its entry in the parent's table.
+    void AssignChildRect(const CRect& rect);
     void AssignRect(const CRect& rect) {
         m_rect = rect;
         ForgetVisiblePart();
