@@ -257,6 +257,7 @@ void CItem::LeaveDeletedWindow() {
     SetItemsWnd(nullptr);
     m_parent = nullptr;
     m_depth = 0;
+    KeepChildrenForDrawUnderWay();
     if (m_side) {
         m_side->m_childSlots.RemoveAll();
         m_side->m_childHoles = false;
@@ -392,6 +393,7 @@ void CItem::InsertChildTable(const CItemPtrArray& block, bool top) {
             }
         }
     }
+    KeepChildrenForDrawUnderWay();
     CItemPtrArray& slots = Side().m_childSlots;
     slots.InsertAt(at, nullptr, block.GetSize());
     for (INT_PTR i = 0; i < block.GetSize(); ++i) slots.SetAt(at + i, block.GetAt(i));
@@ -413,6 +415,7 @@ void CItem::RemoveChild(CItem* child) {
         slot = Children().GetIndex(child);  // not a child
         if (slot < 0) return;
     }
+    KeepChildrenForDrawUnderWay();
     if (slot + 1 < slots.GetSize()) {
         slots.SetAt(slot, nullptr);
         m_side->m_childHoles = true;

@@ -947,17 +947,17 @@ private:
 
     // The children's rectangles for FindChildAtPoint and for drawing, lowest
     // child first; rebuilt after a child is added, removed, restacked or
-    // moved. While m_valid, m_children is the children array as it is.
+    // moved. While m_valid, entry i is the child in slot i of the children
+    // array (which then has no holes): the table keeps no pointers of its own.
     struct CChildHitTable {
         std::vector<CRect> m_rects;
-        std::vector<CChildRef> m_children;
         std::vector<unsigned char> m_asksChild;  // the class has its own hit test
         bool m_anyAsksChild = false;
         bool m_valid = false;
         unsigned m_builds = 0;  // tells a walk over the table that it was rebuilt meanwhile
         unsigned m_moves = 0;   // tells a walk that a rectangle in it changed meanwhile
         // While a drawing walk over the children is under way, the entries
-        // of the build it began on, kept when the table is rebuilt under it.
+        // of the build it began on, kept when the children change under it.
         unsigned m_drawsUnderWay = 0;
         std::vector<CChildRef> m_childrenAsDrawBegan;
         unsigned m_childrenAsDrawBeganBuild = 0;
@@ -997,6 +997,11 @@ private:
         return table && table->m_valid ? *table : BuildChildHitTable();
     }
     const CChildHitTable& BuildChildHitTable() const;
+    // The child of a valid table's entry.
+    CItem* GetChildOfEntry(size_t entry) const { return m_side->m_childSlots.GetAt(static_cast<INT_PTR>(entry)); }
+    // Called before the children array changes: a drawing walk over it
+    // that is under way keeps the entries it began on.
+    void KeepChildrenForDrawUnderWay() const;
     void InvalidateChildHitTable() const {
         if (!m_side) return;
         if (m_side->m_childHitTable) m_side->m_childHitTable->m_valid = false;
@@ -1143,16 +1148,16 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
     // children: the rest of the walk then asks the children array itself.
     const auto tableStands = [&] { return table.m_valid && table.m_builds == builds; };
     if (!table.m_anyAsksChild) {
-        for (size_t at = FindChildHitBelow(point, table.m_children.size()); at != kNoChild;
+        for (size_t at = FindChildHitBelow(point, table.m_rects.size()); at != kNoChild;
              at = FindChildHitBelow(point, at)) {
-            if (CItem* found = visit(table.m_children[at].item)) return found;
+            if (CItem* found = visit(GetChildOfEntry(at))) return found;
             if (!tableStands()) return FindChildInArrayBelow(point, at, visit);
         }
         return nullptr;
     }
     for (size_t i = table.m_rects.size(); i-- > 0;) {
         if (!tableStands()) return FindChildInArrayBelow(point, i + 1, visit);
-        CItem* const child = table.m_children[i].item;
+        CItem* const child = GetChildOfEntry(i);
         if (table.m_asksChild[i]) {
             if (!child->OnCheckEffectiveMousePoint(point)) continue;
         } else {

@@ -42,21 +42,14 @@ const CItem::CChildHitTable& CItem::BuildChildHitTable() const {
     if (!slot) slot = std::make_unique<CChildHitTable>();
     CChildHitTable& table = *slot;
     if (table.m_valid) return table;
-    if (table.m_drawsUnderWay > 0 && !table.m_childrenAsDrawBeganKept) {
-        table.m_childrenAsDrawBegan.swap(table.m_children);
-        table.m_childrenAsDrawBeganBuild = table.m_builds;
-        table.m_childrenAsDrawBeganKept = true;
-    }
     const auto count = static_cast<size_t>(GetChildItems().GetSize());
     table.m_rects.resize(count);
-    table.m_children.resize(count);
     table.m_asksChild.resize(count);
     table.m_anyAsksChild = false;
     for (size_t i = 0; i < count; ++i) {
         CItem* const child = GetChildItems().GetAt(static_cast<INT_PTR>(i));
         const bool asks = !KeepsRectangleTest(child);
         table.m_rects[i] = child->m_rect;
-        table.m_children[i] = {child, child->m_serial};
         table.m_asksChild[i] = asks;
         table.m_anyAsksChild = table.m_anyAsksChild || asks;
     }
@@ -64,6 +57,22 @@ const CItem::CChildHitTable& CItem::BuildChildHitTable() const {
     table.m_orderValid = false;
     ++table.m_builds;
     return table;
+}
+
+void CItem::KeepChildrenForDrawUnderWay() const {
+    if (!m_side || !m_side->m_childHitTable) return;
+    CChildHitTable& table = *m_side->m_childHitTable;
+    if (table.m_drawsUnderWay == 0 || table.m_childrenAsDrawBeganKept) return;
+    // Unchanged since the last build (a change under a walk comes here
+    // first): the slots are that build's entries.
+    const CItemPtrArray& slots = m_side->m_childSlots;
+    table.m_childrenAsDrawBegan.resize(static_cast<size_t>(slots.GetSize()));
+    for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
+        CItem* const child = slots.GetAt(i);
+        table.m_childrenAsDrawBegan[static_cast<size_t>(i)] = {child, child ? child->m_serial : WORD{0}};
+    }
+    table.m_childrenAsDrawBeganBuild = table.m_builds;
+    table.m_childrenAsDrawBeganKept = true;
 }
 
 namespace {
@@ -84,7 +93,7 @@ void CItem::NoteChildRectChanged(const CItem* child) const {
     // While the table stands, the children array has not changed since it
     // was built: a child's slot is its entry, whichever child moves.
     const size_t found = child->m_slotInParent;
-    if (found >= table.m_children.size() || table.m_children[found].item != child) {
+    if (found >= table.m_rects.size() || GetChildOfEntry(found) != child) {
         table.m_valid = false;
         return;
     }
@@ -257,8 +266,8 @@ void CItem::FindChildEntriesInRect(const CRect& rect, std::vector<unsigned>& ent
 void CItem::GetChildItemsInRect(const CRect& rect, CItemPtrArray& found) const {
     found.RemoveAll();
     if (GetChildItems().GetSize() == 0) return;
-    const CChildHitTable& table = GetChildHitTable();
+    GetChildHitTable();
     std::vector<unsigned> entries;
     FindChildEntriesInRect(rect, entries);
-    for (unsigned i : entries) found.Add(table.m_children[i].item);
+    for (unsigned i : entries) found.Add(GetChildOfEntry(i));
 }
