@@ -972,7 +972,10 @@ private:
             int start;  // of the entry's rectangle on the axis
             unsigned entry;
         };
+        // Empty while the entries themselves stand in that order (a list's
+        // elements, laid out in turn): entry k is then place k.
         std::vector<COrderEntry> m_order;
+        bool m_orderIsEntries = false;
         // Where each stretch of `m_bucketWidth` starts (from the least)
         // begins in the order: a search lands in its stretch at once.
         std::vector<unsigned> m_bucketFirst;
@@ -981,6 +984,13 @@ private:
         bool m_orderByTop = true;
         bool m_orderValid = false;
 
+        size_t OrderSize() const { return m_rects.size(); }
+        long long StartAt(size_t place) const;
+        unsigned EntryAt(size_t place) const {
+            return m_orderIsEntries ? static_cast<unsigned>(place) : m_order[place].entry;
+        }
+        // Whether the entries' starts already rise (or stay) from entry to entry.
+        bool AreEntriesInOrder() const;
         // Takes the starts from the rectangles and sorts by (start, entry).
         void SortOrder();
         // Fills m_bucketFirst from the order.
