@@ -637,10 +637,10 @@ void CItem::CHookModuleList::InsertAt(size_t at, CItemHookModule* module) {
         // One more than the item holds first: a list's element with a fourth
         // module takes the smallest array that fits it.
         capacity = IsOnHeap() ? capacity * 2 : kInline + 1;
-        auto grown = std::make_unique<CItemHookModule*[]>(capacity);
-        std::copy(begin(), end(), grown.get());
-        if (array) delete[] array;
-        array = grown.release();
+        CItemHookModule** const grown = NewArray(capacity);
+        std::copy(begin(), end(), grown);
+        if (array) FreeArray(array, HeapCapacity());
+        array = grown;
     }
     std::copy_backward(array + at, array + count, array + count + 1);
     array[at] = module;
@@ -666,9 +666,10 @@ bool CItem::CHookModuleList::Remove(const CItemHookModule* module) {
 void CItem::CHookModuleList::MoveInline() {
     CItemHookModule** const array = HeapArray();
     const size_t count = HeapSize();
+    const size_t capacity = HeapCapacity();
     std::fill(std::begin(m_slots), std::end(m_slots), nullptr);
     std::copy(array, array + count, m_slots);
-    delete[] array;
+    FreeArray(array, capacity);
 }
 
 void CItem::RegistAttachModule(CItemsAttachModule* module) {

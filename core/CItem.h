@@ -1078,7 +1078,7 @@ private:
         CHookModuleList(const CHookModuleList&) = delete;
         CHookModuleList& operator=(const CHookModuleList&) = delete;
         ~CHookModuleList() {
-            if (IsOnHeap()) delete[] HeapArray();
+            if (IsOnHeap()) FreeArray(HeapArray(), HeapCapacity());
         }
 
         bool empty() const { return m_slots[0] == nullptr; }
@@ -1106,6 +1106,13 @@ private:
         std::uint32_t HeapCapacity() const { return static_cast<std::uint32_t>(HeapWord() >> 32); }
         std::uint64_t HeapWord() const { return reinterpret_cast<std::uintptr_t>(m_slots[1]); }
         void SetHeap(CItemHookModule** array, std::uint64_t size, std::uint64_t capacity);
+        // Arrays of the block pool, as the item's own block: four modules take 32 bytes.
+        static CItemHookModule** NewArray(size_t capacity) {
+            return static_cast<CItemHookModule**>(CItemsBlockPool::Allocate(capacity * sizeof(CItemHookModule*)));
+        }
+        static void FreeArray(CItemHookModule** array, size_t capacity) {
+            CItemsBlockPool::Release(array, capacity * sizeof(CItemHookModule*));
+        }
         void InsertAt(size_t at, CItemHookModule* module);
         // Back into the item once the modules fit again.
         void MoveInline();

@@ -6,6 +6,10 @@
 #include <new>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -23,6 +27,9 @@ constexpr bool kPooling = true;
 constexpr std::size_t kGranule = 8;
 constexpr std::size_t kClasses = CItemsBlockPool::kLargestBlock / kGranule;
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// Blocks move between a thread and the depot this many at a time; a thread
+// keeps at most twice as many of one size.
+constexpr std::size_t kBatch = 256;
 
 struct CFreeBlock {
     CFreeBlock* next;
@@ -40,12 +47,48 @@ bool IsPooled(std::size_t size) {
     return kPooling && size > 0 && size <= CItemsBlockPool::kLargestBlock;
 }
 
-// The lists of the threads that ended, and the chunks of every thread (kept
-// here so that leak checkers see them reachable). Never destroyed: items of
-// static objects are released while the process exits.
+// A list of free blocks of one size.
+struct CFreeList {
+    CFreeBlock* first = nullptr;
+    std::size_t count = 0;
+
+    void Push(void* block) {
+        auto* freed = static_cast<CFreeBlock*>(block);
+        freed->next = first;
+        first = freed;
+        ++count;
+    }
+    void* Pop() {
+        CFreeBlock* block = first;
+        first = block->next;
+        --count;
+        return block;
+    }
+    // Moves up to `most` blocks from the front of this list to `to`.
+    std::size_t MoveTo(CFreeList& to, std::size_t most) {
+        if (!first || most == 0) return 0;
+        CFreeBlock* last = first;
+        std::size_t moved = 1;
+        while (moved < most && last->next) {
+            last = last->next;
+            ++moved;
+        }
+        CFreeBlock* const rest = last->next;
+        last->next = to.first;
+        to.first = first;
+        to.count += moved;
+        first = rest;
+        count -= moved;
+        return moved;
+    }
+};
+
+// The blocks that threads gave back beyond what they keep, and the chunks of
+// every thread (kept here so that leak checkers see them reachable). Never
+// destroyed: items of static objects are released while the process exits.
 struct CDepot {
     std::mutex lock;
-    CFreeBlock* free[kClasses] = {};
+    CFreeList free[kClasses];
     std::size_t idleBytes = 0;
     std::vector<void*> chunks;
     std::atomic<std::size_t> reserved{0};
@@ -55,70 +98,78 @@ struct CDepot {
         static auto* depot = new CDepot;
         return *depot;
     }
-
-    void* Take(std::size_t blockClass) {
-        std::lock_guard<std::mutex> guard(lock);
-        CFreeBlock* block = free[blockClass];
-        if (!block) return nullptr;
-        free[blockClass] = block->next;
-        idleBytes -= BlockBytesOf(blockClass);
-        return block;
-    }
-
-    void Put(void* block, std::size_t blockClass) {
-        std::lock_guard<std::mutex> guard(lock);
-        auto* freed = static_cast<CFreeBlock*>(block);
-        freed->next = free[blockClass];
-        free[blockClass] = freed;
-        idleBytes += BlockBytesOf(blockClass);
-        anyFree.store(true, std::memory_order_relaxed);
-    }
 };
 
 // Trivially destructible, so that it serves to the thread's very end: once
 // the thread's end handed its lists to the depot (`gone`), requests and
 // releases go to the depot.
 struct CThreadCache {
-    CFreeBlock* free[kClasses];
+    CFreeList free[kClasses];
     char* carve;
     char* carveEnd;
     std::size_t idleBytes;  // on the lists
-    std::size_t lostBytes;  // chunk ends too short for the block asked for
+    std::size_t lostBytes;  // alignment gaps and chunk ends too short for the block asked for
     bool started;
     bool gone;
 };
 
 thread_local CThreadCache t_cache;
 
-void HandToDepot(CThreadCache& cache) {
+void MoveToDepot(CThreadCache& cache, std::size_t blockClass, std::size_t most) {
     CDepot& depot = CDepot::Get();
     std::lock_guard<std::mutex> guard(depot.lock);
-    for (std::size_t blockClass = 0; blockClass < kClasses; ++blockClass) {
-        CFreeBlock* first = cache.free[blockClass];
-        if (!first) continue;
-        CFreeBlock* last = first;
-        while (last->next) last = last->next;
-        last->next = depot.free[blockClass];
-        depot.free[blockClass] = first;
-        cache.free[blockClass] = nullptr;
-    }
-    depot.idleBytes += cache.idleBytes;
+    const std::size_t bytes = cache.free[blockClass].MoveTo(depot.free[blockClass], most) * BlockBytesOf(blockClass);
+    cache.idleBytes -= bytes;
+    depot.idleBytes += bytes;
     depot.anyFree.store(true, std::memory_order_relaxed);
-    cache.idleBytes = 0;
+}
+
+bool TakeFromDepot(CThreadCache& cache, std::size_t blockClass) {
+    CDepot& depot = CDepot::Get();
+    if (!depot.anyFree.load(std::memory_order_relaxed)) return false;
+    std::lock_guard<std::mutex> guard(depot.lock);
+    // An ending thread takes the one block it asked for: its lists are not seen again.
+    const std::size_t most = cache.gone ? 1 : kBatch;
+    const std::size_t bytes = depot.free[blockClass].MoveTo(cache.free[blockClass], most) * BlockBytesOf(blockClass);
+    depot.idleBytes -= bytes;
+    cache.idleBytes += bytes;
+    return bytes > 0;
+}
+
+void HandToDepot(CThreadCache& cache) {
+    for (std::size_t blockClass = 0; blockClass < kClasses; ++blockClass)
+        MoveToDepot(cache, blockClass, cache.free[blockClass].count);
     cache.gone = true;
 }
 
-// Hands the thread's lists to the depot when the thread ends.
+// The first request or release of a thread: its lists must reach the depot
+// when it ends, also when it only ever released. On Windows a fiber-local
+// slot's callback tells of the end (the runtime there runs no destructors of
+// a library's thread-local objects); elsewhere a thread-local object's
+// destructor does.
+#if defined(_WIN32)
+void WINAPI OnThreadEnd(void*) {
+    HandToDepot(t_cache);
+}
+
+void Start(CThreadCache& cache) {
+    cache.started = true;
+    static const DWORD slot = ::FlsAlloc(&OnThreadEnd);
+    if (slot != FLS_OUT_OF_INDEXES) ::FlsSetValue(slot, &cache);
+}
+#else
 struct CThreadEnd {
     ~CThreadEnd() { HandToDepot(t_cache); }
 };
 
-void WatchThreadEnd() {
+void Start(CThreadCache& cache) {
+    cache.started = true;
     thread_local CThreadEnd end;
     static_cast<void>(end);
 }
+#endif
 
-void* TakeChunk(CThreadCache& cache) {
+void TakeChunk(CThreadCache& cache) {
     void* chunk = ::operator new(kChunkBytes);
     CDepot& depot = CDepot::Get();
     {
@@ -129,7 +180,6 @@ void* TakeChunk(CThreadCache& cache) {
     cache.lostBytes += static_cast<std::size_t>(cache.carveEnd - cache.carve);
     cache.carve = static_cast<char*>(chunk);
     cache.carveEnd = cache.carve + kChunkBytes;
-    return chunk;
 }
 
 void* Carve(CThreadCache& cache, std::size_t blockClass) {
@@ -149,20 +199,9 @@ void* Carve(CThreadCache& cache, std::size_t blockClass) {
     return reinterpret_cast<void*>(at);
 }
 
-// The first request or release of a thread: its lists must reach the depot
-// when it ends, also when it only ever released.
-void Start(CThreadCache& cache) {
-    cache.started = true;
-    WatchThreadEnd();
-}
-
-void* Refill(CThreadCache& cache, std::size_t blockClass) {
-    if (!cache.started) Start(cache);
-    CDepot& depot = CDepot::Get();
-    if (depot.anyFree.load(std::memory_order_relaxed)) {
-        if (void* block = depot.Take(blockClass)) return block;
-    }
-    return Carve(cache, blockClass);
+void* TakeFromCache(CThreadCache& cache, std::size_t blockClass) {
+    cache.idleBytes -= BlockBytesOf(blockClass);
+    return cache.free[blockClass].Pop();
 }
 
 }  // namespace
@@ -171,16 +210,12 @@ void* CItemsBlockPool::Allocate(std::size_t size) {
     if (!IsPooled(size)) return ::operator new(size);
     const std::size_t blockClass = ClassOf(size);
     CThreadCache& cache = t_cache;
-    if (cache.gone) {
-        if (void* block = CDepot::Get().Take(blockClass)) return block;
-        return ::operator new(BlockBytesOf(blockClass));  // a chunk now would never be seen again
-    }
-    if (CFreeBlock* block = cache.free[blockClass]) {
-        cache.free[blockClass] = block->next;
-        cache.idleBytes -= BlockBytesOf(blockClass);
-        return block;
-    }
-    return Refill(cache, blockClass);
+    if (cache.free[blockClass].first) return TakeFromCache(cache, blockClass);
+    if (!cache.started) Start(cache);
+    if (TakeFromDepot(cache, blockClass)) return TakeFromCache(cache, blockClass);
+    // A thread that is ending carves no chunk of its own: nothing would see it again.
+    if (cache.gone) return ::operator new(BlockBytesOf(blockClass));
+    return Carve(cache, blockClass);
 }
 
 void CItemsBlockPool::Release(void* block, std::size_t size) noexcept {
@@ -191,15 +226,13 @@ void CItemsBlockPool::Release(void* block, std::size_t size) noexcept {
     }
     const std::size_t blockClass = ClassOf(size);
     CThreadCache& cache = t_cache;
-    if (cache.gone) {
-        CDepot::Get().Put(block, blockClass);
-        return;
-    }
     if (!cache.started) Start(cache);
-    auto* freed = static_cast<CFreeBlock*>(block);
-    freed->next = cache.free[blockClass];
-    cache.free[blockClass] = freed;
+    cache.free[blockClass].Push(block);
     cache.idleBytes += BlockBytesOf(blockClass);
+    // Beyond what the thread keeps (and all of them once it is ending), so
+    // that blocks released here serve threads that make them.
+    if (cache.gone || cache.free[blockClass].count >= 2 * kBatch)
+        MoveToDepot(cache, blockClass, cache.gone ? 1 : kBatch);
 }
 
 CItemsBlockPool::CStats CItemsBlockPool::GetStats() {

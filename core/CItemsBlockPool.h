@@ -6,12 +6,14 @@
 // from larger chunks, and keeps released blocks for the next request of
 // their size.
 //
-// Each thread keeps its own lists of released blocks, so that neither a
-// request nor a release takes a lock; a block may be released on any
-// thread, and goes to that thread's lists. When a thread ends, its lists go
-// to a shared depot that the other threads draw from. The chunks are never
-// given back to the system: the blocks of a list that is deleted serve the
-// next one.
+// Each thread keeps its own lists of released blocks, so that most requests
+// and releases take no lock; a block may be released on any thread, and goes
+// to that thread's lists. Beyond a few hundred blocks of a size, a thread
+// hands a batch to a shared depot, which threads draw batches from before
+// they carve new blocks; when a thread ends, all its lists go there. So
+// blocks that one thread makes and another releases keep going round. The
+// chunks are never given back to the system: the blocks of a list that is
+// deleted serve the next one.
 //
 // Blocks whose size is a multiple of 16 are aligned to 16, the others to 8
 // (no object of such a size needs more). Larger blocks, and every block in

@@ -66,7 +66,7 @@ TEST(BlockPoolTest, BlocksCrossThreadsAndOutliveTheThreadThatReleasedThem) {
     if (!CItemsBlockPool::IsPooling()) GTEST_SKIP() << "every block comes from the heap in this build";
     constexpr std::size_t kSize = 136;  // a size nothing else in this program asks for
     constexpr int kCount = 3000;
-    // Made on one thread, released on another that then ends: its lists go to the depot.
+    // Made on one thread, released on another that then ends.
     std::vector<void*> made;
     std::thread([&] {
         for (int i = 0; i < kCount; ++i) made.push_back(CItemsBlockPool::Allocate(kSize));
@@ -74,14 +74,39 @@ TEST(BlockPoolTest, BlocksCrossThreadsAndOutliveTheThreadThatReleasedThem) {
     std::thread([&] {
         for (void* block : made) CItemsBlockPool::Release(block, kSize);
     }).join();
-    // A third thread draws from the depot before it carves anything new.
+    // A third thread draws from the depot before it carves anything new:
+    // all of them where the runtime tells the pool of a thread's end, all
+    // but what one thread keeps of a size elsewhere.
     const std::set<void*> released(made.begin(), made.end());
     std::vector<void*> taken;
     std::thread([&] {
         for (int i = 0; i < kCount; ++i) taken.push_back(CItemsBlockPool::Allocate(kSize));
     }).join();
-    EXPECT_TRUE(std::all_of(taken.begin(), taken.end(), [&](void* block) { return released.count(block) > 0; }));
+    const auto reused = std::count_if(taken.begin(), taken.end(), [&](void* block) { return released.count(block) > 0; });
+    EXPECT_GE(reused, kCount - 512);
+#if !defined(_WIN32)
+    EXPECT_EQ(reused, kCount);
+#endif
     for (void* block : taken) CItemsBlockPool::Release(block, kSize);
+}
+
+// One thread makes blocks and another releases them, round after round: the
+// released ones serve the next rounds, and the pool stops growing.
+TEST(BlockPoolTest, BlocksMadeHereAndReleasedThereKeepGoingRound) {
+    if (!CItemsBlockPool::IsPooling()) GTEST_SKIP() << "every block comes from the heap in this build";
+    constexpr std::size_t kSize = 152;  // a size nothing else in this program asks for
+    std::vector<std::size_t> reserved;
+    for (int round = 0; round < 20; ++round) {
+        std::vector<void*> made;
+        std::thread([&] {
+            for (int i = 0; i < 4000; ++i) made.push_back(CItemsBlockPool::Allocate(kSize));
+        }).join();
+        for (void* block : made) CItemsBlockPool::Release(block, kSize);
+        reserved.push_back(CItemsBlockPool::GetStats().reserved);
+    }
+    // What the releasing thread keeps of the size settles within a few
+    // rounds (it keeps between one and two batches); after that nothing new is carved.
+    EXPECT_EQ(reserved.back(), reserved[9]);
 }
 
 // Items take their memory from the pool, one aligned beyond 16 from the
