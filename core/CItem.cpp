@@ -35,10 +35,10 @@ thread_local CItem::CLifeWatch* CItem::CLifeWatch::s_innermost = nullptr;
 CItem::CLifeWatch::CLifeWatch(const CItem* item, CItemHookModule** pass, int passCount)
     : m_item(item),
       m_itemsWnd(item->m_itemsWnd),
-      m_serial(item->m_serial),
       m_pass(pass),
+      m_outer(s_innermost),
       m_passCount(passCount),
-      m_outer(s_innermost) {
+      m_serial(item->m_serial) {
     s_innermost = this;
     // A created item is in its window's registry whenever code can run
     // (items enter and leave it with their window pointer), so IsAlive
@@ -309,6 +309,7 @@ void CItem::TearDown() {
     m_flags = (m_flags & ~FLAG_ZORDER_MASK) | (DWORD{ZORDERLEVEL_NORMAL} << FLAG_ZORDER_SHIFT);
     m_parent = nullptr;
     m_depth = 0;
+    NoteInheritedDrawChange();
 }
 
 bool CItem::SetParentItem(CItem* parent) {
@@ -328,6 +329,7 @@ bool CItem::SetParentItem(CItem* parent) {
     ForgetVisiblePart();  // with the entries of the subtree, at their old depths
     oldParent->RemoveChild(this);
     m_parent = parent;
+    NoteInheritedDrawChange();
     SetSubtreeDepth(parent->m_depth + 1);
     parent->InsertChildTable(this, true);
     if (IsPopup() || HasFlag(FLAG_HAS_POPUP_CHILD)) {
@@ -620,7 +622,9 @@ void CItem::ReleaseAttachModule(CItemsAttachModule* module) {
     if (!m_side) return;
     std::vector<CItemsAttachModule*>& modules = m_side->m_attachModules;
     const auto found = std::find(modules.rbegin(), modules.rend(), module);
-    if (found != modules.rend()) modules.erase(std::next(found).base());
+    if (found == modules.rend()) return;
+    modules.erase(std::next(found).base());
+    NoteInheritedDrawChange();  // it may have been the item's own colours
 }
 
 namespace {

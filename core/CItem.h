@@ -438,7 +438,7 @@ public:
     UINT GetTextDrawFormat() const { return GetFontInfo().GetTextDrawFormat(); }
     CRect GetTextDrawBlank() const { return GetFontInfo().GetTextDrawBlank(); }
     int GetAntiAliasQuality() const { return GetFontInfo().GetAntiAliasQuality(); }
-    COLORREF GetTextColor() const { return GetFontColor().GetTextColor(); }
+    COLORREF GetTextColor() const;
     COLORREF GetTextShadowColor() const { return GetFontColor().GetTextShadowColor(); }
     // Each gives the item its own font, starting from what it inherited.
     void SetFontInfo(const CItemsFontInfo& fontInfo);
@@ -616,7 +616,12 @@ public:
     void MarkBeenUnderMouse(CWindowBadge) { SetFlag(FLAG_BEEN_UNDER_MOUSE, true); }
     // An own-colours module is being attached: until one is, the item's
     // colours are looked up on its ancestors only (each paint asks).
-    void MarkFontColorModule(CItemsBadge<CIIFontColor>) { SetFlag(FLAG_FONT_COLOR_MODULE, true); }
+    void MarkFontColorModule(CItemsBadge<CIIFontColor>) {
+        SetFlag(FLAG_FONT_COLOR_MODULE, true);
+        NoteInheritedDrawChange();
+    }
+    // An own-colours module changed its colours.
+    static void NoteFontColorChanged(CItemsBadge<CIIFontColor>) { NoteInheritedDrawChange(); }
     void OnBaseDraw(CWindowBadge, const CRect& itemRect, const CRect& clip) { OnBaseDraw(itemRect, clip); }
     DWORD OnBaseDragEnter(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
         return OnBaseDragEnter(data, keyState, point);
@@ -718,16 +723,18 @@ private:
         static void OnHookModuleReleased(const CItem* item, const CItemHookModule* module);
 
     private:
+        // The pointers first, the small fields packed after them: the paint
+        // walk keeps a watch in each level's frame.
         const CItem* m_item;
         CItemsWnd* m_itemsWnd;
-        WORD m_serial;
-        bool m_deleted = false;
         CItemHookModule** m_pass;
-        int m_passCount;
         CLifeWatch* m_outer;
+        int m_passCount;
         // The window's count of released items when the item was last seen
         // registered; meaningful while m_seenRegistered.
         mutable DWORD m_seenAtRelease = 0;
+        WORD m_serial;
+        bool m_deleted = false;
         mutable bool m_seenRegistered = false;
         bool m_windowGone = false;
 
@@ -748,6 +755,7 @@ private:
     // Forwards an event with its arguments to every hook module.
     template <class... Params, class... Args>
     bool CallHookModules(void (CItemInterface::*event)(Params...), Args&&... args) {
+        if (m_hookModules.empty()) return true;  // most items: no pass to set up
         return ForEachHookModule([&](CItemHookModule* module) {
             (module->*event)(args...);
             return true;
@@ -883,17 +891,59 @@ private:
     // drop source.
     void StartDragFromMessage(const CItemsMsg& msg);
 
+    // What an item being drawn inherits: the colour depth and the text
+    // colour, worked out from its parent's as the walk goes down (an item
+    // of a deep chain climbs to no ancestor for them). The innermost one on
+    // the thread answers GetColorDepth and GetTextColor of its item while
+    // nothing that items inherit changed since it was made.
+    class CDrawState {
+    public:
+        explicit CDrawState(const CItem* item);
+        CDrawState(const CDrawState&) = delete;
+        CDrawState& operator=(const CDrawState&) = delete;
+        ~CDrawState();
+
+        // The state of the item being drawn, while still true; else null.
+        static const CDrawState* Of(const CItem* item);
+        // Something items inherit changed: every state made before is stale.
+        static void NoteChange();
+        bool IsFresh() const;
+
+        int GetColorDepth() const { return m_colorDepth; }
+        COLORREF GetTextColor() const { return m_textColor; }
+
+    private:
+        const CItem* m_item;
+        const CDrawState* m_outer;  // the innermost state before this one
+        unsigned m_changes;         // the thread's count of changes when made
+        int m_colorDepth;
+        COLORREF m_textColor;
+
+        static thread_local const CDrawState* s_innermost;
+        static thread_local unsigned s_changes;
+    };
+    static void NoteInheritedDrawChange() { CDrawState::NoteChange(); }
+    int GetColorDepthByClimbing() const;
+
     // Drawing, called by the host window (CItemDrawing.cpp) on items in
-    // its registry only.
+    // its registry only. The walk recurses once per level through
+    // DrawAsChild and DrawChildren, so both keep small frames: a chain as
+    // deep as allowed must fit the smallest stack of an interface thread.
     void OnBaseDraw(const CRect& itemRect, const CRect& clip);
+    // The item, its children and what it draws after them.
+    void DrawWithChildren(const CRect& itemRect, const CRect& clip);
+    // Draws this child of an item drawn at `parentRect` where it meets the
+    // parent's clip, unless hidden or a popup.
+    void DrawAsChild(const CRect& parentRect, const CRect& parentClip);
     // The visible non-popup children that meet the clip, lowest first; false
-    // when this item died on the way.
-    bool DrawChildren(const CRect& itemRect, const CRect& clip);
+    // when this item died on the way (`watch` watches it).
+    bool DrawChildren(const CRect& itemRect, const CRect& clip, const CLifeWatch& watch);
     // The rest of a drawing walk once a child's drawing changed the table:
     // each child of the walk's build from entry `from` on, checked in full.
     bool DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned builds, size_t from);
-    // Draws the child where it meets the clip, unless hidden or a popup.
-    void DrawChild(CItem* child, const CRect& itemRect, const CRect& clip);
+    // Notes the children meeting the clip on the thread's store of drawn
+    // children (after the entries of the walks under way); their count.
+    size_t NoteChildrenToDraw(const CRect& itemRect, const CRect& clip);
     bool GetVisiblePart(CRect& rect) const;
     // The item's entry in its window's visible-part cache, made on the way
     // for it and the ancestors that have none; null for an item outside a
