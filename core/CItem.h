@@ -969,8 +969,8 @@ private:
     // each child of the walk's build from entry `from` on, checked in full.
     bool DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned builds, size_t from);
     // Notes the children meeting the clip on the thread's store of drawn
-    // children (after the entries of the walks under way); their count.
-    size_t NoteChildrenToDraw(const CRect& itemRect, const CRect& clip);
+    // children, after the entries of the walks under way.
+    void NoteChildrenToDraw(const CRect& itemRect, const CRect& clip);
     bool GetVisiblePart(CRect& rect) const;
     // The item's entry in its window's visible-part cache, made on the way
     // for it and the ancestors that have none; null for an item outside a

@@ -280,7 +280,7 @@ struct CDrawBlock {
 
 }  // namespace
 
-size_t CItem::NoteChildrenToDraw(const CRect& itemRect, const CRect& clip) {
+void CItem::NoteChildrenToDraw(const CRect& itemRect, const CRect& clip) {
     const CChildHitTable& table = GetChildHitTable();
     CRect localClip = clip;
     localClip.OffsetRect(-itemRect.left, -itemRect.top);
@@ -289,7 +289,6 @@ size_t CItem::NoteChildrenToDraw(const CRect& itemRect, const CRect& clip) {
     FindChildEntriesInRect(localClip, entries);
     for (unsigned entry : entries)
         t_drawStore.push_back({table.m_children[entry].item, table.m_children[entry].serial, entry});
-    return entries.size();
 }
 
 bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip, const CLifeWatch& watch) {
