@@ -423,6 +423,29 @@ TEST_F(ItemDrawingTest, WhatItemsInheritChangedDuringAPaintIsReadAtOnce) {
     }
 }
 
+// The window draws a popup after the tree, outside its parent's walk: the
+// popup and its children still read what the popup's ancestors hand down.
+TEST_F(ItemDrawingTest, APopupAndItsChildrenReadWhatThePopupsAncestorsHaveThemInherit) {
+    m_wnd.ShowWindow(SW_SHOW);
+    CItem holder;
+    CReadingItem popup, child;
+    CreateChildren(m_base, {&holder});
+    holder.SetRect(CRect(0, 0, 100, 100));
+    holder.SetColorDepth(50, false);
+    holder.SetTextColor(RGB(0, 200, 0));
+    CreateChildren(holder, {&popup});
+    popup.SetRect(CRect(10, 10, 60, 60));
+    popup.SetPopup(true);
+    CreateChildren(popup, {&child});
+    child.SetRect(CRect(0, 0, 20, 20));
+    harness.PumpUntilIdle();
+    for (const CReadingItem* item : {&popup, &child}) {
+        EXPECT_EQ(item->m_depthRead, 50);
+        EXPECT_EQ(item->m_colourRead, RGB(0, 200, 0));
+    }
+    holder.Destroy();
+}
+
 TEST_F(ItemDrawingTest, HiddenOrDetachedItemsInvalidateNothing) {
     CItem item, detached;
     CreateChildren(m_base, {&item});
