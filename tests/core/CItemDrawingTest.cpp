@@ -2,6 +2,8 @@
 // the order, what is skipped, and CItem's default frame.
 #include "support/ItemTestSupport.h"
 
+#include "core/CIIFontColor.h"
+#include "core/CItemsTypeName.h"
 #include "platform/CRDib.h"
 #include "platform/CRDibTools.h"
 
@@ -389,6 +391,7 @@ TEST_F(ItemDrawingTest, WhatItemsInheritChangedDuringAPaintIsReadAtOnce) {
         std::function<void(CTree&)> duringFirst;  // what the first child's drawing does
         int first, grandchild, second;            // the depths read
         COLORREF firstColour, grandchildColour, secondColour;
+        COLORREF parentOwn = CLR_INVALID;  // the parent's own text colour, if any
     } cases[] = {
         {"nothing", [](CTree&) {}, 100, 100, 100, white, white, white},
         {"its parent's depth", [](CTree& t) { t.parent.SetColorDepth(40, false); }, 40, 40, 40, white, white,
@@ -397,6 +400,9 @@ TEST_F(ItemDrawingTest, WhatItemsInheritChangedDuringAPaintIsReadAtOnce) {
         {"its parent's text colour", [](CTree& t) { t.parent.SetTextColor(red); }, 100, 100, 100, red, red, red},
         {"its own text colour", [&](CTree& t) { t.first.SetTextColor(blue); }, 100, 100, 100, blue, blue, white},
         {"its parent", [](CTree& t) { t.first.SetParentItem(&t.other); }, 60, 60, 100, red, red, white},
+        {"its parent's own colours removed",
+         [](CTree& t) { t.parent.DeleteAttachModule(CItemsTypeName::Of<CIIFontColor>()); }, 100, 100, 100, white,
+         white, white, red},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,6 +416,7 @@ TEST_F(ItemDrawingTest, WhatItemsInheritChangedDuringAPaintIsReadAtOnce) {
         t.parent.SetColorDepth(100, false);
         t.other.SetColorDepth(60, false);
         t.other.SetTextColor(red);
+        if (c.parentOwn != CLR_INVALID) t.parent.SetTextColor(c.parentOwn);
         t.first.m_duringDraw = [&] { c.duringFirst(t); };
         CItemsTestPeer::Draw(m_base, CRect(0, 0, 400, 300), CRect(0, 0, 400, 300));
         EXPECT_EQ(t.first.m_depthRead, c.first);
