@@ -664,6 +664,7 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     const int number = static_cast<int>(m_columns.Add(column));
     CIIColumn* module = CIIColumn::GetModule(column);
     m_slots.push_back(CColumnSlot{module, &*m_nameMap.emplace(std::wstring(Key(name)), number).first});
+    ++m_columnsSerial;
     InvalidateLayoutFrom(number);
     module->m_addedIn = m_statusScope ? m_statusScope->GetSerial() : 0;
     module->Observe();
@@ -708,6 +709,7 @@ CItem* CItemColumnHeader::TakeColumnOut(int number) {
     if (CIIColumn* module = ModuleAt(number)) module->m_header = nullptr;
     m_columns.RemoveAt(number);
     m_slots.erase(m_slots.begin() + number);
+    ++m_columnsSerial;
     EraseName(column->GetName());
     return column;
 }
@@ -743,18 +745,25 @@ int CItemColumnHeader::NumberOf(std::wstring_view name, int hint) const {
 }
 
 bool CItemColumnHeader::ReorderColumns(int insertIndex, const CStringArray& names, const std::vector<int>* numbers) {
+    // The numbers hold while no column comes, goes or moves.
+    const int serial = m_columnsSerial;
     const CItemRegistryWatch watch(this);
     bool permit = true;
     OnColumnHeaderIsPermitOrderChange(insertIndex, names, permit);
     if (!watch.IsAlive() || !permit) return false;
     if (insertIndex > GetColumnSize()) return false;  // the handler deleted columns
 
-    std::vector<int> moved(static_cast<size_t>(names.GetSize()));
-    for (INT_PTR i = names.GetSize() - 1; i >= 0; --i) {
-        const size_t k = static_cast<size_t>(i);
-        const int number = NumberOf(Key(names[i]), numbers ? (*numbers)[k] : -1);
-        if (number < 0) return false;
-        moved[k] = number;
+    std::vector<int> moved;
+    if (numbers && serial == m_columnsSerial) {
+        moved = *numbers;
+    } else {
+        moved.resize(static_cast<size_t>(names.GetSize()));
+        for (INT_PTR i = names.GetSize() - 1; i >= 0; --i) {
+            const size_t k = static_cast<size_t>(i);
+            const int number = NumberOf(Key(names[i]), numbers ? (*numbers)[k] : -1);
+            if (number < 0) return false;
+            moved[k] = number;
+        }
     }
     const std::vector<int> order = CIIGroupManager::ComputeNewOrder(insertIndex, moved, GetColumnSize());
     const CRRange<int> range = CIIGroupManager::ChangedRange(order);
@@ -771,6 +780,7 @@ bool CItemColumnHeader::ReorderColumns(int insertIndex, const CStringArray& name
             m_columns[k] = before[from];
             m_slots[static_cast<size_t>(k)] = slotsBefore[from];
         }
+        ++m_columnsSerial;
         RenumberFrom(begin);
         InvalidateLayoutFrom(begin);
         CAfterRefresh batch(this);
@@ -964,19 +974,19 @@ bool CItemColumnHeader::ApplyRecords(const std::vector<CRecordView>& records) {
     // column of the record after it: a saved order mostly lines up with
     // the columns', and then no name is hashed.
     std::vector<int> numbers(records.size(), -1);
+    const int serial = m_columnsSerial;
     int hint = GetColumnSize() - 1;
     for (size_t i = records.size(); i-- > 0;) {
         numbers[i] = NumberOf(records[i].name, hint);
         if (numbers[i] >= 0) ApplyRecord(numbers[i], records[i]);
         hint = (numbers[i] >= 0 ? numbers[i] : hint) - 1;
     }
-    return ApplyRecordOrder(records, numbers);
+    return ApplyRecordOrder(records, numbers, serial == m_columnsSerial);
 }
 
-bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records, std::vector<int>& numbers) {
+bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records, const std::vector<int>& matched,
+                                         bool stillMatched) {
     if (records.empty()) return true;
-    // Application code heard the records applied: the columns are looked
-    // for again, where they were.
     const int count = GetColumnSize();
     std::vector<char> listed(static_cast<size_t>(count), 0);
     std::vector<int> unique;
@@ -984,7 +994,9 @@ bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records
     std::vector<size_t> uniqueRecords;
     uniqueRecords.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
-        const int number = NumberOf(records[i].name, numbers[i]);
+        // Where application code that heard the records moved columns, they
+        // are looked for again, first where they were.
+        const int number = stillMatched ? matched[i] : NumberOf(records[i].name, matched[i]);
         if (number < 0) return ReplaceColumnOrderByName(records);
         if (listed[static_cast<size_t>(number)]) continue;
         listed[static_cast<size_t>(number)] = 1;

@@ -383,7 +383,10 @@ private:
     // The records' order (the first record of each name counting): by the
     // numbers the records matched when every record names a column, by
     // name through ReplaceColumnOrder otherwise.
-    bool ApplyRecordOrder(const std::vector<CRecordView>& records, std::vector<int>& numbers);
+    // `stillMatched`: no column came, went or moved since the records were
+    // matched to the numbers.
+    bool ApplyRecordOrder(const std::vector<CRecordView>& records, const std::vector<int>& matched,
+                          bool stillMatched);
     bool ReplaceColumnOrderByName(const std::vector<CRecordView>& records);
     // A record applied to the column of that number.
     void ApplyRecord(int number, const CRecordView& record);
@@ -391,7 +394,8 @@ private:
     // (where the names line up, no lookup); -1 for none.
     int NumberOf(std::wstring_view name, int hint) const;
     // ReplaceColumnOrder once the names are known to be distinct; numbers,
-    // when given, are where each name was last seen.
+    // when given, are the names' columns (looked for again where a handler
+    // of the permission changed the columns).
     bool ReorderColumns(int insertIndex, const CStringArray& names, const std::vector<int>* numbers);
     // One record of the saved state, appended as LoadInfo writes it.
     static void AppendRecord(std::wstring& record, std::wstring_view name, std::wstring_view title, int width,
@@ -461,4 +465,5 @@ private:
     // The list of names a restore hands to the order events, kept between
     // restores so that its strings keep their room (taken while in use).
     std::unique_ptr<CStringArray> m_orderNames;
+    int m_columnsSerial = 0;  // counts the columns' comings, goings and moves
 };
