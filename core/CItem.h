@@ -121,6 +121,11 @@ public:
     HICON OnGetMouseCursor() override;
     // Forwarded; then the default frame when default drawing is on.
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
+    // For an OnDraw that fills its item: the item rectangle filled with
+    // `fill` at the item's colour depth (CRDibTools::DrawBoxFill), then what
+    // CItem::OnDraw draws over it. With no hook module to draw between them,
+    // the fill and the default frame are one pass over the rows.
+    void DrawFillAndDefault(CRDib* dib, const CRect& itemRect, const CRect& clip, COLORREF fill);
     void OnDrawAfterChildDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
     void OnCaptureChanged() override;
     // Every module is asked; the answers are or'ed.
@@ -295,11 +300,11 @@ public:
     // The newest module of exactly class X (what GetHookModule finds by X's name).
     template <class X>
     X* FindHookModule() const {
-        return static_cast<X*>(FindModuleOfType(m_hookModules, CItemsTypeName::Of<X>()));
+        return static_cast<X*>(FindModuleOfType(m_hookModules, typeid(X)));
     }
     template <class X>
     X* FindAttachModule() const {
-        return static_cast<X*>(FindModuleOfType(GetAttachModules(), CItemsTypeName::Of<X>()));
+        return static_cast<X*>(FindModuleOfType(GetAttachModules(), typeid(X)));
     }
 
     // ---- geometry (CItemGeometry.cpp) -------------------------------------
@@ -793,9 +798,18 @@ private:
     void MoveHookModule(CItemHookModule* module, bool toFirst);
     void RegistAttachModule(CItemsAttachModule* module);
     void ReleaseAttachModule(CItemsAttachModule* module);
-    // `typeName` is a canonical name of CItemsTypeName.
     template <class ARRAY>
-    static void* FindModuleOfType(const ARRAY& modules, const char* typeName);
+    static void* FindModuleOfType(const ARRAY& modules, const std::type_info& type);
+    // The same type also when the type_info objects differ (a module
+    // class compiled into two shared libraries). Names that differ in
+    // their first two characters are other types at once.
+    static bool IsModuleOfType(const std::type_info& moduleType, const std::type_info& type) {
+        if (&moduleType == &type) return true;
+        const char* const name = moduleType.name();
+        const char* const wanted = type.name();
+        if (name[0] != wanted[0] || (name[0] && name[1] != wanted[1])) return false;
+        return moduleType == type;
+    }
     // Visits the modules that carry out a change over time (CItemsPendingChange),
     // the newest first: the hook modules, then the attach modules, as `which`
     // selects. fn returns true to stop; the result tells whether it stopped.
@@ -1103,10 +1117,10 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
 }
 
 template <class ARRAY>
-void* CItem::FindModuleOfType(const ARRAY& modules, const char* typeName) {
+void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) {
     for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
         auto* module = *i;
-        if (module->GetRunTimeTypeName() == typeName) return module;
+        if (IsModuleOfType(typeid(*module), type)) return module;
     }
     return nullptr;
 }
