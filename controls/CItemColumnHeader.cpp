@@ -31,6 +31,14 @@ std::wstring_view Key(const CString& name) {
     return std::wstring_view(name.GetString(), static_cast<size_t>(name.GetLength()));
 }
 
+// Names and titles are short: compared in place, without a call for each.
+bool SameText(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // When a name is listed more than once: true, and the first entry of each
 // name, in order, in `unique`. Linear in the number of names.
 bool TakeRepeatedNamesOut(const CStringArray& names, CStringArray& unique) {
@@ -202,7 +210,7 @@ CItemColumnHeader::CColumnInfoLow CItemColumnHeader::CIIColumn::State() const {
 }
 
 bool CItemColumnHeader::CIIColumn::HasState(std::wstring_view title, int width, UINT flags) const {
-    return Width() == width && Flags() == flags && Key(Title()) == title;
+    return Width() == width && Flags() == flags && SameText(Key(Title()), title);
 }
 
 UINT CItemColumnHeader::CIIColumn::Flags() const {
@@ -739,7 +747,8 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
 }
 
 int CItemColumnHeader::NumberOf(std::wstring_view name, int hint) const {
-    if (hint >= 0 && hint < GetColumnSize() && m_slots[static_cast<size_t>(hint)].entry->first == name) return hint;
+    if (hint >= 0 && hint < GetColumnSize() && SameText(m_slots[static_cast<size_t>(hint)].entry->first, name))
+        return hint;
     const auto found = m_nameMap.find(name);
     return found == m_nameMap.end() ? -1 : found->second;
 }
@@ -989,9 +998,9 @@ bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records
     if (records.empty()) return true;
     const int count = GetColumnSize();
     std::vector<char> listed(static_cast<size_t>(count), 0);
-    std::vector<int> unique;
+    std::vector<int> unique;  // the columns in the records' order, each once ...
     unique.reserve(records.size());
-    std::vector<size_t> uniqueRecords;
+    std::vector<size_t> uniqueRecords;  // ... and the record that names each
     uniqueRecords.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         // Where application code that heard the records moved columns, they

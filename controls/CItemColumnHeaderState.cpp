@@ -7,7 +7,7 @@
 #include "platform/CRString.h"
 
 #include <algorithm>
-#include <deque>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +93,9 @@ public:
     bool ReadLine(std::wstring_view line) {
         m_records.clear();
         if (line.empty()) return false;
+        // Room for the records of a usual state at once (one is some 30
+        // characters long); a line of other fields grows it as it goes.
+        m_records.reserve(line.size() / 16 + 1);
         bool any = false;
         std::wstring_view text;
         for (size_t pos = 0; pos <= line.size(); ++pos) {
@@ -146,9 +149,11 @@ private:
         size_t end = pos + 1;
         for (; end < line.size(); ++end) {
             const wchar_t c = line[end];
-            if (c > L',') continue;  // neither a quote nor a comma
+            // One test for both, so that other characters (blanks in a
+            // title too) take the same way every time.
+            if (!((c == L'"') | (c == L','))) continue;
             if (c == L'"') break;
-            if (c == L',' && found < 4) commas[found++] = end;
+            if (found < 4) commas[found++] = end;
         }
         if (end >= line.size() || found < 3) return false;
         if (end + 1 < line.size() && line[end + 1] != L',') return false;  // a doubled quote or stray text
@@ -165,11 +170,11 @@ private:
     // lifetime; a view into the text is left as it is.
     std::wstring_view Keep(std::wstring_view field, const std::wstring& storage) {
         if (field.data() != storage.data()) return field;
-        return m_kept.emplace_back(field);
+        return m_kept.emplace_front(field);
     }
 
     std::vector<CRecordView> m_records;
-    std::deque<std::wstring> m_kept;  // a deque: what it holds stays where it is
+    std::forward_list<std::wstring> m_kept;  // a list: what it holds stays where it is
     std::wstring m_lineStorage;
     std::wstring m_fieldStorage[4];
 };
