@@ -671,7 +671,8 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     column->SetName(name);
     const int number = static_cast<int>(m_columns.Add(column));
     CIIColumn* module = CIIColumn::GetModule(column);
-    m_slots.push_back(CColumnSlot{module, &*m_nameMap.emplace(std::wstring(Key(name)), number).first});
+    auto& entry = *m_nameMap.emplace(std::wstring(Key(name)), number).first;
+    m_slots.push_back(CColumnSlot{module, &entry, entry.first});
     ++m_columnsSerial;
     InvalidateLayoutFrom(number);
     module->m_addedIn = m_statusScope ? m_statusScope->GetSerial() : 0;
@@ -747,7 +748,7 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
 }
 
 int CItemColumnHeader::NumberOf(std::wstring_view name, int hint) const {
-    if (hint >= 0 && hint < GetColumnSize() && SameText(m_slots[static_cast<size_t>(hint)].entry->first, name))
+    if (hint >= 0 && hint < GetColumnSize() && SameText(m_slots[static_cast<size_t>(hint)].name, name))
         return hint;
     const auto found = m_nameMap.find(name);
     return found == m_nameMap.end() ? -1 : found->second;

@@ -449,6 +449,7 @@ private:
     struct CColumnSlot {
         CIIColumn* module;
         std::pair<const std::wstring, int>* entry;  // the column's name and number
+        std::wstring_view name;                     // the entry's name, read without a visit to it
     };
     std::vector<CColumnSlot> m_slots;
     CItem* m_columnBlank = nullptr;

@@ -212,7 +212,7 @@ CString CItemColumnHeader::LoadColumnInfo() const {
     for (size_t i = 0; i < count; ++i) {
         CSavedColumn& column = columns[i];
         if (const CIIColumn* module = ModuleAt(static_cast<INT_PTR>(i))) {
-            column.name = View(module->GetItem()->GetName());
+            column.name = m_slots[i].name;
             column.title = View(module->Title());
             column.width = static_cast<UINT>(module->Width());
             column.flags = module->Flags();
