@@ -965,6 +965,67 @@ void CItemColumnHeader::ApplyRecord(int number, const CRecordView& record) {
 
 // ---- header: saved state ------------------------------------------------------------
 
+CString CItemColumnHeader::LoadColumnInfo() const {
+    // Two passes: the fields of every column and the exact length of the
+    // line, then the line written straight into the string's buffer. Each
+    // record is one field of the line, as StrArray2Csv joins them; a record
+    // always holds commas, so the line quotes it. A record of a plain name
+    // and title (the usual one) goes between the quotes as it is; any other
+    // is written the general way first.
+    struct CSavedColumn {
+        std::wstring_view name;
+        std::wstring_view title;
+        UINT width = 0;
+        UINT flags = 0;
+        int quoted = -1;  // the record as the general way wrote it, in `quotedRecords`
+    };
+    const size_t count = static_cast<size_t>(m_columns.GetSize());
+    std::vector<CSavedColumn> columns(count);
+    std::vector<std::wstring> quotedRecords;
+    size_t length = count > 0 ? count - 1 : 0;  // the commas between records
+    for (size_t i = 0; i < count; ++i) {
+        CSavedColumn& column = columns[i];
+        if (const CIIColumn* module = ModuleAt(static_cast<INT_PTR>(i))) {
+            column.name = m_slots[i].name;
+            column.title = Key(module->Title());
+            column.width = static_cast<UINT>(module->Width());
+            column.flags = module->Flags();
+        }
+        if (CRString::IsPlainCsvField(column.name) && CRString::IsPlainCsvField(column.title)) {
+            length += PlainRecordFieldLength(column.name, column.title, column.width, column.flags);
+            continue;
+        }
+        std::wstring record;
+        AppendRecord(record, column.name, column.title, static_cast<int>(column.width), column.flags);
+        std::wstring quoted;
+        CRString::AppendCsvField(quoted, record, count == 1);
+        length += quoted.size();
+        column.quoted = static_cast<int>(quotedRecords.size());
+        quotedRecords.push_back(std::move(quoted));
+    }
+
+    CString line;
+    wchar_t* out = line.GetBufferSetLength(static_cast<int>(length));
+    for (size_t i = 0; i < count; ++i) {
+        const CSavedColumn& column = columns[i];
+        if (i > 0) *out++ = L',';
+        if (column.quoted >= 0) {
+            const std::wstring& quoted = quotedRecords[static_cast<size_t>(column.quoted)];
+            out = std::copy(quoted.begin(), quoted.end(), out);
+            continue;
+        }
+        out = WritePlainRecordField(out, column.name, column.title, column.width, column.flags);
+    }
+    line.ReleaseBuffer(static_cast<int>(length));
+    return line;
+}
+
+bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
+    CReadState state;
+    if (!ReadState(Key(text), state)) return false;
+    return ApplyRecords(state.records);
+}
+
 bool CItemColumnHeader::SetColumnInfo(const CArrayColumnInfoLow& infos) {
     std::vector<CRecordView> records;
     records.reserve(static_cast<size_t>(infos.GetSize()));

@@ -29,6 +29,7 @@
 #include <afxtempl.h>
 
 #include <climits>
+#include <forward_list>
 #include <functional>
 #include <memory>
 #include <string>
@@ -378,6 +379,21 @@ private:
         UINT flags = 0;
     };
     class CStateReader;
+    // A saved state as read: the records, and the fields they view that are
+    // not in the text (those that held doubled quotes).
+    struct CReadState {
+        std::vector<CRecordView> records;
+        std::forward_list<std::wstring> kept;  // a list: what it holds stays where it is
+    };
+    // Reads each field of the line as one record; true when at least one
+    // had the four fields of a record.
+    static bool ReadState(std::wstring_view line, CReadState& state);
+    // A record of a plain name and title (CRString::IsPlainCsvField) as one
+    // field of the line: its length, and the field written at `out` (the
+    // end of what was written comes back).
+    static size_t PlainRecordFieldLength(std::wstring_view name, std::wstring_view title, UINT width, UINT flags);
+    static wchar_t* WritePlainRecordField(wchar_t* out, std::wstring_view name, std::wstring_view title, UINT width,
+                                          UINT flags);
     // SetColumnInfo(const CArrayColumnInfoLow&) on records read or given.
     bool ApplyRecords(const std::vector<CRecordView>& records);
     // The records' order (the first record of each name counting): by the
