@@ -655,6 +655,16 @@ CItemHookModule* CItem::GetHookModule(const char* name) const {
     return FindModuleByName(m_hookModules, name);
 }
 
+void CItemsPendingChange::CountOnItem(CItem* item, bool added) {
+    if (!item) return;
+    if (added) {
+        ++item->m_pendingChangeModules;
+    } else {
+        ITEMS_ASSERT(item->m_pendingChangeModules > 0, "a change module left an item that did not count it");
+        --item->m_pendingChangeModules;
+    }
+}
+
 bool CItem::HasOnlyHookModulesOf(std::initializer_list<const char*> typeNames) const {
     for (const CItemHookModule* module : m_hookModules) {
         const char* name = module->GetRunTimeTypeName();

@@ -61,6 +61,7 @@ class CItemsMsgQueArray;
 class CItem : public CItemInterface {
     friend class CItemHookModule;
     friend class CItemsAttachModule;
+    friend class CItemsPendingChange;  // counts the modules of its kind
     friend class CItemsTestPeer;  // tests drive the internal handlers as the window does
 
 public:
@@ -1109,6 +1110,8 @@ private:
     CItemsWnd* m_itemsWnd = nullptr;
     CItem* m_parent = nullptr;
     mutable unsigned m_slotInParent = 0;  // the index in the parent's m_childSlots
+    // Its modules that are a CItemsPendingChange (in what was padding).
+    unsigned m_pendingChangeModules = 0;
 };
 
 // The thread of the item's window, for ITEMS_CHECK_UI_THREAD; 0 while the
@@ -1174,6 +1177,7 @@ void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) 
 
 template <class Fn>
 bool CItem::TellPendingChanges(Fn&& fn, int which) const {
+    if (m_pendingChangeModules == 0) return false;
     auto tell = [&](const auto& modules) {
         for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
             CItemsPendingChange* change = (*i)->AsPendingChange();
