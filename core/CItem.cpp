@@ -195,9 +195,12 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
         return false;
     }
     CItemPtrArray accepted;
+    accepted.SetSize(0, children.GetSize());
+    bool blockWantsParentRect = false;
     for (INT_PTR i = 0; i < children.GetSize(); ++i) {
         CItem* child = children.GetAt(i);
         if (!IsAcceptableNewChild(child)) continue;
+        blockWantsParentRect = blockWantsParentRect || child->IsNotifyOnChangeParentRect();
         child->m_parent = this;
         child->SetItemsWnd(m_itemsWnd);
         child->m_depth = static_cast<unsigned short>(m_depth + 1);
@@ -211,7 +214,12 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
     if (!all)
         ITEMS_REFUSE("an entry was null, repeated, created already, this item or an ancestor, or too deep");
     if (accepted.GetSize() == 0) return all;
+    // Read as the block was taken: the next change of this item's rectangle
+    // need not walk a million children to learn that none of them listens.
+    const signed char wantedBefore = m_side ? m_side->m_childWantsParentRect : static_cast<signed char>(0);
     InsertChildTable(accepted, true);
+    if (wantedBefore != kChildWantsParentRectUnknown)
+        m_side->m_childWantsParentRect = (wantedBefore == 1 || blockWantsParentRect) ? 1 : 0;
     m_itemsWnd->RegistItems(Badge(), accepted);
 
     std::vector<CChildRef> created;

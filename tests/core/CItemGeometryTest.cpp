@@ -182,6 +182,29 @@ TEST_F(ItemGeometryTest, ChildrenHearParentChangesAfterTheirWishesOrTheirParents
     EXPECT_EQ(heard(other), 0);
 }
 
+TEST_F(ItemGeometryTest, ChildrenCreatedInABlockAreHeardAccordingToTheirOwnWishes) {
+    // The parent learns of the block's wishes as it takes the block, after
+    // it knew that none of its children listened, and after it knew one did.
+    CEventLog log;
+    CItem parent, first, deafNew, listeningNew, lateDeaf;
+    CreateChildren(m_base, {&parent});
+    CreateChildren(parent, {&first});
+    CRecordingModule::Attach(&listeningNew, "listening", &log);
+    listeningNew.SetNotifyOnChangeParentRect(true);  // before it is created
+    const auto heard = [&] {
+        log.clear();
+        parent.SetRect(CRect(0, 0, 20 + int(parent.GetRect().Width()) % 7, 20));
+        return std::count(log.begin(), log.end(), "listening:OnChangedParentRect");
+    };
+    EXPECT_EQ(heard(), 0);
+    CreateChildren(parent, {&deafNew, &listeningNew});
+    EXPECT_EQ(heard(), 1);
+    CreateChildren(parent, {&lateDeaf});
+    EXPECT_EQ(heard(), 1) << "a deaf block leaves the listener heard";
+    listeningNew.Destroy();
+    EXPECT_EQ(heard(), 0);
+}
+
 TEST_F(ItemGeometryTest, CoordinateSpaces) {
     // base centred at (3, 4) in the 400 x 300 window (it cannot grow past
     // 394 x 292); parent at (10, 20); child at (5, 5).
