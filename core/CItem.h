@@ -314,6 +314,13 @@ public:
     void SetRect(const CRect& rect);
     void SetSize(const CSize& size);
     void SetPosition(const CPoint& point);
+    // Sets rectangles of children of one parent as SetRect on each would
+    // (limits, notifications), but invalidates the parent once, over all the
+    // area they left and entered, and asks once for the item under the mouse,
+    // when the batch ends: placing a million list elements climbs the
+    // ancestors once instead of once an element. Popups (clipped by no
+    // parent) and items that are not children of the parent are set alone.
+    class CChildRectBatch;
     CPoint GetPositionBaseScale() const;
     CRect GetRectBaseScale() const;
     CRect GetRectWindowScale() const;
@@ -897,6 +904,10 @@ private:
     bool GetVisiblePartByClimbing(CRect& rect) const;
     // Its entry and those below it are no longer true.
     void ForgetVisiblePart() const;
+    // SetRect; with `batchArea` a child that is no popup adds the area it
+    // left and entered to *batchArea instead of invalidating it, and leaves
+    // the mouse recheck to the batch.
+    void SetRectInBatch(const CRect& rect, CRect* batchArea);
     void AssignRect(const CRect& rect) {
         m_rect = rect;
         ForgetVisiblePart();
@@ -1074,6 +1085,22 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
     }
     return nullptr;
 }
+
+class CItem::CChildRectBatch {
+public:
+    explicit CChildRectBatch(CItem* parent);
+    CChildRectBatch(const CChildRectBatch&) = delete;
+    CChildRectBatch& operator=(const CChildRectBatch&) = delete;
+    ~CChildRectBatch();
+
+    void SetRect(CItem* child, const CRect& rect);
+
+private:
+    CItem* m_parent;
+    std::unique_ptr<CLifeWatch> m_parentWatch;  // a handler may delete the parent
+    CRect m_area;                               // in the parent's coordinates
+    bool m_joined = false;                      // a child was set in the batch
+};
 
 template <class ARRAY>
 void* CItem::FindModuleOfType(const ARRAY& modules, const char* typeName) {

@@ -44,6 +44,10 @@ bool SameRect(const CRect& a, const CRect& b) {
 
 void CItem::SetRect(const CRect& requested) {
     ITEMS_CHECK_UI_THREAD();
+    SetRectInBatch(requested, nullptr);
+}
+
+void CItem::SetRectInBatch(const CRect& requested, CRect* batchArea) {
     CRect rect = ClampRect(requested);
     CSize minimum, maximum;
     GetMinMaxSize(minimum, maximum);
@@ -77,7 +81,15 @@ void CItem::SetRect(const CRect& requested) {
 
     if (m_parent) {
         if (positionChanged) UpdateItemAllPopupChildItem();
-        if (!IsAlwaysTransparent()) {
+        const bool inBatch = batchArea && !IsPopup();
+        if (inBatch) {
+            // Empty rectangles add nothing: a new child only enters.
+            if (IsDrawn()) {
+                batchArea->UnionRect(batchArea, &m_rect);
+                batchArea->UnionRect(batchArea, &rect);
+            }
+            AssignRect(rect);
+        } else if (!IsAlwaysTransparent()) {
             // One invalidation covering the old and the new place.
             CRect both;
             both.UnionRect(m_rect, rect);
@@ -91,7 +103,7 @@ void CItem::SetRect(const CRect& requested) {
         }
         m_parent->NoteChildRectChanged(this);
         if (positionChanged) UpdateItemAllPopupChildItem();
-        RequestMouseRecheck();
+        if (!inBatch) RequestMouseRecheck();
     } else if (m_itemsWnd) {
         m_itemsWnd->CreateOffscreen(Badge(), rect.Size());
         AssignRect(rect);
@@ -115,6 +127,22 @@ void CItem::SetRect(const CRect& requested) {
         if (!watch.IsAlive()) return;
     }
     OnChangedRect();
+}
+
+CItem::CChildRectBatch::CChildRectBatch(CItem* parent)
+    : m_parent(parent), m_parentWatch(parent ? std::make_unique<CLifeWatch>(parent) : nullptr), m_area(0, 0, 0, 0) {}
+
+CItem::CChildRectBatch::~CChildRectBatch() {
+    if (!m_joined || !m_parentWatch->IsAlive()) return;
+    if (!m_area.IsRectEmpty()) m_parent->UpdateItemRect(m_area, false);
+    m_parent->RequestMouseRecheck();
+}
+
+void CItem::CChildRectBatch::SetRect(CItem* child, const CRect& rect) {
+    ITEMS_CHECK_UI_THREAD_OF(child);
+    const bool joins = m_parentWatch && m_parentWatch->IsAlive() && child->m_parent == m_parent;
+    m_joined = m_joined || joins;
+    child->SetRectInBatch(rect, joins ? &m_area : nullptr);
 }
 
 void CItem::SetSize(const CSize& size) {
