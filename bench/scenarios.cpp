@@ -80,8 +80,7 @@ public:
     explicit CGridLeaf(COLORREF fill) : m_fill(fill) {}
 
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override {
-        CRDibTools::DrawBoxFill(dib, itemRect, m_fill, GetColorDepth_f(), clip);
-        CItem::OnDraw(dib, itemRect, clip);  // the modules, then the 1-pixel frame
+        DrawFillAndDefault(dib, itemRect, clip, m_fill);  // the fill, the modules, the 1-pixel frame
         if (m_label.IsEmpty()) return;
         CPictraTools::DrawTextW(dib->GetpCDC(), m_label, itemRect, nullptr, RGB(0, 0, 0),
                                 DT_CENTER | DT_VCENTER | DT_SINGLELINE, &clip);

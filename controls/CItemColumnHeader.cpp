@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -163,6 +164,7 @@ CItemColumnHeader::CIIColumn::CIIColumn(CItem* item) : CItemHookModule(item) {
 
 CItemColumnHeader::CIIColumn::~CIIColumn() {
     DeleteResize();
+    if (m_header) m_header->ForgetColumnModule(this);
 }
 
 CItemColumnHeader* CItemColumnHeader::CIIColumn::GetHeader() const {
@@ -199,8 +201,8 @@ CItemColumnHeader::CColumnInfoLow CItemColumnHeader::CIIColumn::State() const {
     return state;
 }
 
-bool CItemColumnHeader::CIIColumn::HasState(const CColumnInfoLow& state) const {
-    return Width() == state.nWidth && Flags() == state.nFlags && Title() == state.strTitle;
+bool CItemColumnHeader::CIIColumn::HasState(std::wstring_view title, int width, UINT flags) const {
+    return Width() == width && Flags() == flags && Key(Title()) == title;
 }
 
 UINT CItemColumnHeader::CIIColumn::Flags() const {
@@ -257,12 +259,27 @@ void CItemColumnHeader::CIIColumn::OnRectOrVisibilityChanged() {
     if (header->m_rectChangeDepth < 1) header->NotifyColumnRectChange(moving);
 }
 
+CRect CItemColumnHeader::CIIColumn::GripRect(const CRect& column) {
+    return CRect(std::max(column.left, column.right - kGripHalf), column.top, column.right + kGripHalf,
+                 column.bottom);
+}
+
 void CItemColumnHeader::CIIColumn::PlaceResize() {
     if (!m_resize) return;
-    const CRect column = GetItem()->GetRect();
     m_resize->SetVisible(GetItem()->IsVisible());
-    m_resize->SetRect(CRect(std::max(column.left, column.right - kGripHalf), column.top,
-                            column.right + kGripHalf, column.bottom));
+    m_resize->SetRect(GripRect(GetItem()->GetRect()));
+}
+
+bool CItemColumnHeader::CIIColumn::IsHeardOnlyByHeader() const {
+    const CItem* item = GetItem();
+    if (typeid(*item) != typeid(CItem) || item->GetChildItems().GetSize() > 0 || item->IsMoving()) return false;
+    if (!item->HasOnlyHookModulesOf({CItemsTypeName::Of<CIIButton>(), CItemsTypeName::Of<CIIColumn>(),
+                                     CItemsTypeName::Of<CIITextBox>()}))
+        return false;
+    if (!m_resize) return true;
+    return typeid(*m_resize) == typeid(CItemColumnResize) && m_resize->GetChildItems().GetSize() == 0 &&
+           !m_resize->IsMoving() && m_resize->HasOnlyHookModulesOf({}) &&
+           m_resize->IsVisible() == item->IsVisible();
 }
 
 void CItemColumnHeader::CIIColumn::SetResizable(bool resizable) {
@@ -455,12 +472,7 @@ void CItemColumnHeader::OnDestroy() {
     EndColumnDrag();
     // Taken out first: a grip held by the mouse reports its status scope as
     // it goes, and that report must see only live columns.
-    while (m_columns.GetSize() > 0) {
-        CItem* column = m_columns[m_columns.GetSize() - 1];
-        m_columns.RemoveAt(m_columns.GetSize() - 1);
-        EraseName(column->GetName());
-        delete column;
-    }
+    while (m_columns.GetSize() > 0) delete TakeColumnOut(static_cast<int>(m_columns.GetSize() - 1));
     m_nameMap.clear();
     m_layoutFrom = 0;
     m_layoutMemo = CLayoutMemo();
@@ -571,16 +583,15 @@ void CItemColumnHeader::ApplyRefresh() {
     ++m_rectChangeDepth;
     bool moving = false;
     m_placingColumns = true;
-    for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {
-        CItem* column = m_columns[info.nFirstColumn + k];
-        const CRect& target = info.columns[k].rect;
-        if (m_columnAnimation) {
+    if (m_columnAnimation) {
+        for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {
+            CItem* column = m_columns[info.nFirstColumn + k];
+            const CRect& target = info.columns[k].rect;
             if (column->GetRectResult() != target) column->Move(kMoveTime, target, 1.0);
             moving = moving || column->IsMoving();
-        } else {
-            if (column->IsMoving()) column->MoveStop();
-            column->SetRect(target);
         }
+    } else {
+        PlaceColumns(info);
     }
     m_placingColumns = false;
     // All columns stand where this layout put them (or are on their way).
@@ -594,6 +605,34 @@ void CItemColumnHeader::ApplyRefresh() {
     m_columnsRect = info.rectColumns;
     --m_rectChangeDepth;
     if (m_rectChangeDepth < 1 && (columnsChanged || moving)) NotifyColumnRectChange(moving);
+}
+
+void CItemColumnHeader::PlaceColumns(const CRefreshInfo& info) {
+    // The columns that nothing but the header hears, with their grips, are
+    // placed in one batch, unheard: the layout does what their modules
+    // would do for them. The others are placed one at a time after them,
+    // and hear it.
+    std::vector<CItem::CChildRect> unheard;
+    unheard.reserve(static_cast<size_t>(info.columns.GetSize()) * 2);
+    std::vector<INT_PTR> heard;
+    for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {
+        const INT_PTR number = info.nFirstColumn + k;
+        const CRect& target = info.columns[k].rect;
+        const CIIColumn* module = ModuleAt(number);
+        if (!module || !module->IsHeardOnlyByHeader()) {
+            heard.push_back(k);
+            continue;
+        }
+        if (module->GetItem()->GetRect() == target) continue;
+        unheard.push_back(CItem::CChildRect{module->GetItem(), target});
+        if (module->m_resize) unheard.push_back(CItem::CChildRect{module->m_resize, CIIColumn::GripRect(target)});
+    }
+    m_container->SetChildRectsUnheard(unheard);
+    for (const INT_PTR k : heard) {
+        CItem* column = m_columns[info.nFirstColumn + k];
+        if (column->IsMoving()) column->MoveStop();
+        column->SetRect(info.columns[k].rect);
+    }
 }
 
 void CItemColumnHeader::NotifyColumnRectChange(bool moving) {
@@ -623,9 +662,9 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     column->SetZOrderBottom();
     column->SetName(name);
     const int number = static_cast<int>(m_columns.Add(column));
-    m_nameMap.emplace(std::wstring(Key(name)), number);
-    InvalidateLayoutFrom(number);
     CIIColumn* module = CIIColumn::GetModule(column);
+    m_slots.push_back(CColumnSlot{module, &*m_nameMap.emplace(std::wstring(Key(name)), number).first});
+    InvalidateLayoutFrom(number);
     module->m_addedIn = m_statusScope ? m_statusScope->GetSerial() : 0;
     module->Observe();
     {
@@ -656,10 +695,21 @@ void CItemColumnHeader::EraseName(const CString& name) {
 }
 
 void CItemColumnHeader::RenumberFrom(int first) {
-    for (INT_PTR i = first; i < m_columns.GetSize(); ++i) {
-        const auto found = m_nameMap.find(Key(m_columns[i]->GetName()));
-        if (found != m_nameMap.end()) found->second = static_cast<int>(i);
-    }
+    for (size_t i = static_cast<size_t>(first); i < m_slots.size(); ++i) m_slots[i].entry->second = static_cast<int>(i);
+}
+
+void CItemColumnHeader::ForgetColumnModule(const CIIColumn* module) {
+    for (CColumnSlot& slot : m_slots)
+        if (slot.module == module) slot.module = nullptr;
+}
+
+CItem* CItemColumnHeader::TakeColumnOut(int number) {
+    CItem* column = m_columns[number];
+    if (CIIColumn* module = ModuleAt(number)) module->m_header = nullptr;
+    m_columns.RemoveAt(number);
+    m_slots.erase(m_slots.begin() + number);
+    EraseName(column->GetName());
+    return column;
 }
 
 bool CItemColumnHeader::DeleteColumn(const CString& name) {
@@ -669,8 +719,7 @@ bool CItemColumnHeader::DeleteColumn(const CString& name) {
     if (m_draggingColumn && m_draggingColumn->m_column && m_draggingColumn->m_column->GetItem() == column)
         EndColumnDrag();
     if (m_statusScope) m_statusScope->KeepStartOrder();
-    m_columns.RemoveAt(number);
-    EraseName(name);
+    TakeColumnOut(number);
     RenumberFrom(number);
     InvalidateLayoutFrom(number);
     delete column;
@@ -684,7 +733,16 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
     if (requested.GetSize() == 0) return true;
     CStringArray unique;
     const CStringArray& names = TakeRepeatedColumnsOut(requested, unique) ? unique : requested;
+    return ReorderColumns(insertIndex, names, nullptr);
+}
 
+int CItemColumnHeader::NumberOf(std::wstring_view name, int hint) const {
+    if (hint >= 0 && hint < GetColumnSize() && m_slots[static_cast<size_t>(hint)].entry->first == name) return hint;
+    const auto found = m_nameMap.find(name);
+    return found == m_nameMap.end() ? -1 : found->second;
+}
+
+bool CItemColumnHeader::ReorderColumns(int insertIndex, const CStringArray& names, const std::vector<int>* numbers) {
     const CItemRegistryWatch watch(this);
     bool permit = true;
     OnColumnHeaderIsPermitOrderChange(insertIndex, names, permit);
@@ -693,23 +751,28 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
 
     std::vector<int> moved(static_cast<size_t>(names.GetSize()));
     for (INT_PTR i = names.GetSize() - 1; i >= 0; --i) {
-        const int number = ColumnName2No(names[i]);
+        const size_t k = static_cast<size_t>(i);
+        const int number = NumberOf(Key(names[i]), numbers ? (*numbers)[k] : -1);
         if (number < 0) return false;
-        moved[static_cast<size_t>(i)] = number;
+        moved[k] = number;
     }
     const std::vector<int> order = CIIGroupManager::ComputeNewOrder(insertIndex, moved, GetColumnSize());
     const CRRange<int> range = CIIGroupManager::ChangedRange(order);
     const int begin = range.GetLowerBound();
     const int end = range.GetUpperBound();
-    if (m_statusScope) m_statusScope->KeepStartOrder();
-    std::vector<CItem*> before;
-    before.reserve(static_cast<size_t>(end - begin));
-    for (int k = begin; k < end; ++k) before.push_back(m_columns[k]);
-    for (int k = begin; k < end; ++k)
-        m_columns[k] = before[static_cast<size_t>(order[static_cast<size_t>(k)] - begin)];
-    RenumberFrom(begin);
-    InvalidateLayoutFrom(begin);
-    {
+    if (begin < end) {
+        if (m_statusScope) m_statusScope->KeepStartOrder();
+        std::vector<CItem*> before;
+        before.reserve(static_cast<size_t>(end - begin));
+        for (int k = begin; k < end; ++k) before.push_back(m_columns[k]);
+        const std::vector<CColumnSlot> slotsBefore(m_slots.begin() + begin, m_slots.begin() + end);
+        for (int k = begin; k < end; ++k) {
+            const size_t from = static_cast<size_t>(order[static_cast<size_t>(k)] - begin);
+            m_columns[k] = before[from];
+            m_slots[static_cast<size_t>(k)] = slotsBefore[from];
+        }
+        RenumberFrom(begin);
+        InvalidateLayoutFrom(begin);
         CAfterRefresh batch(this);
     }
     CUIntArray newOrder;
@@ -818,7 +881,8 @@ void CItemColumnHeader::SetReplaceInsertIndex(int index) {
 }
 
 CItemColumnHeader::CIIColumn* CItemColumnHeader::GetIIColumn(const CString& name) const {
-    return CIIColumn::GetModule(GetColumn(name));
+    const int number = ColumnName2No(name);
+    return number < 0 ? nullptr : ModuleAt(number);
 }
 
 bool CItemColumnHeader::GetColumnInfo(CIIColumn* module, CColumnInfo& info) const {
@@ -836,7 +900,7 @@ bool CItemColumnHeader::GetColumnInfo(const CString& name, CColumnInfo& info) co
     const int number = ColumnName2No(name);
     if (number < 0) return false;
     info.nNumber = number;
-    return GetColumnInfo(CIIColumn::GetModule(m_columns[number]), info);
+    return GetColumnInfo(ModuleAt(number), info);
 }
 
 void CItemColumnHeader::GetAllColumnInfo(CArrayColumnInfo& infos) const {
@@ -845,82 +909,108 @@ void CItemColumnHeader::GetAllColumnInfo(CArrayColumnInfo& infos) const {
     for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
         CColumnInfo info;
         info.nNumber = static_cast<int>(i);
-        GetColumnInfo(CIIColumn::GetModule(m_columns[i]), info);
+        GetColumnInfo(ModuleAt(i), info);
         infos.Add(info);
     }
 }
 
 bool CItemColumnHeader::SetColumnInfo(const CColumnInfoLow& info) {
     const int number = ColumnName2No(info.strName);
-    CIIColumn* module = number < 0 ? nullptr : CIIColumn::GetModule(m_columns[number]);
-    if (!module) return false;
+    if (number < 0 || !ModuleAt(number)) return false;
+    ApplyRecord(number, CRecordView{Key(info.strName), Key(info.strTitle), info.nWidth, info.nFlags});
+    return true;
+}
+
+void CItemColumnHeader::ApplyRecord(int number, const CRecordView& record) {
+    CIIColumn* module = ModuleAt(number);
     // A restored state mostly repeats what the columns have: such a record
     // changes nothing and needs no scope nor layout.
-    if (module->HasState(info)) return true;
+    if (!module || module->HasState(record.title, record.width, record.flags)) return;
     CStatusScope scope(this);
     CAfterRefresh batch(this);
     CItem* column = module->GetItem();
-    CIITextBox::CreateModule(column)->SetText(info.strTitle);
-    SetWidthOf(number, info.nWidth);
-    column->SetVisible((info.nFlags & COLUMNFLAG_VISIBLE) != 0);
-    module->SetResizable((info.nFlags & COLUMNFLAG_RESIZABLE) != 0);
-    module->m_click = (info.nFlags & COLUMNFLAG_CLICK) != 0;
-    module->m_orderChangeDrag = (info.nFlags & COLUMNFLAG_ORDER_DRAG) != 0;
-    module->m_orderChangeDrop = (info.nFlags & COLUMNFLAG_ORDER_DROP) != 0;
-    module->m_menuMode = static_cast<int>((info.nFlags & COLUMNFLAG_MENU_MODE) >> kMenuModeShift);
+    CIITextBox* textBox = CIITextBox::CreateModule(column);
+    if (Key(textBox->GetText()) != record.title)
+        textBox->SetText(CString(record.title.data(), static_cast<int>(record.title.size())));
+    SetWidthOf(number, record.width);
+    column->SetVisible((record.flags & COLUMNFLAG_VISIBLE) != 0);
+    module->SetResizable((record.flags & COLUMNFLAG_RESIZABLE) != 0);
+    module->m_click = (record.flags & COLUMNFLAG_CLICK) != 0;
+    module->m_orderChangeDrag = (record.flags & COLUMNFLAG_ORDER_DRAG) != 0;
+    module->m_orderChangeDrop = (record.flags & COLUMNFLAG_ORDER_DROP) != 0;
+    module->m_menuMode = static_cast<int>((record.flags & COLUMNFLAG_MENU_MODE) >> kMenuModeShift);
     CIIButton::CreateModule(column)->SetOnClickEnabled(module->m_click);
     module->Observe();
-    return true;
 }
 
 // ---- header: saved state ------------------------------------------------------------
 
-CString CItemColumnHeader::LoadColumnInfo() const {
-    // Written straight into one line: the records GetAllColumnInfo would
-    // give, each one field of the line, as StrArray2Csv joins them.
-    const INT_PTR count = m_columns.GetSize();
-    std::wstring line;
-    line.reserve(static_cast<size_t>(count) * 40);
-    std::wstring record;
-    for (INT_PTR i = 0; i < count; ++i) {
-        if (i > 0) line += L',';
-        // A record always holds commas, so the line quotes it; one without
-        // quotes of its own is written in place between the two.
-        const size_t start = line.size();
-        line += L'"';
-        if (const CIIColumn* module = CIIColumn::GetModule(m_columns[i])) {
-            AppendRecord(line, Key(m_columns[i]->GetName()), Key(module->Title()), module->Width(),
-                         module->Flags());
-        } else {
-            AppendRecord(line, {}, {}, 0, 0);
-        }
-        if (line.find(L'"', start + 1) == std::wstring::npos) {
-            line += L'"';
-            continue;
-        }
-        record.assign(line, start + 1);
-        line.resize(start);
-        CRString::AppendCsvField(line, record, count == 1);
-    }
-    return CString(line.data(), static_cast<int>(line.size()));
-}
-
-bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
-    CArrayColumnInfoLow infos;
-    if (!ColumnInfoStringParse(text, infos)) return false;
-    return SetColumnInfo(infos);
-}
-
 bool CItemColumnHeader::SetColumnInfo(const CArrayColumnInfoLow& infos) {
+    std::vector<CRecordView> records;
+    records.reserve(static_cast<size_t>(infos.GetSize()));
+    for (INT_PTR i = 0; i < infos.GetSize(); ++i)
+        records.push_back(CRecordView{Key(infos[i].strName), Key(infos[i].strTitle), infos[i].nWidth, infos[i].nFlags});
+    return ApplyRecords(records);
+}
+
+bool CItemColumnHeader::ApplyRecords(const std::vector<CRecordView>& records) {
     CStatusScope scope(this);
     // One layout for the records and the order together, not one for each
     // record nor one before the reorder and one after: the columns move
     // once, and the status report follows.
     CAfterRefresh batch(this);
-    for (INT_PTR i = infos.GetSize() - 1; i >= 0; --i) SetColumnInfo(infos[i]);
+    // From the last record to the first, so that the first of two records
+    // of one name wins. Each is looked for first just in front of the
+    // column of the record after it: a saved order mostly lines up with
+    // the columns', and then no name is hashed.
+    std::vector<int> numbers(records.size(), -1);
+    int hint = GetColumnSize() - 1;
+    for (size_t i = records.size(); i-- > 0;) {
+        numbers[i] = NumberOf(records[i].name, hint);
+        if (numbers[i] >= 0) ApplyRecord(numbers[i], records[i]);
+        hint = (numbers[i] >= 0 ? numbers[i] : hint) - 1;
+    }
+    return ApplyRecordOrder(records, numbers);
+}
+
+bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records, std::vector<int>& numbers) {
+    if (records.empty()) return true;
+    // Application code heard the records applied: the columns are looked
+    // for again, where they were.
+    const int count = GetColumnSize();
+    std::vector<char> listed(static_cast<size_t>(count), 0);
+    std::vector<int> unique;
+    unique.reserve(records.size());
+    std::vector<size_t> uniqueRecords;
+    uniqueRecords.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int number = NumberOf(records[i].name, numbers[i]);
+        if (number < 0) return ReplaceColumnOrderByName(records);
+        if (listed[static_cast<size_t>(number)]) continue;
+        listed[static_cast<size_t>(number)] = 1;
+        unique.push_back(number);
+        uniqueRecords.push_back(i);
+    }
+    // The list's strings keep their room from the last restore; a restore
+    // that an order event starts makes its own list.
+    std::unique_ptr<CStringArray> names = std::move(m_orderNames);
+    if (!names) names = std::make_unique<CStringArray>();
+    names->SetSize(static_cast<INT_PTR>(unique.size()));
+    for (size_t k = 0; k < unique.size(); ++k) {
+        const std::wstring_view name = records[uniqueRecords[k]].name;
+        (*names)[static_cast<INT_PTR>(k)].SetString(name.data(), static_cast<int>(name.size()));
+    }
+    const CItemRegistryWatch watch(this);
+    const bool reordered = ReorderColumns(0, *names, &unique);
+    if (watch.IsAlive() && !m_orderNames) m_orderNames = std::move(names);
+    return reordered;
+}
+
+bool CItemColumnHeader::ReplaceColumnOrderByName(const std::vector<CRecordView>& records) {
     CStringArray names;
-    names.SetSize(infos.GetSize());
-    for (INT_PTR i = 0; i < infos.GetSize(); ++i) names[i] = infos[i].strName;
+    names.SetSize(static_cast<INT_PTR>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i)
+        names[static_cast<INT_PTR>(i)] = CString(records[i].name.data(), static_cast<int>(records[i].name.size()));
     return ReplaceColumnOrder(0, names);
 }
 
@@ -995,7 +1085,7 @@ void CItemColumnHeader::DragColumnMove(CIIColumn* module, const CPoint& point) {
         const CRect& rect = m_columns[i]->GetRect();
         if ((rect.left + rect.right) / 2 > x) {
             drop = static_cast<int>(i);
-            const CIIColumn* target = CIIColumn::GetModule(m_columns[i]);
+            const CIIColumn* target = ModuleAt(i);
             permit = target && target->m_orderChangeDrop;
             break;
         }

@@ -186,7 +186,7 @@ public:
         const CString& Title() const;  // the text box is made when missing
         int Width() const;
         UINT Flags() const;
-        bool HasState(const CColumnInfoLow& state) const;  // the name aside
+        bool HasState(std::wstring_view title, int width, UINT flags) const;
         // Takes note of the column's state: when it changed inside a status
         // scope, the scope first remembers the state it had.
         void Observe();
@@ -194,6 +194,13 @@ public:
         CItemColumnHeader* GetHeader() const;
         void OnRectOrVisibilityChanged();
         void PlaceResize();
+        // Where the grip of a column at that rectangle stands.
+        static CRect GripRect(const CRect& column);
+        // Nothing but the header hears the column's (and its grip's)
+        // rectangle: a plain item with the header's own modules, of which
+        // only this one listens to rectangles (and a layout does its part),
+        // no children and no running move.
+        bool IsHeardOnlyByHeader() const;
         void SetResizable(bool resizable);
         void DeleteResize();
 
@@ -361,6 +368,31 @@ private:
         int fitAvailable = INT_MIN;   // ... in this width
     };
 
+    // A record of a saved state as it is read: the name and title are views
+    // into the text (or into the reader's own copy, for fields that held
+    // doubled quotes), so that a restore makes no string per field.
+    struct CRecordView {
+        std::wstring_view name;
+        std::wstring_view title;
+        int width = 0;
+        UINT flags = 0;
+    };
+    class CStateReader;
+    // SetColumnInfo(const CArrayColumnInfoLow&) on records read or given.
+    bool ApplyRecords(const std::vector<CRecordView>& records);
+    // The records' order (the first record of each name counting): by the
+    // numbers the records matched when every record names a column, by
+    // name through ReplaceColumnOrder otherwise.
+    bool ApplyRecordOrder(const std::vector<CRecordView>& records, std::vector<int>& numbers);
+    bool ReplaceColumnOrderByName(const std::vector<CRecordView>& records);
+    // A record applied to the column of that number.
+    void ApplyRecord(int number, const CRecordView& record);
+    // The number of the column of that name, looked for first at `hint`
+    // (where the names line up, no lookup); -1 for none.
+    int NumberOf(std::wstring_view name, int hint) const;
+    // ReplaceColumnOrder once the names are known to be distinct; numbers,
+    // when given, are where each name was last seen.
+    bool ReorderColumns(int insertIndex, const CStringArray& names, const std::vector<int>* numbers);
     // One record of the saved state, appended as LoadInfo writes it.
     static void AppendRecord(std::wstring& record, std::wstring_view name, std::wstring_view title, int width,
                              UINT flags);
@@ -372,12 +404,20 @@ private:
     // Columns from `number` on are to be laid out again.
     void InvalidateLayoutFrom(int number);
     void ApplyRefresh();
+    // The columns at the layout's rectangles, without animation.
+    void PlaceColumns(const CRefreshInfo& info);
     void NotifyColumnRectChange(bool moving);
     void SetReplaceInsertIndex(int index);
     bool GetColumnInfo(CIIColumn* column, CColumnInfo& info) const;
     void ProcOnContextMenu(CItem* item, const CPoint& point);
     void ShowChevronMenu(CItem* chevron);
     void RenumberFrom(int first);
+    CIIColumn* ModuleAt(INT_PTR number) const { return m_slots[static_cast<size_t>(number)].module; }
+    // A column's module that is deleted while its column stays.
+    void ForgetColumnModule(const CIIColumn* module);
+    // Takes a column out of the arrays and the name map; its module no
+    // longer reaches the header.
+    CItem* TakeColumnOut(int number);
     void SetWidthOf(int number, int width);
     void EraseName(const CString& name);
     // As TakeRepeatedNamesOut (the first entry of each name, in order, when
@@ -398,6 +438,15 @@ private:
         size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>()(name); }
     };
     std::unordered_map<std::wstring, int, CNameHash, std::equal_to<>> m_nameMap;
+    // Beside m_columns, in display order: each column's module (null once
+    // an application deleted it) and its entry in the name map (entries
+    // stay where they are), so that the saved state, the layout and a
+    // reorder reach them without a lookup.
+    struct CColumnSlot {
+        CIIColumn* module;
+        std::pair<const std::wstring, int>* entry;  // the column's name and number
+    };
+    std::vector<CColumnSlot> m_slots;
     CItem* m_columnBlank = nullptr;
     CItem* m_chevron = nullptr;
     CIIDraggingColumn* m_draggingColumn = nullptr;
@@ -409,4 +458,7 @@ private:
     CRect m_columnsRect;
     int m_layoutFrom = 0;  // columns in front of it stand where the last layout put them
     CLayoutMemo m_layoutMemo;
+    // The list of names a restore hands to the order events, kept between
+    // restores so that its strings keep their room (taken while in use).
+    std::unique_ptr<CStringArray> m_orderNames;
 };

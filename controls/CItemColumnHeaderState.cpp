@@ -1,12 +1,16 @@
 // The saved state of the column header: the record of one column and the
-// line of all records. Kept apart from the header's items so that the
-// format's reader can be built and fuzzed on its own.
+// line of all records, written from the columns and read into records.
+// The reader (CStateReader) needs no header, so that it can be fuzzed on
+// its own.
 #include "controls/CItemColumnHeader.h"
 
 #include "platform/CRString.h"
 
+#include <algorithm>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -37,46 +41,32 @@ bool ReadHexField(std::wstring_view field, UINT& value) {
     return true;
 }
 
-// "%x": lower-case digits, no prefix, no leading zeros.
+// The number of digits "%x" writes: lower-case, no prefix, no leading zeros.
+size_t HexDigits(UINT value) {
+    size_t digits = 1;
+    while (value >>= 4) ++digits;
+    return digits;
+}
+
+// Writes the value as "%x" does; returns the end of what it wrote.
+wchar_t* WriteHex(wchar_t* out, UINT value) {
+    const size_t digits = HexDigits(value);
+    for (size_t i = digits; i-- > 0; value >>= 4) out[i] = L"0123456789abcdef"[value & 0xF];
+    return out + digits;
+}
+
 void AppendHexField(std::wstring& line, UINT value) {
     wchar_t text[8];
-    int first = 8;
-    do {
-        text[--first] = L"0123456789abcdef"[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    line.append(text + first, static_cast<size_t>(8 - first));
+    line.append(text, static_cast<size_t>(WriteHex(text, value) - text));
+}
+
+wchar_t* WriteText(wchar_t* out, std::wstring_view text) {
+    return std::copy(text.begin(), text.end(), out);
 }
 
 std::wstring_view View(const CString& text) {
     return std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength()));
 }
-
-// The four fields of a record, read from the line without a list of
-// strings, each a view into the record where it can be; false, with
-// nothing stored, when it has fewer than four.
-class CRecordReader {
-public:
-    bool Read(std::wstring_view record, CItemColumnHeader::CColumnInfoLow& info) {
-        if (record.empty()) return false;  // the empty list
-        std::wstring_view fields[4];
-        size_t pos = 0;
-        for (size_t i = 0; i < 4; ++i) {
-            if (pos > record.size()) return false;
-            CRString::ReadCsvField(record, pos, fields[i], m_storage[i]);
-            ++pos;  // past the comma (or the end)
-        }
-        info.strName = CString(fields[0].data(), static_cast<int>(fields[0].size()));
-        info.strTitle = CString(fields[1].data(), static_cast<int>(fields[1].size()));
-        UINT value = 0;
-        if (ReadHexField(fields[2], value)) info.nWidth = static_cast<int>(value);
-        if (ReadHexField(fields[3], value)) info.nFlags = value;
-        return true;
-    }
-
-private:
-    std::wstring m_storage[4];  // fields with doubled quotes
-};
 
 }  // namespace
 
@@ -93,10 +83,96 @@ CString CItemColumnHeader::CColumnInfoLow::LoadInfo() const {
     return CString(record.data(), static_cast<int>(record.size()));
 }
 
-bool CItemColumnHeader::CColumnInfoLow::StoreInfo(const CString& record) {
-    CRecordReader reader;
-    return reader.Read(View(record), *this);
-}
+// ---- reader -------------------------------------------------------------------------
+
+class CItemColumnHeader::CStateReader {
+public:
+    // Reads each field of the line as one record: linear in the length of
+    // the text, whatever it holds. True when at least one field had the
+    // four fields of a record; the others are left empty records.
+    bool ReadLine(std::wstring_view line) {
+        m_records.clear();
+        if (line.empty()) return false;
+        bool any = false;
+        std::wstring_view text;
+        for (size_t pos = 0; pos <= line.size(); ++pos) {
+            CRecordView& record = m_records.emplace_back();
+            if (ReadPlainRecord(line, pos, record)) {
+                any = true;
+                continue;
+            }
+            CRString::ReadCsvField(line, pos, text, m_lineStorage);
+            any = ReadRecord(Keep(text, m_lineStorage), record) || any;
+        }
+        return any;
+    }
+
+    // The four fields of a record, each a view into the text or into what
+    // the reader keeps; false, with nothing stored, when it has fewer than
+    // four. A number field that is not hexadecimal leaves its member as it
+    // was.
+    bool ReadRecord(std::wstring_view text, CRecordView& record) {
+        if (text.empty()) return false;  // the empty list
+        std::wstring_view fields[4];
+        size_t pos = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            if (pos > text.size()) return false;
+            CRString::ReadCsvField(text, pos, fields[i], m_fieldStorage[i]);
+            ++pos;  // past the comma (or the end)
+        }
+        record.name = Keep(fields[0], m_fieldStorage[0]);
+        record.title = Keep(fields[1], m_fieldStorage[1]);
+        StoreNumbers(fields[2], fields[3], record);
+        return true;
+    }
+
+    const std::vector<CRecordView>& Records() const { return m_records; }
+
+private:
+    static void StoreNumbers(std::wstring_view width, std::wstring_view flags, CRecordView& record) {
+        UINT value = 0;
+        if (ReadHexField(width, value)) record.width = static_cast<int>(value);
+        if (ReadHexField(flags, value)) record.flags = value;
+    }
+
+    // The record as the line nearly always holds it: quoted, with no quote
+    // of its own inside, so that its fields are the text between its
+    // commas. One look at each character; false, `pos` unmoved, for any
+    // other record (the general way reads it the same).
+    static bool ReadPlainRecord(std::wstring_view line, size_t& pos, CRecordView& record) {
+        if (pos >= line.size() || line[pos] != L'"') return false;
+        size_t commas[4];  // the fourth, if any, ends the flags: further fields are ignored
+        size_t found = 0;
+        size_t end = pos + 1;
+        for (; end < line.size(); ++end) {
+            const wchar_t c = line[end];
+            if (c > L',') continue;  // neither a quote nor a comma
+            if (c == L'"') break;
+            if (c == L',' && found < 4) commas[found++] = end;
+        }
+        if (end >= line.size() || found < 3) return false;
+        if (end + 1 < line.size() && line[end + 1] != L',') return false;  // a doubled quote or stray text
+        const size_t fourthEnd = found == 4 ? commas[3] : end;
+        record.name = line.substr(pos + 1, commas[0] - pos - 1);
+        record.title = line.substr(commas[0] + 1, commas[1] - commas[0] - 1);
+        StoreNumbers(line.substr(commas[1] + 1, commas[2] - commas[1] - 1),
+                     line.substr(commas[2] + 1, fourthEnd - commas[2] - 1), record);
+        pos = end + 1;
+        return true;
+    }
+
+    // A field read into storage is copied where it stays for the records'
+    // lifetime; a view into the text is left as it is.
+    std::wstring_view Keep(std::wstring_view field, const std::wstring& storage) {
+        if (field.data() != storage.data()) return field;
+        return m_kept.emplace_back(field);
+    }
+
+    std::vector<CRecordView> m_records;
+    std::deque<std::wstring> m_kept;  // a deque: what it holds stays where it is
+    std::wstring m_lineStorage;
+    std::wstring m_fieldStorage[4];
+};
 
 void CItemColumnHeader::AppendRecord(std::wstring& record, std::wstring_view name, std::wstring_view title,
                                      int width, UINT flags) {
@@ -108,6 +184,69 @@ void CItemColumnHeader::AppendRecord(std::wstring& record, std::wstring_view nam
     AppendHexField(record, static_cast<UINT>(width));
     record += L',';
     AppendHexField(record, flags);
+}
+
+CString CItemColumnHeader::LoadColumnInfo() const {
+    // Two passes: the fields of every column and the exact length of the
+    // line, then the line written straight into the string's buffer. Each
+    // record is one field of the line, as StrArray2Csv joins them; a record
+    // always holds commas, so the line quotes it. A record of a plain name
+    // and title (the usual one) goes between the quotes as it is; any other
+    // is written the general way first.
+    struct CSavedColumn {
+        std::wstring_view name;
+        std::wstring_view title;
+        UINT width = 0;
+        UINT flags = 0;
+        int quoted = -1;  // the record as the general way wrote it, in `quotedRecords`
+    };
+    const size_t count = static_cast<size_t>(m_columns.GetSize());
+    std::vector<CSavedColumn> columns(count);
+    std::vector<std::wstring> quotedRecords;
+    size_t length = count > 0 ? count - 1 : 0;  // the commas between records
+    for (size_t i = 0; i < count; ++i) {
+        CSavedColumn& column = columns[i];
+        if (const CIIColumn* module = ModuleAt(static_cast<INT_PTR>(i))) {
+            column.name = View(module->GetItem()->GetName());
+            column.title = View(module->Title());
+            column.width = static_cast<UINT>(module->Width());
+            column.flags = module->Flags();
+        }
+        if (CRString::IsPlainCsvField(column.name) && CRString::IsPlainCsvField(column.title)) {
+            length += column.name.size() + column.title.size() + HexDigits(column.width) +
+                      HexDigits(column.flags) + 5;  // two quotes and three commas
+            continue;
+        }
+        std::wstring record;
+        AppendRecord(record, column.name, column.title, static_cast<int>(column.width), column.flags);
+        std::wstring quoted;
+        CRString::AppendCsvField(quoted, record, count == 1);
+        length += quoted.size();
+        column.quoted = static_cast<int>(quotedRecords.size());
+        quotedRecords.push_back(std::move(quoted));
+    }
+
+    CString line;
+    wchar_t* out = line.GetBufferSetLength(static_cast<int>(length));
+    for (size_t i = 0; i < count; ++i) {
+        const CSavedColumn& column = columns[i];
+        if (i > 0) *out++ = L',';
+        if (column.quoted >= 0) {
+            out = WriteText(out, quotedRecords[static_cast<size_t>(column.quoted)]);
+            continue;
+        }
+        *out++ = L'"';
+        out = WriteText(out, column.name);
+        *out++ = L',';
+        out = WriteText(out, column.title);
+        *out++ = L',';
+        out = WriteHex(out, column.width);
+        *out++ = L',';
+        out = WriteHex(out, column.flags);
+        *out++ = L'"';
+    }
+    line.ReleaseBuffer(static_cast<int>(length));
+    return line;
 }
 
 bool CItemColumnHeader::CColumnInfo::operator==(const CColumnInfo& other) const {
@@ -123,20 +262,38 @@ int CItemColumnHeader::CArrayColumnInfoLow::GetColumnInfoIndexByName(const CStri
     return IndexByName(*this, name);
 }
 
+bool CItemColumnHeader::CColumnInfoLow::StoreInfo(const CString& record) {
+    CStateReader reader;
+    CRecordView read{View(strName), View(strTitle), nWidth, nFlags};
+    if (!reader.ReadRecord(View(record), read)) return false;
+    // Both made before either is stored: the record may be one of them.
+    CString name(read.name.data(), static_cast<int>(read.name.size()));
+    CString title(read.title.data(), static_cast<int>(read.title.size()));
+    strName = std::move(name);
+    strTitle = std::move(title);
+    nWidth = read.width;
+    nFlags = read.flags;
+    return true;
+}
+
 bool CItemColumnHeader::ColumnInfoStringParse(const CString& text, CArrayColumnInfoLow& infos) {
+    CStateReader reader;
+    const bool any = reader.ReadLine(View(text));
+    const std::vector<CRecordView>& records = reader.Records();
     infos.RemoveAll();
-    // Each field of the line is one record, read as the line is walked:
-    // linear in the length of the text, whatever it holds.
-    const std::wstring_view line = View(text);
-    if (line.empty()) return false;
-    CRecordReader reader;
-    std::wstring_view record;
-    std::wstring storage;
-    bool any = false;
-    for (size_t pos = 0; pos <= line.size(); ++pos) {
-        CRString::ReadCsvField(line, pos, record, storage);
-        CColumnInfoLow& info = infos[infos.Add(CColumnInfoLow())];
-        any = reader.Read(record, info) || any;
+    infos.SetSize(static_cast<INT_PTR>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i) {
+        CColumnInfoLow& info = infos[static_cast<INT_PTR>(i)];
+        info.strName = CString(records[i].name.data(), static_cast<int>(records[i].name.size()));
+        info.strTitle = CString(records[i].title.data(), static_cast<int>(records[i].title.size()));
+        info.nWidth = records[i].width;
+        info.nFlags = records[i].flags;
     }
     return any;
+}
+
+bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
+    CStateReader reader;
+    if (!reader.ReadLine(View(text))) return false;
+    return ApplyRecords(reader.Records());
 }

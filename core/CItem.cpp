@@ -9,6 +9,7 @@
 #include "core/CItemsTypeName.h"
 #include "host/CItemsWnd.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <unordered_map>
@@ -656,6 +657,14 @@ void CopyModules(const MODULES& modules, ARRAY* out) {
 
 CItemHookModule* CItem::GetHookModule(const char* name) const {
     return FindModuleByName(m_hookModules, name);
+}
+
+bool CItem::HasOnlyHookModulesOf(std::initializer_list<const char*> typeNames) const {
+    for (const CItemHookModule* module : m_hookModules) {
+        const char* name = module->GetRunTimeTypeName();
+        if (std::find(typeNames.begin(), typeNames.end(), name) == typeNames.end()) return false;
+    }
+    return true;
 }
 
 CItemsAttachModule* CItem::GetAttachModule(const char* name) const {

@@ -45,6 +45,7 @@
 #include <afxtempl.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -119,6 +120,11 @@ public:
     HICON OnGetMouseCursor() override;
     // Forwarded; then the default frame when default drawing is on.
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
+    // For an OnDraw that fills its item: the item rectangle filled with
+    // `fill` at the item's colour depth (CRDibTools::DrawBoxFill), then what
+    // CItem::OnDraw draws over it. With no hook module to draw between them,
+    // the fill and the default frame are one pass over the rows.
+    void DrawFillAndDefault(CRDib* dib, const CRect& itemRect, const CRect& clip, COLORREF fill);
     void OnDrawAfterChildDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
     void OnCaptureChanged() override;
     // Every module is asked; the answers are or'ed.
@@ -280,6 +286,10 @@ public:
     CItemHookModule* GetHookModule(const char* name) const;
     CItemsAttachModule* GetAttachModule(const char* name) const;
     void GetHookModuleAll(CTypedPtrArray<CPtrArray, CItemHookModule*>* modules) const;
+    // True when every hook module is of one of the classes named (canonical
+    // names, CItemsTypeName::Of): what a caller asks before it vouches that
+    // nothing but its own modules hears the item.
+    bool HasOnlyHookModulesOf(std::initializer_list<const char*> typeNames) const;
     void GetAttachModuleAll(CTypedPtrArray<CPtrArray, CItemsAttachModule*>* modules) const;
     bool DeleteHookModule(const char* name);
     bool DeleteAttachModule(const char* name);
@@ -289,11 +299,11 @@ public:
     // The newest module of exactly class X (what GetHookModule finds by X's name).
     template <class X>
     X* FindHookModule() const {
-        return static_cast<X*>(FindModuleOfType(m_hookModules, CItemsTypeName::Of<X>()));
+        return static_cast<X*>(FindModuleOfType(m_hookModules, typeid(X)));
     }
     template <class X>
     X* FindAttachModule() const {
-        return static_cast<X*>(FindModuleOfType(GetAttachModules(), CItemsTypeName::Of<X>()));
+        return static_cast<X*>(FindModuleOfType(GetAttachModules(), typeid(X)));
     }
 
     // ---- geometry (CItemGeometry.cpp) -------------------------------------
@@ -315,12 +325,26 @@ public:
     void SetSize(const CSize& size);
     void SetPosition(const CPoint& point);
     // Sets rectangles of children of one parent as SetRect on each would
-    // (limits, notifications), but invalidates the parent once, over all the
+    // (limits, and the notifications SetChildRectsUnheard leaves out, one
+    // child at a time), but invalidates the parent once, over all the
     // area they left and entered, and asks once for the item under the mouse,
     // when the batch ends: placing a million list elements climbs the
     // ancestors once instead of once an element. Popups (clipped by no
     // parent) and items that are not children of the parent are set alone.
     class CChildRectBatch;
+    // A child's new rectangle, for SetChildRectsUnheard.
+    struct CChildRect {
+        CItem* child;
+        CRect rect;
+    };
+    // Gives children of this item new rectangles in one pass, each as
+    // SetRect gives it (clamped, held to its size limits, its running
+    // changes told), for a layout that owns the children and knows that
+    // nothing listens to their rectangles: no OnChangedPosition,
+    // OnChangedSize nor OnChangedRect is sent. One invalidation covers the
+    // area they left and entered, and the mouse is checked again once.
+    // Entries for items that are not children of this item are skipped.
+    void SetChildRectsUnheard(const std::vector<CChildRect>& changes);
     CPoint GetPositionBaseScale() const;
     CRect GetRectBaseScale() const;
     CRect GetRectWindowScale() const;
@@ -781,9 +805,18 @@ private:
     void MoveHookModule(CItemHookModule* module, bool toFirst);
     void RegistAttachModule(CItemsAttachModule* module);
     void ReleaseAttachModule(CItemsAttachModule* module);
-    // `typeName` is a canonical name of CItemsTypeName.
     template <class ARRAY>
-    static void* FindModuleOfType(const ARRAY& modules, const char* typeName);
+    static void* FindModuleOfType(const ARRAY& modules, const std::type_info& type);
+    // The same type also when the type_info objects differ (a module
+    // class compiled into two shared libraries). Names that differ in
+    // their first two characters are other types at once.
+    static bool IsModuleOfType(const std::type_info& moduleType, const std::type_info& type) {
+        if (&moduleType == &type) return true;
+        const char* const name = moduleType.name();
+        const char* const wanted = type.name();
+        if (name[0] != wanted[0] || (name[0] && name[1] != wanted[1])) return false;
+        return moduleType == type;
+    }
     // Visits the modules that carry out a change over time (CItemsPendingChange),
     // the newest first: the hook modules, then the attach modules, as `which`
     // selects. fn returns true to stop; the result tells whether it stopped.
@@ -908,6 +941,12 @@ private:
     // left and entered to *batchArea instead of invalidating it, and leaves
     // the mouse recheck to the batch.
     void SetRectInBatch(const CRect& rect, CRect* batchArea);
+    // SetRect's first steps: the rectangle within the coordinate range and
+    // the size limits (the minimum given back), the running changes told.
+    CRect PrepareRect(const CRect& requested, CSize& minimum);
+    // A child's new rectangle, with the invalidation of its old and new
+    // place and its entry in the parent's table.
+    void AssignChildRect(const CRect& rect);
     void AssignRect(const CRect& rect) {
         m_rect = rect;
         ForgetVisiblePart();
@@ -1103,10 +1142,10 @@ private:
 };
 
 template <class ARRAY>
-void* CItem::FindModuleOfType(const ARRAY& modules, const char* typeName) {
+void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) {
     for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
         auto* module = *i;
-        if (module->GetRunTimeTypeName() == typeName) return module;
+        if (IsModuleOfType(typeid(*module), type)) return module;
     }
     return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "host/CItemsWnd.h"
 #include "messaging/CItemsMsg.h"
 #include "platform/CRDibMonoAPI.h"
+#include "platform/CRDibTools.h"
 
 void CItem::OnRegistedChildItem(CItem* child) {
     CallHookModules(&CItemInterface::OnRegistedChildItem, child);
@@ -240,11 +241,32 @@ HICON CItem::OnGetMouseCursor() {
     return cursor;
 }
 
+namespace {
+
+// The default frame is drawn at the item's colour depth, halved when the
+// item is not enabled-inherited.
+float DefaultFrameOpacity(float colorDepth, bool enabledInherit) {
+    return colorDepth * (enabledInherit ? 1.0f : 0.5f);
+}
+
+}  // namespace
+
 void CItem::OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) {
     if (!CallHookModules(&CItemInterface::OnDraw, dib, itemRect, clip)) return;
     if (!IsDefaultDrawEnable() || !dib) return;
-    const float opacity = GetColorDepth_f() * (IsEnabledInherit() ? 1.0f : 0.5f);
+    const float opacity = DefaultFrameOpacity(GetColorDepth_f(), IsEnabledInherit());
     CRDibMonoAPI::DrawBoxFrame(dib, itemRect, GetTextColor(), opacity, clip);
+}
+
+void CItem::DrawFillAndDefault(CRDib* dib, const CRect& itemRect, const CRect& clip, COLORREF fill) {
+    const float depth = GetColorDepth_f();
+    if (m_hookModules.empty() && IsDefaultDrawEnable()) {
+        CRDibTools::DrawBoxFillFrame(dib, itemRect, fill, depth, GetTextColor(),
+                                     DefaultFrameOpacity(depth, IsEnabledInherit()), clip);
+        return;
+    }
+    CRDibTools::DrawBoxFill(dib, itemRect, fill, depth, clip);
+    CItem::OnDraw(dib, itemRect, clip);
 }
 
 bool CItem::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

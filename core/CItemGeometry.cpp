@@ -35,6 +35,20 @@ CPoint SumPositions(const CItem* item, PositionOf&& positionOf) {
                   static_cast<int>(std::clamp<long long>(y, -CItem::kMaxOffset, CItem::kMaxOffset)));
 }
 
+// The area grown to cover the rectangle, as UnionRect does (empty ones
+// add nothing), without a call for each.
+void AddToArea(CRect& area, const CRect& rect) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    if (area.right <= area.left || area.bottom <= area.top) {
+        area = rect;
+        return;
+    }
+    area.left = std::min(area.left, rect.left);
+    area.top = std::min(area.top, rect.top);
+    area.right = std::max(area.right, rect.right);
+    area.bottom = std::max(area.bottom, rect.bottom);
+}
+
 // Exact equality: two empty rectangles at different places differ.
 bool SameRect(const CRect& a, const CRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -42,14 +56,9 @@ bool SameRect(const CRect& a, const CRect& b) {
 
 }  // namespace
 
-void CItem::SetRect(const CRect& requested) {
-    ITEMS_CHECK_UI_THREAD();
-    SetRectInBatch(requested, nullptr);
-}
-
-void CItem::SetRectInBatch(const CRect& requested, CRect* batchArea) {
+CRect CItem::PrepareRect(const CRect& requested, CSize& minimum) {
     CRect rect = ClampRect(requested);
-    CSize minimum, maximum;
+    CSize maximum;
     GetMinMaxSize(minimum, maximum);
     // The maximum is applied last, so it wins when the limits contradict.
     if (rect.Width() < minimum.cx)
@@ -65,6 +74,33 @@ void CItem::SetRectInBatch(const CRect& requested, CRect* batchArea) {
         change->OnSetRectFromOutside();
         return false;
     });
+    return rect;
+}
+
+void CItem::AssignChildRect(const CRect& rect) {
+    if (!IsAlwaysTransparent()) {
+        // One invalidation covering the old and the new place.
+        CRect both;
+        both.UnionRect(m_rect, rect);
+        AssignRect(both);
+        UpdateItem(false);
+        AssignRect(rect);
+    } else {
+        UpdateItem(false);
+        AssignRect(rect);
+        UpdateItem(false);
+    }
+    m_parent->NoteChildRectChanged(this);
+}
+
+void CItem::SetRect(const CRect& requested) {
+    ITEMS_CHECK_UI_THREAD();
+    SetRectInBatch(requested, nullptr);
+}
+
+void CItem::SetRectInBatch(const CRect& requested, CRect* batchArea) {
+    CSize minimum;
+    CRect rect = PrepareRect(requested, minimum);
 
     if (m_parent) {
         if (SameRect(rect, m_rect)) return;
@@ -83,25 +119,15 @@ void CItem::SetRectInBatch(const CRect& requested, CRect* batchArea) {
         if (positionChanged) UpdateItemAllPopupChildItem();
         const bool inBatch = batchArea && !IsPopup();
         if (inBatch) {
-            // Empty rectangles add nothing: a new child only enters.
             if (IsDrawn()) {
-                batchArea->UnionRect(batchArea, &m_rect);
-                batchArea->UnionRect(batchArea, &rect);
+                AddToArea(*batchArea, m_rect);
+                AddToArea(*batchArea, rect);
             }
             AssignRect(rect);
-        } else if (!IsAlwaysTransparent()) {
-            // One invalidation covering the old and the new place.
-            CRect both;
-            both.UnionRect(m_rect, rect);
-            AssignRect(both);
-            UpdateItem(false);
-            AssignRect(rect);
+            m_parent->NoteChildRectChanged(this);
         } else {
-            UpdateItem(false);
-            AssignRect(rect);
-            UpdateItem(false);
+            AssignChildRect(rect);
         }
-        m_parent->NoteChildRectChanged(this);
         if (positionChanged) UpdateItemAllPopupChildItem();
         if (!inBatch) RequestMouseRecheck();
     } else if (m_itemsWnd) {
@@ -127,6 +153,40 @@ void CItem::SetRectInBatch(const CRect& requested, CRect* batchArea) {
         if (!watch.IsAlive()) return;
     }
     OnChangedRect();
+}
+
+void CItem::SetChildRectsUnheard(const std::vector<CChildRect>& changes) {
+    ITEMS_CHECK_UI_THREAD();
+    // Below an item with a surface of its own one invalidation of the area
+    // the children left and entered does; below one without (it covers
+    // only where its children are now), each child invalidates as it moves.
+    const bool oneArea = !IsAlwaysTransparent();
+    CRect area;
+    bool moved = false;
+    for (const CChildRect& change : changes) {
+        CItem* child = change.child;
+        if (!child || child->m_parent != this) continue;
+        CSize minimum;
+        const CRect rect = child->PrepareRect(change.rect, minimum);
+        if (SameRect(rect, child->m_rect)) continue;
+        const bool positionChanged = rect.TopLeft() != child->m_rect.TopLeft();
+        if (positionChanged) child->UpdateItemAllPopupChildItem();
+        if (oneArea) {
+            if (child->IsDrawn()) {
+                AddToArea(area, child->m_rect);
+                AddToArea(area, rect);
+            }
+            child->AssignRect(rect);
+            NoteChildRectChanged(child);
+        } else {
+            child->AssignChildRect(rect);
+        }
+        if (positionChanged) child->UpdateItemAllPopupChildItem();
+        moved = true;
+    }
+    if (!moved) return;
+    if (area.right > area.left) UpdateItemRect(area, false);
+    RequestMouseRecheck();
 }
 
 CItem::CChildRectBatch::CChildRectBatch(CItem* parent)

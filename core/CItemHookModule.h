@@ -34,8 +34,8 @@ public:
     virtual bool IsSingleton() const { return true; }
 
     // The module's run-time type name ("class CIIButton"), the canonical
-    // pointer of CItemsTypeName: what the item's lookups compare.
-    const char* GetRunTimeTypeName() const { return m_typeName.Of(typeid(*this)); }
+    // pointer of CItemsTypeName: what the item's lookups by name compare.
+    const char* GetRunTimeTypeName() const { return CItemsTypeName::Of(typeid(*this)); }
     // The module as a change carried out over time, or null (see
     // CItemsPendingChangeModule, which answers it).
     virtual CItemsPendingChange* AsPendingChange() { return nullptr; }
@@ -45,6 +45,7 @@ protected:
     ~CItemHookModule() override;
 
 private:
+    // A list makes several modules per element, so a module keeps nothing
+    // but its item: its type name is looked up when asked.
     CItem* const m_item;
-    CItemsTypeName::CCache m_typeName;
 };

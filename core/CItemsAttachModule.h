@@ -18,8 +18,8 @@ public:
     CItem* GetItem() const { return m_item; }
 
     // The module's run-time type name ("class CIIFont"), the canonical
-    // pointer of CItemsTypeName: what the item's lookups compare.
-    const char* GetRunTimeTypeName() const { return m_typeName.Of(typeid(*this)); }
+    // pointer of CItemsTypeName: what the item's lookups by name compare.
+    const char* GetRunTimeTypeName() const { return CItemsTypeName::Of(typeid(*this)); }
     // The module as a change carried out over time, or null (see
     // CItemsPendingChangeModule, which answers it).
     virtual CItemsPendingChange* AsPendingChange() { return nullptr; }
@@ -30,5 +30,4 @@ protected:
 
 private:
     CItem* const m_item;
-    CItemsTypeName::CCache m_typeName;
 };

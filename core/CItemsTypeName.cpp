@@ -1,6 +1,6 @@
 #include "core/CItemsTypeName.h"
 
-#include <memory>
+#include <cstdint>
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
@@ -9,10 +9,9 @@ struct CItemsTypeName::CRegistry {
     std::mutex m_lock;
     // By type (the type_info objects of one type are one key): the name.
     std::unordered_map<std::type_index, const char*> m_names;
-    // By type_info object: what the caches point to.
-    std::unordered_map<const std::type_info*, std::unique_ptr<CEntry>> m_entries;
 
     const char* NameOf(const std::type_info& type) {
+        std::lock_guard<std::mutex> guard(m_lock);
         const char*& name = m_names[std::type_index(type)];
         if (!name) name = AfxGetTypeName(type);
         return name;
@@ -26,23 +25,32 @@ struct CItemsTypeName::CRegistry {
     }
 };
 
-const char* CItemsTypeName::Of(const std::type_info& type) {
-    CRegistry& registry = CRegistry::Get();
-    std::lock_guard<std::mutex> guard(registry.m_lock);
-    return registry.NameOf(type);
-}
+namespace {
 
-const CItemsTypeName::CEntry* CItemsTypeName::CCache::Remember(const std::type_info& type) const {
-    CRegistry& registry = CRegistry::Get();
-    const CEntry* entry;
-    {
-        std::lock_guard<std::mutex> guard(registry.m_lock);
-        std::unique_ptr<CEntry>& slot = registry.m_entries[&type];
-        if (!slot) slot.reset(new CEntry{&type, registry.NameOf(type)});
-        entry = slot.get();
+// The names this thread looked up last, by type_info object: a lookup of a
+// module's name costs a load, not a lock. Trivially destructible, so that it
+// serves to the end of the thread, static destructors included.
+struct CRecentTypeNames {
+    static constexpr size_t kSlots = 64;
+    struct CSlot {
+        const std::type_info* type;
+        const char* name;
+    };
+    CSlot m_slots[kSlots];
+
+    CSlot& SlotOf(const std::type_info& type) {
+        return m_slots[(reinterpret_cast<uintptr_t>(&type) >> 4) % kSlots];
     }
-    m_entry.store(entry, std::memory_order_relaxed);
-    return entry;
+};
+
+thread_local CRecentTypeNames t_recentTypeNames;
+
+}  // namespace
+
+const char* CItemsTypeName::Of(const std::type_info& type) {
+    auto& slot = t_recentTypeNames.SlotOf(type);
+    if (slot.type != &type) slot = {&type, CRegistry::Get().NameOf(type)};
+    return slot.name;
 }
 
 CString CItemsTypeName::BodyOf(const char* typeName) {

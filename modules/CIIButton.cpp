@@ -30,7 +30,7 @@ void CIIButton::CPeriodic::OnPeriodic() {
 // ---- watch -------------------------------------------------------------------------
 
 CIIButton::CWatch::CWatch(const CIIButton* button)
-    : m_module(button->m_alive ? button->m_alive : (button->m_alive = std::make_shared<bool>(true))),
+    : m_module(button->m_life.Watch()),
       m_itemsWnd(button->GetItemsWnd()),
       m_item(button->GetItem()),
       m_serial(m_item ? m_item->GetSerial() : 0) {}
@@ -47,10 +47,8 @@ CIIButton::CIIButton(CItem* item) : CItemHookModule(item) {
     if (item) item->SetLButtonDownMouseCapture(true);
 }
 
-CIIButton::~CIIButton() {
-    if (m_alive) *m_alive = false;
-    m_periodics.reset();
-}
+// The life flag, declared last, turns false before the periodic events go.
+CIIButton::~CIIButton() = default;
 
 const CString& CIIButton::GetButtonTitle() const {
     static const CString noTitle;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/CItemHookModule.h"
+#include "core/CItemsLife.h"
 #include "core/ItemsModuleStatics.h"
 #include "messaging/CItemsPeriodicEvent.h"
 
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<CPeriodics> m_periodics;
     bool m_pushed = false;
     bool m_clickEnabled = true;
-    // Made by the first watch: most buttons (a list's elements) are never watched.
-    mutable std::shared_ptr<bool> m_alive;
+    // Most buttons (a list's elements) are never watched. Declared last: the
+    // flag turns false before the other members go.
+    CItemsLife m_life;
 };

@@ -49,11 +49,13 @@ private:
     void SelectFromFirstTo(CIIGroupManager* manager);
     void SetSelectedFlag(bool selected);
 
+    // Packed: a list makes one per element.
     int m_elementIndex = -1;
-    CIIGroupManager* m_manager = nullptr;
     bool m_selected = false;
-    // The element's entry in the pending batch's snapshot; -1 when it joined
-    // after the batch began.
-    int m_batchSlot = -1;
+    // In the group when its pending batch began (false when it joined
+    // after), and selected then.
+    bool m_inBatch = false;
+    bool m_selectedAtBatchStart = false;
+    CIIGroupManager* m_manager = nullptr;
     CIIGroupManager::CLife m_life;
 };

@@ -15,11 +15,10 @@ void CIIGroupManager::CAfterNotify::Initialize(CIIGroupManager* manager, bool by
     m_manager = manager;
     m_byUser = byUser;
     const int count = manager->GetElementCount();
-    m_selectionAtStart.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         CIIGroupElement* element = manager->m_elements.GetAt(i);
-        element->m_batchSlot = i;
-        m_selectionAtStart[static_cast<size_t>(i)] = element->m_selected;
+        element->m_inBatch = true;
+        element->m_selectedAtBatchStart = element->m_selected;
     }
     m_cursorAtStart = manager->m_cursorElement;
     m_cursorAtStartLeft = false;
@@ -63,14 +62,12 @@ void CIIGroupManager::CAfterNotify::Finish() {
     CUIntArray changedIndices;
     for (int i = 0; i < manager->GetElementCount(); ++i) {
         CIIGroupElement* element = manager->m_elements.GetAt(i);
-        const int slot = element->m_batchSlot;
-        if (slot < 0 || m_selectionAtStart[static_cast<size_t>(slot)] == element->m_selected) continue;
+        if (!element->m_inBatch || element->m_selectedAtBatchStart == element->m_selected) continue;
         selectTargets.push_back({element->GetItem(), element->m_life.Watch()});
         changedIndices.Add(static_cast<UINT>(i));
     }
 
     // Cleared before the calls, so that handlers may open batches of their own.
-    std::vector<bool>().swap(m_selectionAtStart);
     manager->m_pendingNotifier = nullptr;
     m_manager = nullptr;
 
@@ -96,7 +93,7 @@ CIIGroupManager::~CIIGroupManager() {
         CIIGroupElement* element = m_elements.GetAt(i);
         element->m_manager = nullptr;
         element->m_elementIndex = -1;
-        element->m_batchSlot = -1;
+        element->m_inBatch = false;
     }
 }
 
@@ -127,7 +124,7 @@ void CIIGroupManager::GetElementInRect(const CRect& rect, CElementArray& found) 
 
 void CIIGroupManager::AddElement(CIIGroupElement* element) {
     element->m_manager = this;
-    element->m_batchSlot = -1;
+    element->m_inBatch = false;
     element->m_elementIndex = static_cast<int>(m_elements.Add(element));
 }
 
@@ -304,7 +301,7 @@ void CIIGroupManager::ReleaseElement(const CRRange<int>& range) {
         if (m_pendingNotifier) m_pendingNotifier->ForgetElement(element);
         element->m_manager = nullptr;
         element->m_elementIndex = -1;
-        element->m_batchSlot = -1;
+        element->m_inBatch = false;
     }
     m_elements.RemoveAt(begin, end - begin);
     Renumber(begin, GetElementCount());

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/CItem.h"
+#include "core/CItemsLife.h"
 #include "core/ItemsModuleStatics.h"
 #include "platform/CRRange.h"
 
@@ -39,27 +40,8 @@ public:
         SELECTMODE_MULTI = 2,   // shift extends from the first element, ctrl toggles, Ctrl+A selects all
     };
 
-    // A flag that turns false when its owner is deleted. Code that asks
-    // application code a question keeps a watch and checks it afterwards.
-    // The flag is made by the first watch: most owners (the elements of a
-    // long list) are never watched, and carry one pointer for it.
-    class CLife {
-    public:
-        CLife() = default;
-        CLife(const CLife&) = delete;
-        CLife& operator=(const CLife&) = delete;
-        ~CLife() {
-            if (m_alive) **m_alive = false;
-        }
-
-        std::shared_ptr<const bool> Watch() const {
-            if (!m_alive) m_alive = std::make_unique<std::shared_ptr<bool>>(std::make_shared<bool>(true));
-            return *m_alive;
-        }
-
-    private:
-        mutable std::unique_ptr<std::shared_ptr<bool>> m_alive;
-    };
+    // The flag of core/CItemsLife.h, under the name the group classes use.
+    using CLife = CItemsLife;
 
     // The keyboard strategy of DoKeyDown. Subclasses replace CalcNextCursor
     // to map more keys; Process turns the chosen index into selection and
@@ -144,7 +126,6 @@ public:
 
         CIIGroupManager* m_manager = nullptr;
         bool m_byUser = false;
-        std::vector<bool> m_selectionAtStart;  // by each element's batch slot
         CIIGroupElement* m_cursorAtStart = nullptr;
         bool m_cursorAtStartLeft = false;
     };

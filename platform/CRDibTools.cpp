@@ -41,6 +41,39 @@ int From5Bits(int value) {
     return (value << 3) | (value >> 2);
 }
 
+// The colour as a bitmap of the depth stores one pixel of it, its bytes in
+// memory order from the lowest (a little-endian machine's word).
+uint32_t StoredPixel(COLORREF colour, int bitsPixel) {
+    static_assert(std::endian::native == std::endian::little);
+    if (bitsPixel == 16)
+        return static_cast<uint32_t>((To5Bits(RedOf(colour)) << 10) | (To5Bits(GreenOf(colour)) << 5) |
+                                     To5Bits(BlueOf(colour)));
+    return uint32_t{BlueOf(colour)} | uint32_t{GreenOf(colour)} << 8 | uint32_t{RedOf(colour)} << 16 |
+           uint32_t{CRDib::GetAlphaValue(colour)} << 24;
+}
+
+// Copies a row of `bytes` bytes in pieces of sixteen, eight, four, two or
+// one, the last piece reaching back over bytes already copied: a few stores
+// where a copy of variable length would cost a call.
+ITEMS_ALWAYS_INLINE void CopyShortRow(BYTE* __restrict to, const BYTE* __restrict from, std::size_t bytes) {
+    if (bytes >= 16) {
+        std::size_t done = 0;
+        for (; done + 16 <= bytes; done += 16) std::memcpy(to + done, from + done, 16);
+        if (done < bytes) std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+    } else if (bytes >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+    } else if (bytes >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + bytes - 4, from + bytes - 4, 4);
+    } else if (bytes >= 2) {
+        std::memcpy(to, from, 2);
+        std::memcpy(to + bytes - 2, from + bytes - 2, 2);
+    } else if (bytes == 1) {
+        to[0] = from[0];
+    }
+}
+
 // Both channels lie in 0..255 and the opacity in 0..1, so the mix does too:
 // rounding by truncation of mix + 0.5 is exact, and the blend tables' loops
 // compile to vector instructions instead of a floor call per entry.
@@ -122,6 +155,14 @@ void CRDibTools::DrawBoxFill(CRDib* dib, const CRect& rect, COLORREF colour, flo
     writer.FillRect(rect);
 }
 
+void CRDibTools::DrawBoxFillFrame(CRDib* dib, const CRect& rect, COLORREF fill, float fillOpacity, COLORREF frame,
+                                  float frameOpacity, const CRect& clip) {
+    CColorWriter writer(dib, fill, fillOpacity, clip);
+    if (ClampOpacity(frameOpacity) >= 1.0f && writer.FillFramedRect(rect, frame)) return;
+    writer.FillRect(rect);
+    CColorWriter(dib, frame, frameOpacity, clip).FrameRect(rect);
+}
+
 CRDibTools::CColorWriter::CColorWriter(CRDib* dib, COLORREF colour, float opacity, const CRect& clip)
     : m_opacity(ClampOpacity(opacity)), m_colour(colour) {
     if (dib == nullptr || !dib->IsCreated() || m_opacity <= 0.0f) return;
@@ -144,18 +185,9 @@ CRDibTools::CColorWriter::CColorWriter(CRDib* dib, COLORREF colour, float opacit
     m_lineBytes = (bitsPixel * width + 31) / 32 * 4;  // CRDib::CalcLineBytes, without its call
     m_height = height;
     // The pixel's bytes in memory order, kept in a register for the pattern.
-    uint32_t pixel = 0;
-    if (bitsPixel == 16) {
-        pixel = static_cast<uint32_t>((To5Bits(RedOf(colour)) << 10) | (To5Bits(GreenOf(colour)) << 5) |
-                                      To5Bits(BlueOf(colour)));
-    } else {
-        pixel = uint32_t{BlueOf(colour)} | uint32_t{GreenOf(colour)} << 8 | uint32_t{RedOf(colour)} << 16 |
-                uint32_t{CRDib::GetAlphaValue(colour)} << 24;
-    }
-    // The bytes in memory order are the word's on a little-endian machine.
-    static_assert(std::endian::native == std::endian::little);
+    const uint32_t pixel = StoredPixel(colour, bitsPixel);
     std::memcpy(m_pixel.data(), &pixel, sizeof pixel);
-    PreparePattern(pixel);
+    PreparePattern(m_pattern, pixel, m_bytesPixel);
     // Windows batches GDI drawing per thread; text drawn through the bitmap's
     // DC must have landed before its pixels are blended. Our GDI draws at
     // once and has no batch to flush.
@@ -210,16 +242,16 @@ void CRDibTools::CColorWriter::SetPixel(int x, int y) {
     BlendRun(GetpPixel(x, y), 1);
 }
 
-void CRDibTools::CColorWriter::PreparePattern(uint32_t one) {
+void CRDibTools::CColorWriter::PreparePattern(CPattern& out, uint32_t one, int bytesPixel) {
     // Three words hold four 3-byte pixels; one word two 2-byte pixels.
     const uint32_t three = one & 0x00FFFFFFu;
     const uint32_t two = one & 0xFFFFu;
     uint32_t w0 = one, w1 = one, w2 = one;
-    if (m_bytesPixel == 3) {
+    if (bytesPixel == 3) {
         w0 = three | three << 24;
         w1 = three >> 8 | three << 16;
         w2 = three >> 16 | three << 8;
-    } else if (m_bytesPixel == 2) {
+    } else if (bytesPixel == 2) {
         w0 = w1 = w2 = two | two << 16;
     }
     // Stored sixteen bytes at a time, the width the runs read it in: a read
@@ -228,7 +260,7 @@ void CRDibTools::CColorWriter::PreparePattern(uint32_t one) {
     // One vector is built from the words; the other two rotate it, which
     // costs a shuffle each instead of assembling four words again (a writer
     // is made per item drawn).
-    BYTE* pattern = reinterpret_cast<BYTE*>(m_pattern.data());
+    BYTE* pattern = reinterpret_cast<BYTE*>(out.data());
     const __m128i first = _mm_setr_epi32(int(w0), int(w1), int(w2), int(w0));
     const __m128i second = _mm_shuffle_epi32(first, _MM_SHUFFLE(1, 0, 2, 1));  // w1 w2 w0 w1
     const __m128i third = _mm_shuffle_epi32(first, _MM_SHUFFLE(2, 1, 0, 2));   // w2 w0 w1 w2
@@ -237,14 +269,15 @@ void CRDibTools::CColorWriter::PreparePattern(uint32_t one) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 32), third);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pattern + 48), first);
 #else
-    m_pattern = {w0, w1, w2, w0, w1, w2, w0, w1, w2, w0, w1, w2, w0, w1, w2, w0};
+    out = {w0, w1, w2, w0, w1, w2, w0, w1, w2, w0, w1, w2, w0, w1, w2, w0};
 #endif
 }
 
-ITEMS_ALWAYS_INLINE void CRDibTools::CColorWriter::StorePattern(BYTE* first, std::size_t bytes) const {
+ITEMS_ALWAYS_INLINE void CRDibTools::CColorWriter::StorePattern(BYTE* first, std::size_t bytes,
+                                                               const CPattern& source) {
     // Sixteen bytes at a time, then the rest in halving pieces, each from
     // the pattern at its own offset in the run.
-    const BYTE* pattern = reinterpret_cast<const BYTE*>(m_pattern.data());
+    const BYTE* pattern = reinterpret_cast<const BYTE*>(source.data());
     std::size_t done = 0, from = 0;
     for (; done + 16 <= bytes; done += 16, from = from + 16 == kPatternPeriod ? 0 : from + 16)
         std::memcpy(first + done, pattern + from, 16);
@@ -278,7 +311,7 @@ void CRDibTools::CColorWriter::StoreShortRuns(BYTE* first, int count, int rows) 
     // Each row lies one line above the previous in memory (bottom-up bitmap).
     const std::ptrdiff_t down = -static_cast<std::ptrdiff_t>(m_lineBytes);
     const std::size_t bytes = static_cast<std::size_t>(count) * m_bytesPixel;
-    for (int r = 0; r < rows; ++r, first += down) StorePattern(first, bytes);
+    for (int r = 0; r < rows; ++r, first += down) StorePattern(first, bytes, m_pattern);
 }
 
 void CRDibTools::CColorWriter::FrameRect(const CRect& rect) {
@@ -296,6 +329,34 @@ void CRDibTools::CColorWriter::FrameRect(const CRect& rect) {
     if (rect.right - 1 > rect.left) FillRect(rect.right - 1, rect.top + 1, rect.right, rect.bottom - 1);
 }
 
+bool CRDibTools::CColorWriter::FillFramedRect(const CRect& rect, COLORREF frame) {
+    if (!IsDrawable() || m_opacity < 1.0f) return false;
+    if (rect.left >= rect.right || rect.top >= rect.bottom) return true;
+    if (static_cast<long long>(rect.right) - rect.left > kDirectRunPixels) return false;
+    const LONG left = std::max(rect.left, m_clip.left), top = std::max(rect.top, m_clip.top);
+    const LONG right = std::min(rect.right, m_clip.right), bottom = std::min(rect.bottom, m_clip.bottom);
+    if (left >= right || top >= bottom) return true;
+    // The two rows there are, cut to the clip: the frame's top and bottom
+    // rows, and the rows between (the fill with a frame pixel at each end
+    // that lies inside the clip).
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * m_bytesPixel;
+    CPattern framePattern;
+    PreparePattern(framePattern, StoredPixel(frame, m_bytesPixel * 8), m_bytesPixel);
+    std::array<BYTE, kDirectRunPixels * 4> frameRow, middleRow;
+    StorePattern(frameRow.data(), bytes, framePattern);
+    StorePattern(middleRow.data(), bytes, m_pattern);
+    if (left == rect.left) std::memcpy(middleRow.data(), frameRow.data(), m_bytesPixel);
+    if (right == rect.right) std::memcpy(middleRow.data() + bytes - m_bytesPixel, frameRow.data(), m_bytesPixel);
+    // Each row lies one line above the previous in memory (bottom-up bitmap).
+    const std::ptrdiff_t down = -static_cast<std::ptrdiff_t>(m_lineBytes);
+    BYTE* row = GetpPixel(left, top);
+    for (LONG y = top; y < bottom; ++y, row += down) {
+        const bool frameRowHere = y == rect.top || y == rect.bottom - 1;
+        CopyShortRow(row, frameRowHere ? frameRow.data() : middleRow.data(), bytes);
+    }
+    return true;
+}
+
 void CRDibTools::CColorWriter::FrameInside(const CRect& rect) const {
     // One pass down the rows: the top row, the two side pixels of each row
     // between, the bottom row.
@@ -303,7 +364,7 @@ void CRDibTools::CColorWriter::FrameInside(const CRect& rect) const {
     const std::size_t rowBytes = static_cast<std::size_t>(rect.right - rect.left) * m_bytesPixel;
     const std::size_t rightOffset = rowBytes - m_bytesPixel;
     BYTE* row = GetpPixel(rect.left, rect.top);
-    StorePattern(row, rowBytes);
+    StorePattern(row, rowBytes, m_pattern);
     if (rect.bottom - rect.top == 1) return;
     row += down;
     const LONG sideRows = rect.bottom - rect.top - 2;
@@ -318,7 +379,7 @@ void CRDibTools::CColorWriter::FrameInside(const CRect& rect) const {
             StoreSidePixels<4>(row, rightOffset, sideRows);
             break;
     }
-    StorePattern(row + sideRows * down, rowBytes);
+    StorePattern(row + sideRows * down, rowBytes, m_pattern);
 }
 
 template <int BytesPixel>

@@ -27,6 +27,14 @@ public:
     // Fills the rectangle with the colour at the opacity, clipped.
     static void DrawBoxFill(CRDib* dib, const CRect& rect, COLORREF colour, float opacity, const CRect& clip);
 
+    // Fills the rectangle with `fill` at `fillOpacity` and draws its 1-pixel
+    // outline over the fill with `frame` at `frameOpacity`: the pixels of
+    // DrawBoxFill followed by CRDibMonoAPI::DrawBoxFrame, both clipped. Where
+    // both are opaque and the rectangle is at most 64 pixels wide, each row
+    // is stored once (a grid of small framed cells).
+    static void DrawBoxFillFrame(CRDib* dib, const CRect& rect, COLORREF fill, float fillOpacity, COLORREF frame,
+                                 float frameOpacity, const CRect& clip);
+
     // The opacity as drawing uses it: clamped to [0, 1], NaN as 0.
     static float ClampOpacity(float opacity);
 
@@ -50,14 +58,20 @@ public:
         // left and right columns, each pixel written once.
         void FrameRect(const CRect& rect);
         void SetPixel(int x, int y);
+        // FillRect(rect) with FrameRect(rect) of an opaque writer of `frame`
+        // over it, each row stored once; false (nothing drawn) when this
+        // writer is not opaque or the rectangle is wider than 64 pixels.
+        bool FillFramedRect(const CRect& rect, COLORREF frame);
 
     private:
+        // A colour's pixel repeated over 64 bytes (see m_pattern).
+        using CPattern = std::array<uint32_t, 16>;
         BYTE* GetpPixel(int x, int y) const;
         // Runs up to this many pixels are stored from the pattern row.
         static constexpr int kDirectRunPixels = 64;
         void StoreShortRuns(BYTE* first, int count, int rows) const;  // `rows` rows from `first` down
         // Stores the first `bytes` bytes of the pattern (at least one pixel's).
-        void StorePattern(BYTE* first, std::size_t bytes) const;
+        static void StorePattern(BYTE* first, std::size_t bytes, const CPattern& pattern);
         void FrameInside(const CRect& rect) const;
         // The left and right pixels of `rows` rows from `row` down.
         template <int BytesPixel>
@@ -66,7 +80,8 @@ public:
         void BlendRun(BYTE* first, int count);
         void Blend16Run(BYTE* first, int count) const;
         void PrepareBlendTables();
-        void PreparePattern(uint32_t pixel);  // the pixel's bytes, first in the lowest
+        // `pixel`'s bytes (first in the lowest) repeated at the depth.
+        static void PreparePattern(CPattern& out, uint32_t pixel, int bytesPixel);
 
         BYTE* m_pBits = nullptr;
         int m_lineBytes = 0;
@@ -83,7 +98,7 @@ public:
         // sixteen bytes from any offset within a period. Filled before every
         // read (no zeroing).
         static constexpr std::size_t kPatternPeriod = 48;
-        std::array<uint32_t, 16> m_pattern;
+        CPattern m_pattern;
         // Result of blending the colour over each stored value: per byte
         // position at 24 and 32 bits; per channel (blue, green, red) of the
         // 5-bit values at 16 bits.

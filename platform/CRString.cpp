@@ -142,6 +142,10 @@ void CRString::AppendCsvField(std::wstring& line, std::wstring_view field, bool 
     AppendQuotedIfNeeded(line, field, onlyField);
 }
 
+bool CRString::IsPlainCsvField(std::wstring_view field) {
+    return !NeedsQuotes(field, false);
+}
+
 bool CRString::ReadCsvField(std::wstring_view line, size_t& pos, std::wstring& field) {
     std::wstring_view view;
     const bool clean = ReadOneField(line, pos, view, field);

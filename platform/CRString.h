@@ -73,6 +73,9 @@ public:
     // leaves `pos` on the ',' after it or at the end of the line; false when
     // the field is malformed (with the results above).
     static void AppendCsvField(std::wstring& line, std::wstring_view field, bool onlyField);
+    // True when AppendCsvField writes the field as it is, in a list of more
+    // than one field (no quotes added, none doubled).
+    static bool IsPlainCsvField(std::wstring_view field);
     static bool ReadCsvField(std::wstring_view line, size_t& pos, std::wstring& field);
     // The same, the field a view: into the line, or into `storage` for a
     // field that holds doubled quotes or is malformed.

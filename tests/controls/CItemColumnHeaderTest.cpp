@@ -220,6 +220,7 @@ TEST_F(ColumnHeaderTest, AnimatedWidthGlidesAndCoalescesReports) {
 // header's layout defines it, to hold the header's own against.
 struct Layout {
     std::vector<std::string> columns;
+    std::vector<std::string> grips;  // of the resizable columns, straddling their right edges
     std::string blank;  // "hidden" when not shown
     bool chevron = false;
     std::string columnsRect;
@@ -229,6 +230,8 @@ struct Layout {
 
 void PrintTo(const Layout& l, std::ostream* os) {
     for (const std::string& c : l.columns) *os << c << " ";
+    *os << "grips ";
+    for (const std::string& g : l.grips) *os << g << " ";
     *os << "blank " << l.blank << " chevron " << l.chevron << " columns " << l.columnsRect;
 }
 
@@ -245,6 +248,10 @@ Layout ExpectedLayout(const Header& header) {
     for (INT_PTR i = 0; i < infos.GetSize(); ++i) {
         const bool visible = (infos[i].nFlags & Header::COLUMNFLAG_VISIBLE) != 0;
         layout.columns.push_back(Text(CRect(x, 0, x + infos[i].nWidth, self.Height())));
+        if (infos[i].nFlags & Header::COLUMNFLAG_RESIZABLE) {
+            const int right = x + infos[i].nWidth;
+            layout.grips.push_back(Text(CRect(std::max(x, right - 6), 0, right + 6, self.Height())));
+        }
         if (!visible) continue;
         if (chevronMode && cut < 0 && x + infos[i].nWidth > areaWidth) {
             cut = x;
@@ -261,7 +268,11 @@ Layout ExpectedLayout(const Header& header) {
 
 Layout ActualLayout(const Header& header) {
     Layout layout;
-    for (int i = 0; i < header.GetColumnSize(); ++i) layout.columns.push_back(Text(header.GetColumn(header.ColumnNo2Name(i))->GetRect()));
+    for (int i = 0; i < header.GetColumnSize(); ++i) {
+        CItem* column = header.GetColumn(header.ColumnNo2Name(i));
+        layout.columns.push_back(Text(column->GetRect()));
+        if (const CItem* grip = Header::CIIColumn::GetModule(column)->GetResize()) layout.grips.push_back(Text(grip->GetRect()));
+    }
     layout.blank = header.GetColumnBlank()->IsVisible() ? Text(header.GetColumnBlankRect()) : "hidden";
     layout.chevron = header.GetChevron()->IsVisible();
     layout.columnsRect = Text(header.GetColumnsRect());
@@ -548,6 +559,38 @@ TEST(ColumnInfoStringParseTest, MalformedStrings) {
     }
 }
 
+// The usual record (quoted, no quote inside) is read in one look at each
+// character; every other shape goes the general way. Both must agree.
+TEST(ColumnInfoStringParseTest, RecordsOfEveryShapeReadAlike) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* name;
+        const wchar_t* title;
+        int width;
+        UINT flags;
+    };
+    const Case cases[] = {
+        {L"\"a,b c,1f,37\"", L"a", L"b c", 0x1f, 0x37},
+        {L"\"a,,0,0\",\"x,y,1,1\"", L"a", L"", 0, 0},
+        {L"\"a,b,1,2,,\"", L"a", L"b", 1, 2},                 // further fields ignored
+        {L"\"a,\"\"b, c\"\",3,4\"", L"a", L"b, c", 3, 4},      // a quoted title
+        {L"\"a,b,1,2\"x,\"c,d,3,4\"", L"a", L"b", 1, 0x2},     // stray text after the quote
+        {L"a,b", L"", L"", 0, 0},                             // unquoted fields are not records
+        {L"\"\"\"q\"\",b,5,6\"", L"q", L"b", 5, 6},             // a quoted name
+        {L"\"a,b,zz,2\"", L"a", L"b", 0, 2},                   // a bad number reads as 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Header::CArrayColumnInfoLow infos;
+        Header::ColumnInfoStringParse(c.text, infos);
+        ASSERT_GT(infos.GetSize(), 0);
+        EXPECT_EQ(infos[0].strName, CString(c.name));
+        EXPECT_EQ(infos[0].strTitle, CString(c.title));
+        EXPECT_EQ(infos[0].nWidth, c.width);
+        EXPECT_EQ(infos[0].nFlags, c.flags);
+    }
+}
+
 TEST(ColumnInfoStoreInfoTest, HexFieldsTakeTheLongestPrefixOfAtMostEightDigits) {
     struct Case {
         const wchar_t* field;
@@ -599,6 +642,18 @@ TEST_F(ColumnHeaderTest, StoreReportsFailureWhenNothingParsedOrAnUnknownNameCanc
     EXPECT_FALSE(m_header.StoreColumnInfo(L"\"Q,Q title,32,37\",\"gone,x,10,37\",\"P,P title,64,37\""));
     EXPECT_EQ(Order(), (std::vector<std::wstring>{L"P", L"Q"}));
     EXPECT_TRUE(m_header.GetColumn(L"Q")->IsVisible());
+}
+
+TEST_F(ColumnHeaderTest, ANameSavedTwiceTakesItsFirstRecordAndPlace) {
+    AddColumns({100, 50, 80});
+    Header::CRegulateColumnAnime still(&m_header, false);
+    ASSERT_TRUE(m_header.StoreColumnInfo(L"\"R,first,20,37\",\"P,P title,64,37\",\"R,second,30,37\""));
+    EXPECT_EQ(Order(), (std::vector<std::wstring>{L"R", L"P", L"Q"}));
+    EXPECT_EQ(m_listener->orderNames, (std::vector<std::wstring>{L"R", L"P"}));
+    Header::CColumnInfo r;
+    ASSERT_TRUE(m_header.GetColumnInfo(L"R", r));
+    EXPECT_EQ(r.strTitle, CString(L"first"));
+    EXPECT_EQ(r.nWidth, 0x20);
 }
 
 TEST_F(ColumnHeaderTest, SafeMergeAppliesOnlyWhatMatches) {

@@ -3,6 +3,7 @@
 #include "support/ItemTestSupport.h"
 
 #include "platform/CRDib.h"
+#include "platform/CRDibTools.h"
 
 #include <memory>
 #include <random>
@@ -289,6 +290,74 @@ TEST_F(ItemDrawingTest, DefaultFrameUsesTheTextColourAndHalfTheDepthWhenDisabled
         // Clear the bitmap for the next case.
         std::fill_n(m_wnd.GetDibOffscreen()->GetpBits(),
                     m_wnd.GetDibOffscreen()->GetLineBytes() * m_wnd.GetDibOffscreen()->GetSize().cy, BYTE{0});
+    }
+}
+
+// Marks the item's top-left corner, where the default frame passes.
+class CCornerModule : public CItemHookModule {
+    ITEMS_HOOK_MODULE_STATICS(CCornerModule)
+public:
+    explicit CCornerModule(CItem* item) : CItemHookModule(item) {}
+    void OnDraw(CRDib* dib, const CRect& rect, const CRect& clip) override {
+        CRDibTools::DrawBoxFill(dib, CRect(rect.left, rect.top, rect.left + 3, rect.top + 3), RGB(1, 250, 3),
+                                1.0f, clip);
+    }
+};
+
+// Fills itself in one call, or as the fill and CItem's drawing written out.
+class CFilledItem : public CItem {
+public:
+    void OnDraw(CRDib* dib, const CRect& rect, const CRect& clip) override {
+        const COLORREF fill = RGB(30, 60, 220);
+        if (m_oneCall) {
+            DrawFillAndDefault(dib, rect, clip, fill);
+            return;
+        }
+        CRDibTools::DrawBoxFill(dib, rect, fill, GetColorDepth_f(), clip);
+        CItem::OnDraw(dib, rect, clip);
+    }
+    bool m_oneCall = true;
+};
+
+TEST_F(ItemDrawingTest, AFillWithTheDefaultDrawingIsTheFillAndThenCItemsDrawing) {
+    m_base.SetDefaultDrawEnable(false);
+    m_base.SetTextColor(RGB(200, 180, 160));
+    const CRect all(0, 0, 400, 300);
+    const struct {
+        const char* name;
+        bool enabled = true, defaultDraw = true, module = false;
+        int depth = -1;
+        CRect clip = CRect(0, 0, 400, 300);
+    } cases[] = {
+        {"plain"},
+        {"disabled", false},
+        {"without the default frame", true, false},
+        {"with a module drawing between fill and frame", true, true, true},
+        {"at half depth", true, true, false, 64},
+        {"clipped through the frame", true, true, false, -1, CRect(15, 12, 60, 18)},
+    };
+    CRDib& dib = *m_wnd.GetDibOffscreen();
+    const size_t size = static_cast<size_t>(dib.GetLineBytes()) * dib.GetSize().cy;
+    // The bitmap after one paint of the item's way of drawing, from black.
+    auto paint = [&](CFilledItem& item, bool oneCall, const CRect& clip) {
+        std::fill_n(dib.GetpBits(), size, BYTE{0});
+        item.m_oneCall = oneCall;
+        CItemsTestPeer::Draw(m_base, all, clip);
+        return std::vector<BYTE>(dib.GetpBits(), dib.GetpBits() + size);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFilledItem item;
+        CreateChildren(m_base, {&item});
+        item.SetRect(CRect(10, 10, 30, 20));
+        item.SetEnable(c.enabled);
+        item.SetDefaultDrawEnable(c.defaultDraw);
+        item.SetColorDepth(c.depth, false);
+        if (c.module) CCornerModule::CreateModuleR(&item);
+        const std::vector<BYTE> oneCall = paint(item, true, c.clip);
+        EXPECT_EQ(oneCall, paint(item, false, c.clip));
+        EXPECT_NE(oneCall, std::vector<BYTE>(size, 0)) << "something was drawn";
+        item.Destroy();
     }
 }
 

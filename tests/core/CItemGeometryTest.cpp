@@ -465,6 +465,44 @@ TEST_F(ItemGeometryTest, TheVisiblePartFollowsEveryChangeOfTheTree) {
     while (!items.empty()) items.pop_back();
 }
 
+// A layout that owns its children places them in one batch: each child
+// gets what SetRect would give it, hears nothing, and the window is handed
+// one area covering where the drawn ones were and are.
+TEST_F(ItemGeometryTest, ABatchOfChildRectanglesIsUnheardAndInvalidatedOnce) {
+    CEventLog log;  // outlives the items, which record their end
+    CItem parent, a, b, hidden, limited, other;
+    CreateChildren(m_base, {&parent, &other});
+    CreateChildren(parent, {&a, &b, &hidden, &limited});
+    parent.SetRect(CRect(100, 100, 300, 200));
+    a.SetRect(CRect(0, 0, 10, 10));
+    b.SetRect(CRect(10, 0, 20, 10));
+    hidden.SetRect(CRect(0, 50, 10, 60));
+    hidden.SetVisible(false);
+    limited.SetMinimumSize(CSize(30, 5));
+    other.SetRect(CRect(0, 0, 5, 5));
+    for (CItem* item : {&a, &b, &hidden, &limited, &other}) CRecordingModule::Attach(item, "m", &log);
+    PumpMessages();
+    CItemsTestPeer::ClearRenewalRects(m_wnd);
+
+    parent.SetChildRectsUnheard({{&a, CRect(40, 0, 50, 10)},
+                                 {&b, CRect(10, 0, 20, 10)},           // where it is: nothing to do
+                                 {&hidden, CRect(150, 50, 160, 60)},   // moves, draws nothing
+                                 {&limited, CRect(60, 20, 70, 30)},    // held to its minimum
+                                 {&other, CRect(1, 1, 2, 2)}});        // not a child: skipped
+
+    EXPECT_EQ(a.GetRect(), CRect(40, 0, 50, 10));
+    EXPECT_EQ(b.GetRect(), CRect(10, 0, 20, 10));
+    EXPECT_EQ(hidden.GetRect(), CRect(150, 50, 160, 60));
+    EXPECT_EQ(limited.GetRect(), CRect(60, 20, 90, 30));
+    EXPECT_EQ(other.GetRect(), CRect(0, 0, 5, 5));
+    EXPECT_TRUE(Without(log, "OnDraw").empty());
+    ASSERT_EQ(m_wnd.GetRenewalRects().GetSize(), 1);
+    EXPECT_EQ(m_wnd.GetRenewalRects()[0], CRect(100, 100, 190, 130)) << "a's old and new place and limited's";
+    EXPECT_TRUE(CItemsTestPeer::IsPostProcMousePending(m_wnd));
+    CPoint inChild;
+    EXPECT_EQ(parent.MousePoint2pChildCItem(CPoint(45, 5), &inChild), &a) << "the hit table follows";
+}
+
 TEST_F(ItemGeometryTest, MovedItemsAskTheWindowOnceToRecomputeTheItemUnderTheMouse) {
     CItem a, b;
     CreateChildren(m_base, {&a, &b});

@@ -2,6 +2,7 @@
 // shares: opacity and its rounding, clipping to the clip rectangle and to the
 // bitmap, empty and inverted rectangles, the depths and the row padding.
 #include "platform/CRDibTools.h"
+#include "platform/CRDibMonoAPI.h"
 #include "support/PictraTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,63 @@ TEST(DrawBoxFill, LargeFillMatchesPixelByPixelFill) {
         const std::vector<BYTE> slowBytes(slow.GetpBits(), slow.GetpBits() + slow.GetLineBytes() * 11);
         EXPECT_EQ(fastBytes, slowBytes) << bitsPixel;
     }
+}
+
+// A fill and its frame in one call give the bytes of DrawBoxFill followed
+// by DrawBoxFrame, whichever way the call stores them (one pass where both
+// are opaque and the rectangle narrow, two elsewhere), padding included.
+TEST(DrawBoxFillFrame, GivesTheBytesOfAFillFollowedByAFrame) {
+    constexpr int kWidth = 69, kHeight = 12;
+    const CRect all(0, 0, kWidth, kHeight);
+    const struct {
+        const char* name;
+        CRect rect, clip;
+        float fillOpacity, frameOpacity;
+    } cases[] = {
+        {"inside", CRect(3, 2, 15, 10), all, 1.0f, 1.0f},
+        {"clipped on the left and top", CRect(3, 2, 15, 10), CRect(5, 4, 40, 12), 1.0f, 1.0f},
+        {"clipped on the right and bottom", CRect(3, 2, 15, 10), CRect(0, 0, 14, 9), 1.0f, 1.0f},
+        {"clip inside the frame", CRect(3, 2, 15, 10), CRect(4, 3, 14, 9), 1.0f, 1.0f},
+        {"past the bitmap's edges", CRect(-4, -3, 6, 20), CRect(-100, -100, 100, 100), 1.0f, 1.0f},
+        {"one pixel wide", CRect(7, 1, 8, 11), all, 1.0f, 1.0f},
+        {"two pixels wide", CRect(7, 1, 9, 11), all, 1.0f, 1.0f},
+        {"one row", CRect(2, 5, 30, 6), all, 1.0f, 1.0f},
+        {"two rows", CRect(2, 5, 30, 7), all, 1.0f, 1.0f},
+        {"one pixel", CRect(2, 5, 3, 6), all, 1.0f, 1.0f},
+        {"64 pixels wide", CRect(2, 1, 66, 11), all, 1.0f, 1.0f},
+        {"65 pixels wide", CRect(2, 1, 67, 11), all, 1.0f, 1.0f},
+        {"65 wide, clipped to 10", CRect(2, 1, 67, 11), CRect(20, 0, 30, 12), 1.0f, 1.0f},
+        {"translucent fill", CRect(3, 2, 15, 10), all, 0.5f, 1.0f},
+        {"translucent frame", CRect(3, 2, 15, 10), all, 1.0f, 0.5f},
+        {"both translucent, clipped", CRect(3, 2, 15, 10), CRect(5, 0, 12, 9), 0.25f, 0.75f},
+        {"no fill", CRect(3, 2, 15, 10), all, 0.0f, 1.0f},
+        {"no frame", CRect(3, 2, 15, 10), all, 1.0f, 0.0f},
+        {"opacities past the range", CRect(3, 2, 15, 10), all, 2.0f, kInfinity},
+        {"NaN opacity", CRect(3, 2, 15, 10), all, kNaN, kNaN},
+        {"empty", CRect(3, 2, 3, 10), all, 1.0f, 1.0f},
+        {"inverted", CRect(15, 10, 3, 2), all, 1.0f, 1.0f},
+        {"clip misses", CRect(3, 2, 15, 10), CRect(20, 0, 30, 12), 1.0f, 1.0f},
+        {"the widest rectangle", CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), all, 1.0f, 1.0f},
+    };
+    const COLORREF fill = CRDib::RGBA(200, 30, 90, 120), frame = CRDib::RGBA(10, 220, 40, 250);
+    for (const int bitsPixel : {16, 24, 32}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << bitsPixel << " bits");
+            CRDib once, twice;
+            ASSERT_TRUE(once.Create(CSize(kWidth, kHeight), bitsPixel));
+            ASSERT_TRUE(twice.Create(CSize(kWidth, kHeight), bitsPixel));
+            // A background of every value, padding included.
+            const size_t size = static_cast<size_t>(once.GetLineBytes()) * kHeight;
+            std::mt19937 random(7);
+            for (size_t i = 0; i < size; ++i) once.GetpBits()[i] = twice.GetpBits()[i] = static_cast<BYTE>(random());
+            CRDibTools::DrawBoxFillFrame(&once, c.rect, fill, c.fillOpacity, frame, c.frameOpacity, c.clip);
+            CRDibTools::DrawBoxFill(&twice, c.rect, fill, c.fillOpacity, c.clip);
+            CRDibMonoAPI::DrawBoxFrame(&twice, c.rect, frame, c.frameOpacity, c.clip);
+            EXPECT_EQ(std::vector<BYTE>(once.GetpBits(), once.GetpBits() + size),
+                      std::vector<BYTE>(twice.GetpBits(), twice.GetpBits() + size));
+        }
+    }
+    CRDibTools::DrawBoxFillFrame(nullptr, CRect(0, 0, 5, 5), fill, 1.0f, frame, 1.0f, CRect(0, 0, 5, 5));
 }
 
 }  // namespace

@@ -78,26 +78,31 @@ struct X11Clipboard::Impl {
         [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof(one));
     }
 
+    // Xlib ends the process when it reads a closed connection, so it only
+    // reads here after poll saw bytes waiting; a server that went away ends
+    // the service quietly instead.
     void Serve() {
         for (;;) {
-            {
-                std::lock_guard lock(mutex);
-                if (stopping) return;
-                while (XPending(dpy)) {
-                    XEvent ev;
-                    XNextEvent(dpy, &ev);
-                    Handle(ev);
-                }
-            }
             pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {wakeFd, POLLIN, 0}};
             poll(fds, 2, kPollMs);
-            // A server that went away ends the service quietly: reading on
-            // would make Xlib end the process.
             if (ServerGone(fds[0])) return;
             if (fds[1].revents & POLLIN) {
                 uint64_t count = 0;
                 [[maybe_unused]] const ssize_t got = read(wakeFd, &count, sizeof(count));
             }
+            std::lock_guard lock(mutex);
+            if (stopping) return;
+            if (fds[0].revents & POLLIN) XEventsQueued(dpy, QueuedAfterReading);
+            HandleQueuedEvents();
+        }
+    }
+
+    // Events another thread's calls may have read already count too.
+    void HandleQueuedEvents() {
+        while (XEventsQueued(dpy, QueuedAlready) > 0) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            Handle(ev);
         }
     }
 
