@@ -836,6 +836,12 @@ private:
 
     // Lifecycle helpers (CItem.cpp).
     bool IsAcceptableNewChild(const CItem* child) const;
+    // A new child joins this item and its window: parent, window, depth, the
+    // inherited flags and an empty rectangle.
+    void TakeAsNewChild(CItem* child);
+    // Each live child of the block (with the serial it had when it was
+    // taken): this item's OnRegistedChildItem, then the child's OnCreateEnd.
+    void NotifyChildrenCreated(const CItemPtrArray& block, const std::vector<WORD>& serials);
     void InsertChildTable(const CItemPtrArray& block, bool top);
     void InsertChildTable(CItem* item, bool top);
     void RemoveChild(CItem* child);
