@@ -325,6 +325,14 @@ public:
     void SetRect(const CRect& rect);
     void SetSize(const CSize& size);
     void SetPosition(const CPoint& point);
+    // Sets rectangles of children of one parent as SetRect on each would
+    // (limits, and the notifications SetChildRectsUnheard leaves out, one
+    // child at a time), but invalidates the parent once, over all the
+    // area they left and entered, and asks once for the item under the mouse,
+    // when the batch ends: placing a million list elements climbs the
+    // ancestors once instead of once an element. Popups (clipped by no
+    // parent) and items that are not children of the parent are set alone.
+    class CChildRectBatch;
     // A child's new rectangle, for SetChildRectsUnheard.
     struct CChildRect {
         CItem* child;
@@ -837,6 +845,12 @@ private:
 
     // Lifecycle helpers (CItem.cpp).
     bool IsAcceptableNewChild(const CItem* child) const;
+    // A new child joins this item and its window: parent, window, depth, the
+    // inherited flags and an empty rectangle.
+    void TakeAsNewChild(CItem* child);
+    // Each live child of the block (with the serial it had when it was
+    // taken): this item's OnRegistedChildItem, then the child's OnCreateEnd.
+    void NotifyChildrenCreated(const CItemPtrArray& block, const std::vector<WORD>& serials);
     void InsertChildTable(const CItemPtrArray& block, bool top);
     void InsertChildTable(CItem* item, bool top);
     void RemoveChild(CItem* child);
@@ -980,6 +994,10 @@ private:
     bool GetVisiblePartByClimbing(CRect& rect) const;
     // Its entry and those below it are no longer true.
     void ForgetVisiblePart() const;
+    // SetRect; with `batchArea` a child that is no popup adds the area it
+    // left and entered to *batchArea instead of invalidating it, and leaves
+    // the mouse recheck to the batch.
+    void SetRectInBatch(const CRect& rect, CRect* batchArea);
     // SetRect's first steps: the rectangle within the coordinate range and
     // the size limits (the minimum given back), the running changes told.
     CRect PrepareRect(const CRect& requested, CSize& minimum);
@@ -1165,6 +1183,22 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
     }
     return nullptr;
 }
+
+class CItem::CChildRectBatch {
+public:
+    explicit CChildRectBatch(CItem* parent);
+    CChildRectBatch(const CChildRectBatch&) = delete;
+    CChildRectBatch& operator=(const CChildRectBatch&) = delete;
+    ~CChildRectBatch();
+
+    void SetRect(CItem* child, const CRect& rect);
+
+private:
+    CItem* m_parent;
+    std::unique_ptr<CLifeWatch> m_parentWatch;  // a handler may delete the parent
+    CRect m_area;                               // in the parent's coordinates
+    bool m_joined = false;                      // a child was set in the batch
+};
 
 template <class ARRAY>
 void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) {
