@@ -31,6 +31,14 @@ std::wstring_view Key(const CString& name) {
     return std::wstring_view(name.GetString(), static_cast<size_t>(name.GetLength()));
 }
 
+// Names and titles are short: compared in place, without a call for each.
+bool SameText(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // When a name is listed more than once: true, and the first entry of each
 // name, in order, in `unique`. Linear in the number of names.
 bool TakeRepeatedNamesOut(const CStringArray& names, CStringArray& unique) {
@@ -202,7 +210,7 @@ CItemColumnHeader::CColumnInfoLow CItemColumnHeader::CIIColumn::State() const {
 }
 
 bool CItemColumnHeader::CIIColumn::HasState(std::wstring_view title, int width, UINT flags) const {
-    return Width() == width && Flags() == flags && Key(Title()) == title;
+    return Width() == width && Flags() == flags && SameText(Key(Title()), title);
 }
 
 UINT CItemColumnHeader::CIIColumn::Flags() const {
@@ -663,7 +671,9 @@ bool CItemColumnHeader::AddColumn(const CString& name) {
     column->SetName(name);
     const int number = static_cast<int>(m_columns.Add(column));
     CIIColumn* module = CIIColumn::GetModule(column);
-    m_slots.push_back(CColumnSlot{module, &*m_nameMap.emplace(std::wstring(Key(name)), number).first});
+    auto& entry = *m_nameMap.emplace(std::wstring(Key(name)), number).first;
+    m_slots.push_back(CColumnSlot{module, &entry, entry.first});
+    ++m_columnsSerial;
     InvalidateLayoutFrom(number);
     module->m_addedIn = m_statusScope ? m_statusScope->GetSerial() : 0;
     module->Observe();
@@ -708,6 +718,7 @@ CItem* CItemColumnHeader::TakeColumnOut(int number) {
     if (CIIColumn* module = ModuleAt(number)) module->m_header = nullptr;
     m_columns.RemoveAt(number);
     m_slots.erase(m_slots.begin() + number);
+    ++m_columnsSerial;
     EraseName(column->GetName());
     return column;
 }
@@ -737,24 +748,32 @@ bool CItemColumnHeader::ReplaceColumnOrder(int insertIndex, const CStringArray& 
 }
 
 int CItemColumnHeader::NumberOf(std::wstring_view name, int hint) const {
-    if (hint >= 0 && hint < GetColumnSize() && m_slots[static_cast<size_t>(hint)].entry->first == name) return hint;
+    if (hint >= 0 && hint < GetColumnSize() && SameText(m_slots[static_cast<size_t>(hint)].name, name))
+        return hint;
     const auto found = m_nameMap.find(name);
     return found == m_nameMap.end() ? -1 : found->second;
 }
 
 bool CItemColumnHeader::ReorderColumns(int insertIndex, const CStringArray& names, const std::vector<int>* numbers) {
+    // The numbers hold while no column comes, goes or moves.
+    const int serial = m_columnsSerial;
     const CItemRegistryWatch watch(this);
     bool permit = true;
     OnColumnHeaderIsPermitOrderChange(insertIndex, names, permit);
     if (!watch.IsAlive() || !permit) return false;
     if (insertIndex > GetColumnSize()) return false;  // the handler deleted columns
 
-    std::vector<int> moved(static_cast<size_t>(names.GetSize()));
-    for (INT_PTR i = names.GetSize() - 1; i >= 0; --i) {
-        const size_t k = static_cast<size_t>(i);
-        const int number = NumberOf(Key(names[i]), numbers ? (*numbers)[k] : -1);
-        if (number < 0) return false;
-        moved[k] = number;
+    std::vector<int> moved;
+    if (numbers && serial == m_columnsSerial) {
+        moved = *numbers;
+    } else {
+        moved.resize(static_cast<size_t>(names.GetSize()));
+        for (INT_PTR i = names.GetSize() - 1; i >= 0; --i) {
+            const size_t k = static_cast<size_t>(i);
+            const int number = NumberOf(Key(names[i]), numbers ? (*numbers)[k] : -1);
+            if (number < 0) return false;
+            moved[k] = number;
+        }
     }
     const std::vector<int> order = CIIGroupManager::ComputeNewOrder(insertIndex, moved, GetColumnSize());
     const CRRange<int> range = CIIGroupManager::ChangedRange(order);
@@ -771,6 +790,7 @@ bool CItemColumnHeader::ReorderColumns(int insertIndex, const CStringArray& name
             m_columns[k] = before[from];
             m_slots[static_cast<size_t>(k)] = slotsBefore[from];
         }
+        ++m_columnsSerial;
         RenumberFrom(begin);
         InvalidateLayoutFrom(begin);
         CAfterRefresh batch(this);
@@ -945,6 +965,67 @@ void CItemColumnHeader::ApplyRecord(int number, const CRecordView& record) {
 
 // ---- header: saved state ------------------------------------------------------------
 
+CString CItemColumnHeader::LoadColumnInfo() const {
+    // Two passes: the fields of every column and the exact length of the
+    // line, then the line written straight into the string's buffer. Each
+    // record is one field of the line, as StrArray2Csv joins them; a record
+    // always holds commas, so the line quotes it. A record of a plain name
+    // and title (the usual one) goes between the quotes as it is; any other
+    // is written the general way first.
+    struct CSavedColumn {
+        std::wstring_view name;
+        std::wstring_view title;
+        UINT width = 0;
+        UINT flags = 0;
+        int quoted = -1;  // the record as the general way wrote it, in `quotedRecords`
+    };
+    const size_t count = static_cast<size_t>(m_columns.GetSize());
+    std::vector<CSavedColumn> columns(count);
+    std::vector<std::wstring> quotedRecords;
+    size_t length = count > 0 ? count - 1 : 0;  // the commas between records
+    for (size_t i = 0; i < count; ++i) {
+        CSavedColumn& column = columns[i];
+        if (const CIIColumn* module = ModuleAt(static_cast<INT_PTR>(i))) {
+            column.name = m_slots[i].name;
+            column.title = Key(module->Title());
+            column.width = static_cast<UINT>(module->Width());
+            column.flags = module->Flags();
+        }
+        if (CRString::IsPlainCsvField(column.name) && CRString::IsPlainCsvField(column.title)) {
+            length += PlainRecordFieldLength(column.name, column.title, column.width, column.flags);
+            continue;
+        }
+        std::wstring record;
+        AppendRecord(record, column.name, column.title, static_cast<int>(column.width), column.flags);
+        std::wstring quoted;
+        CRString::AppendCsvField(quoted, record, count == 1);
+        length += quoted.size();
+        column.quoted = static_cast<int>(quotedRecords.size());
+        quotedRecords.push_back(std::move(quoted));
+    }
+
+    CString line;
+    wchar_t* out = line.GetBufferSetLength(static_cast<int>(length));
+    for (size_t i = 0; i < count; ++i) {
+        const CSavedColumn& column = columns[i];
+        if (i > 0) *out++ = L',';
+        if (column.quoted >= 0) {
+            const std::wstring& quoted = quotedRecords[static_cast<size_t>(column.quoted)];
+            out = std::copy(quoted.begin(), quoted.end(), out);
+            continue;
+        }
+        out = WritePlainRecordField(out, column.name, column.title, column.width, column.flags);
+    }
+    line.ReleaseBuffer(static_cast<int>(length));
+    return line;
+}
+
+bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
+    CReadState state;
+    if (!ReadState(Key(text), state)) return false;
+    return ApplyRecords(state.records);
+}
+
 bool CItemColumnHeader::SetColumnInfo(const CArrayColumnInfoLow& infos) {
     std::vector<CRecordView> records;
     records.reserve(static_cast<size_t>(infos.GetSize()));
@@ -964,27 +1045,29 @@ bool CItemColumnHeader::ApplyRecords(const std::vector<CRecordView>& records) {
     // column of the record after it: a saved order mostly lines up with
     // the columns', and then no name is hashed.
     std::vector<int> numbers(records.size(), -1);
+    const int serial = m_columnsSerial;
     int hint = GetColumnSize() - 1;
     for (size_t i = records.size(); i-- > 0;) {
         numbers[i] = NumberOf(records[i].name, hint);
         if (numbers[i] >= 0) ApplyRecord(numbers[i], records[i]);
         hint = (numbers[i] >= 0 ? numbers[i] : hint) - 1;
     }
-    return ApplyRecordOrder(records, numbers);
+    return ApplyRecordOrder(records, numbers, serial == m_columnsSerial);
 }
 
-bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records, std::vector<int>& numbers) {
+bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records, const std::vector<int>& matched,
+                                         bool stillMatched) {
     if (records.empty()) return true;
-    // Application code heard the records applied: the columns are looked
-    // for again, where they were.
     const int count = GetColumnSize();
     std::vector<char> listed(static_cast<size_t>(count), 0);
-    std::vector<int> unique;
+    std::vector<int> unique;  // the columns in the records' order, each once ...
     unique.reserve(records.size());
-    std::vector<size_t> uniqueRecords;
+    std::vector<size_t> uniqueRecords;  // ... and the record that names each
     uniqueRecords.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
-        const int number = NumberOf(records[i].name, numbers[i]);
+        // Where application code that heard the records moved columns, they
+        // are looked for again, first where they were.
+        const int number = stillMatched ? matched[i] : NumberOf(records[i].name, matched[i]);
         if (number < 0) return ReplaceColumnOrderByName(records);
         if (listed[static_cast<size_t>(number)]) continue;
         listed[static_cast<size_t>(number)] = 1;

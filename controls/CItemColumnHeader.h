@@ -29,6 +29,7 @@
 #include <afxtempl.h>
 
 #include <climits>
+#include <forward_list>
 #include <functional>
 #include <memory>
 #include <string>
@@ -378,12 +379,30 @@ private:
         UINT flags = 0;
     };
     class CStateReader;
+    // A saved state as read: the records, and the fields they view that are
+    // not in the text (those that held doubled quotes).
+    struct CReadState {
+        std::vector<CRecordView> records;
+        std::forward_list<std::wstring> kept;  // a list: what it holds stays where it is
+    };
+    // Reads each field of the line as one record; true when at least one
+    // had the four fields of a record.
+    static bool ReadState(std::wstring_view line, CReadState& state);
+    // A record of a plain name and title (CRString::IsPlainCsvField) as one
+    // field of the line: its length, and the field written at `out` (the
+    // end of what was written comes back).
+    static size_t PlainRecordFieldLength(std::wstring_view name, std::wstring_view title, UINT width, UINT flags);
+    static wchar_t* WritePlainRecordField(wchar_t* out, std::wstring_view name, std::wstring_view title, UINT width,
+                                          UINT flags);
     // SetColumnInfo(const CArrayColumnInfoLow&) on records read or given.
     bool ApplyRecords(const std::vector<CRecordView>& records);
     // The records' order (the first record of each name counting): by the
     // numbers the records matched when every record names a column, by
     // name through ReplaceColumnOrder otherwise.
-    bool ApplyRecordOrder(const std::vector<CRecordView>& records, std::vector<int>& numbers);
+    // `stillMatched`: no column came, went or moved since the records were
+    // matched to the numbers.
+    bool ApplyRecordOrder(const std::vector<CRecordView>& records, const std::vector<int>& matched,
+                          bool stillMatched);
     bool ReplaceColumnOrderByName(const std::vector<CRecordView>& records);
     // A record applied to the column of that number.
     void ApplyRecord(int number, const CRecordView& record);
@@ -391,7 +410,8 @@ private:
     // (where the names line up, no lookup); -1 for none.
     int NumberOf(std::wstring_view name, int hint) const;
     // ReplaceColumnOrder once the names are known to be distinct; numbers,
-    // when given, are where each name was last seen.
+    // when given, are the names' columns (looked for again where a handler
+    // of the permission changed the columns).
     bool ReorderColumns(int insertIndex, const CStringArray& names, const std::vector<int>* numbers);
     // One record of the saved state, appended as LoadInfo writes it.
     static void AppendRecord(std::wstring& record, std::wstring_view name, std::wstring_view title, int width,
@@ -445,6 +465,7 @@ private:
     struct CColumnSlot {
         CIIColumn* module;
         std::pair<const std::wstring, int>* entry;  // the column's name and number
+        std::wstring_view name;                     // the entry's name, read without a visit to it
     };
     std::vector<CColumnSlot> m_slots;
     CItem* m_columnBlank = nullptr;
@@ -461,4 +482,5 @@ private:
     // The list of names a restore hands to the order events, kept between
     // restores so that its strings keep their room (taken while in use).
     std::unique_ptr<CStringArray> m_orderNames;
+    int m_columnsSerial = 0;  // counts the columns' comings, goings and moves
 };

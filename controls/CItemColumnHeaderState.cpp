@@ -1,13 +1,13 @@
-// The saved state of the column header: the record of one column and the
-// line of all records, written from the columns and read into records.
-// The reader (CStateReader) needs no header, so that it can be fuzzed on
-// its own.
+// The saved state of the column header: the record of one column, and the
+// line of all records read into records (CStateReader) and written from
+// them. Nothing here touches the header's items, so that the format can be
+// built and fuzzed on its own (fuzz/run.sh builds this file alone).
 #include "controls/CItemColumnHeader.h"
 
 #include "platform/CRString.h"
 
 #include <algorithm>
-#include <deque>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,12 +87,17 @@ CString CItemColumnHeader::CColumnInfoLow::LoadInfo() const {
 
 class CItemColumnHeader::CStateReader {
 public:
+    explicit CStateReader(CReadState& state) : m_records(state.records), m_kept(state.kept) {}
+
     // Reads each field of the line as one record: linear in the length of
     // the text, whatever it holds. True when at least one field had the
     // four fields of a record; the others are left empty records.
     bool ReadLine(std::wstring_view line) {
         m_records.clear();
         if (line.empty()) return false;
+        // Room for the records of a usual state at once (one is some 30
+        // characters long); a line of other fields grows it as it goes.
+        m_records.reserve(line.size() / 16 + 1);
         bool any = false;
         std::wstring_view text;
         for (size_t pos = 0; pos <= line.size(); ++pos) {
@@ -126,8 +131,6 @@ public:
         return true;
     }
 
-    const std::vector<CRecordView>& Records() const { return m_records; }
-
 private:
     static void StoreNumbers(std::wstring_view width, std::wstring_view flags, CRecordView& record) {
         UINT value = 0;
@@ -146,9 +149,11 @@ private:
         size_t end = pos + 1;
         for (; end < line.size(); ++end) {
             const wchar_t c = line[end];
-            if (c > L',') continue;  // neither a quote nor a comma
+            // One test for both, so that other characters (blanks in a
+            // title too) take the same way every time.
+            if (!((c == L'"') | (c == L','))) continue;
             if (c == L'"') break;
-            if (c == L',' && found < 4) commas[found++] = end;
+            if (found < 4) commas[found++] = end;
         }
         if (end >= line.size() || found < 3) return false;
         if (end + 1 < line.size() && line[end + 1] != L',') return false;  // a doubled quote or stray text
@@ -165,11 +170,11 @@ private:
     // lifetime; a view into the text is left as it is.
     std::wstring_view Keep(std::wstring_view field, const std::wstring& storage) {
         if (field.data() != storage.data()) return field;
-        return m_kept.emplace_back(field);
+        return m_kept.emplace_front(field);
     }
 
-    std::vector<CRecordView> m_records;
-    std::deque<std::wstring> m_kept;  // a deque: what it holds stays where it is
+    std::vector<CRecordView>& m_records;
+    std::forward_list<std::wstring>& m_kept;
     std::wstring m_lineStorage;
     std::wstring m_fieldStorage[4];
 };
@@ -186,67 +191,28 @@ void CItemColumnHeader::AppendRecord(std::wstring& record, std::wstring_view nam
     AppendHexField(record, flags);
 }
 
-CString CItemColumnHeader::LoadColumnInfo() const {
-    // Two passes: the fields of every column and the exact length of the
-    // line, then the line written straight into the string's buffer. Each
-    // record is one field of the line, as StrArray2Csv joins them; a record
-    // always holds commas, so the line quotes it. A record of a plain name
-    // and title (the usual one) goes between the quotes as it is; any other
-    // is written the general way first.
-    struct CSavedColumn {
-        std::wstring_view name;
-        std::wstring_view title;
-        UINT width = 0;
-        UINT flags = 0;
-        int quoted = -1;  // the record as the general way wrote it, in `quotedRecords`
-    };
-    const size_t count = static_cast<size_t>(m_columns.GetSize());
-    std::vector<CSavedColumn> columns(count);
-    std::vector<std::wstring> quotedRecords;
-    size_t length = count > 0 ? count - 1 : 0;  // the commas between records
-    for (size_t i = 0; i < count; ++i) {
-        CSavedColumn& column = columns[i];
-        if (const CIIColumn* module = ModuleAt(static_cast<INT_PTR>(i))) {
-            column.name = View(module->GetItem()->GetName());
-            column.title = View(module->Title());
-            column.width = static_cast<UINT>(module->Width());
-            column.flags = module->Flags();
-        }
-        if (CRString::IsPlainCsvField(column.name) && CRString::IsPlainCsvField(column.title)) {
-            length += column.name.size() + column.title.size() + HexDigits(column.width) +
-                      HexDigits(column.flags) + 5;  // two quotes and three commas
-            continue;
-        }
-        std::wstring record;
-        AppendRecord(record, column.name, column.title, static_cast<int>(column.width), column.flags);
-        std::wstring quoted;
-        CRString::AppendCsvField(quoted, record, count == 1);
-        length += quoted.size();
-        column.quoted = static_cast<int>(quotedRecords.size());
-        quotedRecords.push_back(std::move(quoted));
-    }
+size_t CItemColumnHeader::PlainRecordFieldLength(std::wstring_view name, std::wstring_view title, UINT width,
+                                                 UINT flags) {
+    return name.size() + title.size() + HexDigits(width) + HexDigits(flags) + 5;  // two quotes, three commas
+}
 
-    CString line;
-    wchar_t* out = line.GetBufferSetLength(static_cast<int>(length));
-    for (size_t i = 0; i < count; ++i) {
-        const CSavedColumn& column = columns[i];
-        if (i > 0) *out++ = L',';
-        if (column.quoted >= 0) {
-            out = WriteText(out, quotedRecords[static_cast<size_t>(column.quoted)]);
-            continue;
-        }
-        *out++ = L'"';
-        out = WriteText(out, column.name);
-        *out++ = L',';
-        out = WriteText(out, column.title);
-        *out++ = L',';
-        out = WriteHex(out, column.width);
-        *out++ = L',';
-        out = WriteHex(out, column.flags);
-        *out++ = L'"';
-    }
-    line.ReleaseBuffer(static_cast<int>(length));
-    return line;
+wchar_t* CItemColumnHeader::WritePlainRecordField(wchar_t* out, std::wstring_view name, std::wstring_view title,
+                                                  UINT width, UINT flags) {
+    *out++ = L'"';
+    out = WriteText(out, name);
+    *out++ = L',';
+    out = WriteText(out, title);
+    *out++ = L',';
+    out = WriteHex(out, width);
+    *out++ = L',';
+    out = WriteHex(out, flags);
+    *out++ = L'"';
+    return out;
+}
+
+bool CItemColumnHeader::ReadState(std::wstring_view line, CReadState& state) {
+    CStateReader reader(state);
+    return reader.ReadLine(line);
 }
 
 bool CItemColumnHeader::CColumnInfo::operator==(const CColumnInfo& other) const {
@@ -263,7 +229,8 @@ int CItemColumnHeader::CArrayColumnInfoLow::GetColumnInfoIndexByName(const CStri
 }
 
 bool CItemColumnHeader::CColumnInfoLow::StoreInfo(const CString& record) {
-    CStateReader reader;
+    CReadState state;
+    CStateReader reader(state);
     CRecordView read{View(strName), View(strTitle), nWidth, nFlags};
     if (!reader.ReadRecord(View(record), read)) return false;
     // Both made before either is stored: the record may be one of them.
@@ -277,9 +244,9 @@ bool CItemColumnHeader::CColumnInfoLow::StoreInfo(const CString& record) {
 }
 
 bool CItemColumnHeader::ColumnInfoStringParse(const CString& text, CArrayColumnInfoLow& infos) {
-    CStateReader reader;
-    const bool any = reader.ReadLine(View(text));
-    const std::vector<CRecordView>& records = reader.Records();
+    CReadState state;
+    const bool any = ReadState(View(text), state);
+    const std::vector<CRecordView>& records = state.records;
     infos.RemoveAll();
     infos.SetSize(static_cast<INT_PTR>(records.size()));
     for (size_t i = 0; i < records.size(); ++i) {
@@ -290,10 +257,4 @@ bool CItemColumnHeader::ColumnInfoStringParse(const CString& text, CArrayColumnI
         info.nFlags = records[i].flags;
     }
     return any;
-}
-
-bool CItemColumnHeader::StoreColumnInfo(const CString& text) {
-    CStateReader reader;
-    if (!reader.ReadLine(View(text))) return false;
-    return ApplyRecords(reader.Records());
 }

@@ -24,6 +24,12 @@ public:
     // applying its own step. It must not call application code: the item is
     // in the middle of changing its rectangle.
     virtual void OnSetRectFromOutside() {}
+
+protected:
+    // The item counts its modules of this kind, so that its walks over them
+    // (GetRectResult, IsMoving, SetRect) cost nothing on the many items
+    // that have none. Told by CItemsPendingChangeModule as it comes and goes.
+    static void CountOnItem(CItem* item, bool added);
 };
 
 // A hook module (CItemHookModule) or attach module (CItemsAttachModule) that
@@ -36,5 +42,6 @@ public:
     CItemsPendingChange* AsPendingChange() final { return this; }
 
 protected:
-    explicit CItemsPendingChangeModule(CItem* item) : MODULE(item) {}
+    explicit CItemsPendingChangeModule(CItem* item) : MODULE(item) { CountOnItem(MODULE::GetItem(), true); }
+    ~CItemsPendingChangeModule() override { CountOnItem(MODULE::GetItem(), false); }
 };

@@ -11,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -654,6 +655,47 @@ TEST_F(ColumnHeaderTest, ANameSavedTwiceTakesItsFirstRecordAndPlace) {
     ASSERT_TRUE(m_header.GetColumnInfo(L"R", r));
     EXPECT_EQ(r.strTitle, CString(L"first"));
     EXPECT_EQ(r.nWidth, 0x20);
+}
+
+// Runs application code when the header asks to change the order.
+class COnPermitOrder : public CItemHookModule {
+    ITEMS_HOOK_MODULE_STATICS(COnPermitOrder)
+public:
+    explicit COnPermitOrder(CItem* item) : CItemHookModule(item) {}
+    void OnColumnHeaderIsPermitOrderChange(int, const CStringArray&, bool&) override {
+        if (run) std::exchange(run, nullptr)();  // once: the handler's own changes ask again
+    }
+    std::function<void()> run;
+};
+
+// A restore matches its records to the columns once; application code that
+// changes the columns before the order is applied makes it look again.
+TEST_F(ColumnHeaderTest, ARestoreLooksForItsColumnsAgainAfterAHandlerChangedThem) {
+    AddColumns({100, 50, 80});
+    Header::CRegulateColumnAnime still(&m_header, false);
+    const CString state = L"\"R,R title,80,37\",\"Q,Q title,50,37\",\"P,P title,64,37\"";
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool result;
+        std::vector<std::wstring> order;
+    } cases[] = {
+        {"a listed column deleted", [this] { m_header.DeleteColumn(L"Q"); }, false, {L"P", L"R"}},
+        {"a column moved", [this] { m_header.ReplaceColumnOrder(0, NameList({L"Q"})); }, true, {L"R", L"Q", L"P"}},
+        {"a column added", [this] { m_header.AddColumn(L"S"); }, true, {L"R", L"Q", L"P", L"S"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const wchar_t* name : {L"S", L"Q"}) m_header.DeleteColumn(name);
+        AddColumns({});
+        m_header.AddColumn(L"Q");
+        ASSERT_TRUE(m_header.ReplaceColumnOrder(0, NameList({L"P", L"Q", L"R"})));
+        auto* hook = new COnPermitOrder(&m_header);
+        hook->run = c.change;
+        EXPECT_EQ(m_header.StoreColumnInfo(state), c.result);
+        EXPECT_EQ(Order(), c.order);
+        delete hook;
+    }
 }
 
 TEST_F(ColumnHeaderTest, SafeMergeAppliesOnlyWhatMatches) {
