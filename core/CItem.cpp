@@ -734,12 +734,16 @@ CItemHookModule* CItem::GetHookModule(const char* name) const {
 
 void CItemsPendingChange::CountOnItem(CItem* item, bool added) {
     if (!item) return;
+    // Counted in the side block; the flag lets the many items without one
+    // answer at once.
+    unsigned& count = item->Side().m_pendingChangeModules;
     if (added) {
-        ++item->m_pendingChangeModules;
+        ++count;
     } else {
-        ITEMS_ASSERT(item->m_pendingChangeModules > 0, "a change module left an item that did not count it");
-        --item->m_pendingChangeModules;
+        ITEMS_ASSERT(count > 0, "a change module left an item that did not count it");
+        --count;
     }
+    item->SetFlag(CItem::FLAG_PENDING_CHANGES, count > 0);
 }
 
 bool CItem::HasOnlyHookModulesOf(std::initializer_list<const char*> typeNames) const {

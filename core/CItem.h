@@ -728,6 +728,7 @@ private:
         FLAG_ANIMATION_ENABLE = 1u << 22,
         FLAG_FONT_COLOR_MODULE = 1u << 23,  // a CIIFontColor was attached at some time
         FLAG_COLOR_DEPTH_OWN = 1u << 24,    // the side block holds a colour depth of the item's own
+        FLAG_PENDING_CHANGES = 1u << 25,    // the side block counts modules that are a CItemsPendingChange
     };
 
     // Watches one item while code calls out to application code: IsAlive()
@@ -1119,6 +1120,7 @@ private:
         short m_colorDepth = -1;
         signed char m_childWantsParentRect = kChildWantsParentRectUnknown;  // 0, 1 or unknown
         bool m_childHoles = false;  // m_childSlots holds nulls (see Children)
+        unsigned m_pendingChangeModules = 0;  // its modules that are a CItemsPendingChange
     };
     CSideBlock& Side() const {
         if (!m_side) m_side = std::make_unique<CSideBlock>();
@@ -1202,8 +1204,8 @@ private:
     CItemsWnd* m_itemsWnd = nullptr;
     CItem* m_parent = nullptr;
     mutable unsigned m_slotInParent = 0;  // the index in the parent's m_childSlots
-    // Its modules that are a CItemsPendingChange (in what was padding).
-    unsigned m_pendingChangeModules = 0;
+    // The rest is padding that a derived class's first small member fills
+    // (a list's row keeps its number there): keep it free.
 };
 
 // The thread of the item's window, for ITEMS_CHECK_UI_THREAD; 0 while the
@@ -1285,7 +1287,7 @@ void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) 
 
 template <class Fn>
 bool CItem::TellPendingChanges(Fn&& fn, int which) const {
-    if (m_pendingChangeModules == 0) return false;
+    if (!HasFlag(FLAG_PENDING_CHANGES)) return false;
     auto tell = [&](const auto& modules) {
         for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
             CItemsPendingChange* change = (*i)->AsPendingChange();
