@@ -1,5 +1,5 @@
 // Micro-benchmarks of the item core: creating and destroying items, deep
-// chains and popups, removing many children, the registry's liveness test
+// chains (and their painting) and popups, removing many children, the registry's liveness test
 // at a million items, event dispatch to hook modules, and the item's lookups
 // among its modules.
 #include "BenchSupport.h"
@@ -115,6 +115,25 @@ void BM_DeepChainCreateAfterPaint(benchmark::State& state) {
         depth, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DeepChainCreateAfterPaint)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// A chain of nested items painted whole: each level's default frame reads
+// the colour depth and text colour its ancestors hand down, so the time
+// per item stays the same at depths ten apart.
+void BM_DeepChainPaint(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    CHost host;
+    host.Window().ShowWindow(SW_SHOW);
+    std::vector<std::unique_ptr<CItem>> chain;
+    BuildChain(host.Base(), depth, false, chain);
+    for (auto _ : state) {
+        host.Base().UpdateItem(false);
+        ::UpdateWindow(host.Window().GetSafeHwnd());
+    }
+    state.counters["time_per_item"] = benchmark::Counter(
+        depth, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    chain.front()->Destroy();
+}
+BENCHMARK(BM_DeepChainPaint)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // Chains of nested popups side by side, each item un-popped from the top of
 // its chain, popped again and the chains destroyed: the popup bookkeeping

@@ -654,6 +654,8 @@ void CItemListViewBase::SetElementArrange(const CArray<CRect, CRect>& rects, int
     const std::shared_ptr<const bool> alive = m_life.Watch();
     const CRect view = GetViewofMap();
     const bool anime = m_properties.IsAnimeAnyEdge();
+    // The elements set at once invalidate the map once, when the loop ends.
+    CItem::CChildRectBatch placed(GetMap());
     for (INT_PTR i = rects.GetSize() - 1; i >= 0; --i) {
         CItem* element = GetElement(first + static_cast<int>(i));
         if (!element) continue;
@@ -675,7 +677,7 @@ void CItemListViewBase::SetElementArrange(const CArray<CRect, CRect>& rects, int
         } else {
             if (element->IsMoving()) element->MoveStop();
             if (!*alive) return;
-            element->SetRect(target);
+            placed.SetRect(element, target);
         }
         if (!*alive) return;
     }

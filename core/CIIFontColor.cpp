@@ -12,5 +12,6 @@ CIIFontColor::CIIFontColor(CItem* item) : CItemsAttachModule(item) {
 bool CIIFontColor::SetFontColor(const CItemsFontColor& fontColor) {
     if (fontColor == m_fontColor) return false;
     m_fontColor = fontColor;
+    CItem::NoteFontColorChanged({});
     return true;
 }

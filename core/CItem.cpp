@@ -36,10 +36,10 @@ thread_local CItem::CLifeWatch* CItem::CLifeWatch::s_innermost = nullptr;
 CItem::CLifeWatch::CLifeWatch(const CItem* item, CItemHookModule** pass, int passCount)
     : m_item(item),
       m_itemsWnd(item->m_itemsWnd),
-      m_serial(item->m_serial),
       m_pass(pass),
+      m_outer(s_innermost),
       m_passCount(passCount),
-      m_outer(s_innermost) {
+      m_serial(item->m_serial) {
     s_innermost = this;
     // A created item is in its window's registry whenever code can run
     // (items enter and leave it with their window pointer), so IsAlive
@@ -196,28 +196,46 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
         return false;
     }
     CItemPtrArray accepted;
+    accepted.SetSize(0, children.GetSize());
+    // Each serial is noted while its child is at hand: the handlers that run
+    // afterwards may delete any of them.
+    std::vector<WORD> serials;
+    serials.reserve(static_cast<size_t>(children.GetSize()));
+    bool blockWantsParentRect = false;
     for (INT_PTR i = 0; i < children.GetSize(); ++i) {
         CItem* child = children.GetAt(i);
         if (!IsAcceptableNewChild(child)) continue;
-        child->m_parent = this;
-        child->SetItemsWnd(m_itemsWnd);
-        child->m_depth = static_cast<unsigned short>(m_depth + 1);
-        child->SetFlag(FLAG_DRAWN, child->IsVisible() && IsDrawn());
-        child->SetFlag(FLAG_ENABLED_INHERIT, child->IsEnabled() && IsEnabledInherit());
-        child->AssignRect(CRect(0, 0, 0, 0));
-        child->SetFlag(FLAG_CREATED_EXCEPT_DESTROY, true);
+        blockWantsParentRect = blockWantsParentRect || child->IsNotifyOnChangeParentRect();
+        TakeAsNewChild(child);
         accepted.Add(child);
+        serials.push_back(child->m_serial);
     }
     const bool all = accepted.GetSize() == children.GetSize();
     if (!all)
         ITEMS_REFUSE("an entry was null, repeated, created already, this item or an ancestor, or too deep");
     if (accepted.GetSize() == 0) return all;
+    // Read as the block was taken: the next change of this item's rectangle
+    // need not walk a million children to learn that none of them listens.
+    const signed char wantedBefore = m_side ? m_side->m_childWantsParentRect : static_cast<signed char>(0);
     InsertChildTable(accepted, true);
+    if (wantedBefore != kChildWantsParentRectUnknown)
+        m_side->m_childWantsParentRect = (wantedBefore == 1 || blockWantsParentRect) ? 1 : 0;
     m_itemsWnd->RegistItems(Badge(), accepted);
+    NotifyChildrenCreated(accepted, serials);
+    return all;
+}
 
-    std::vector<CChildRef> created;
-    created.reserve(static_cast<size_t>(accepted.GetSize()));
-    for (INT_PTR i = 0; i < accepted.GetSize(); ++i) created.push_back({accepted[i], accepted[i]->m_serial});
+void CItem::TakeAsNewChild(CItem* child) {
+    child->m_parent = this;
+    child->SetItemsWnd(m_itemsWnd);
+    child->m_depth = static_cast<unsigned short>(m_depth + 1);
+    child->SetFlag(FLAG_DRAWN, child->IsVisible() && IsDrawn());
+    child->SetFlag(FLAG_ENABLED_INHERIT, child->IsEnabled() && IsEnabledInherit());
+    child->AssignRect(CRect(0, 0, 0, 0));
+    child->SetFlag(FLAG_CREATED_EXCEPT_DESTROY, true);
+}
+
+void CItem::NotifyChildrenCreated(const CItemPtrArray& block, const std::vector<WORD>& serials) {
     // While no item of the window has left its registry since the block
     // entered it, each child of the block is still registered: a block of a
     // million elements needs no million lookups.
@@ -228,14 +246,14 @@ bool CItem::CreateChildItems(const CItemPtrArray& children) {
         return IsLiveChild(child);
     };
     CLifeWatch watch(this);
-    for (const CChildRef& child : created) {
+    for (INT_PTR i = 0; i < block.GetSize(); ++i) {
+        const CChildRef child{block.GetAt(i), serials[static_cast<size_t>(i)]};
         if (!isLive(child)) continue;
         OnRegistedChildItem(child.item);
-        if (!watch.IsAlive()) break;
+        if (!watch.IsAlive()) return;
         if (isLive(child)) child.item->NotifyCreateEnd();
-        if (!watch.IsAlive()) break;
+        if (!watch.IsAlive()) return;
     }
-    return all;
 }
 
 void CItem::NotifyCreateEnd() {
@@ -310,6 +328,7 @@ void CItem::TearDown() {
     m_flags = (m_flags & ~FLAG_ZORDER_MASK) | (DWORD{ZORDERLEVEL_NORMAL} << FLAG_ZORDER_SHIFT);
     m_parent = nullptr;
     m_depth = 0;
+    NoteInheritedDrawChange();
 }
 
 bool CItem::SetParentItem(CItem* parent) {
@@ -329,6 +348,7 @@ bool CItem::SetParentItem(CItem* parent) {
     ForgetVisiblePart();  // with the entries of the subtree, at their old depths
     oldParent->RemoveChild(this);
     m_parent = parent;
+    NoteInheritedDrawChange();
     SetSubtreeDepth(parent->m_depth + 1);
     parent->InsertChildTable(this, true);
     if (IsPopup() || HasFlag(FLAG_HAS_POPUP_CHILD)) {
@@ -621,7 +641,9 @@ void CItem::ReleaseAttachModule(CItemsAttachModule* module) {
     if (!m_side) return;
     std::vector<CItemsAttachModule*>& modules = m_side->m_attachModules;
     const auto found = std::find(modules.rbegin(), modules.rend(), module);
-    if (found != modules.rend()) modules.erase(std::next(found).base());
+    if (found == modules.rend()) return;
+    modules.erase(std::next(found).base());
+    NoteInheritedDrawChange();  // it may have been the item's own colours
 }
 
 namespace {

@@ -325,6 +325,14 @@ public:
     void SetRect(const CRect& rect);
     void SetSize(const CSize& size);
     void SetPosition(const CPoint& point);
+    // Sets rectangles of children of one parent as SetRect on each would
+    // (limits, and the notifications SetChildRectsUnheard leaves out, one
+    // child at a time), but invalidates the parent once, over all the
+    // area they left and entered, and asks once for the item under the mouse,
+    // when the batch ends: placing a million list elements climbs the
+    // ancestors once instead of once an element. Popups (clipped by no
+    // parent) and items that are not children of the parent are set alone.
+    class CChildRectBatch;
     // A child's new rectangle, for SetChildRectsUnheard.
     struct CChildRect {
         CItem* child;
@@ -457,7 +465,7 @@ public:
     UINT GetTextDrawFormat() const { return GetFontInfo().GetTextDrawFormat(); }
     CRect GetTextDrawBlank() const { return GetFontInfo().GetTextDrawBlank(); }
     int GetAntiAliasQuality() const { return GetFontInfo().GetAntiAliasQuality(); }
-    COLORREF GetTextColor() const { return GetFontColor().GetTextColor(); }
+    COLORREF GetTextColor() const;
     COLORREF GetTextShadowColor() const { return GetFontColor().GetTextShadowColor(); }
     // Each gives the item its own font, starting from what it inherited.
     void SetFontInfo(const CItemsFontInfo& fontInfo);
@@ -635,7 +643,12 @@ public:
     void MarkBeenUnderMouse(CWindowBadge) { SetFlag(FLAG_BEEN_UNDER_MOUSE, true); }
     // An own-colours module is being attached: until one is, the item's
     // colours are looked up on its ancestors only (each paint asks).
-    void MarkFontColorModule(CItemsBadge<CIIFontColor>) { SetFlag(FLAG_FONT_COLOR_MODULE, true); }
+    void MarkFontColorModule(CItemsBadge<CIIFontColor>) {
+        SetFlag(FLAG_FONT_COLOR_MODULE, true);
+        NoteInheritedDrawChange();
+    }
+    // An own-colours module changed its colours.
+    static void NoteFontColorChanged(CItemsBadge<CIIFontColor>) { NoteInheritedDrawChange(); }
     void OnBaseDraw(CWindowBadge, const CRect& itemRect, const CRect& clip) { OnBaseDraw(itemRect, clip); }
     DWORD OnBaseDragEnter(CWindowBadge, COleDataObject* data, DWORD keyState, const CPoint& point) {
         return OnBaseDragEnter(data, keyState, point);
@@ -737,16 +750,18 @@ private:
         static void OnHookModuleReleased(const CItem* item, const CItemHookModule* module);
 
     private:
+        // The pointers first, the small fields packed after them: the paint
+        // walk keeps a watch in each level's frame.
         const CItem* m_item;
         CItemsWnd* m_itemsWnd;
-        WORD m_serial;
-        bool m_deleted = false;
         CItemHookModule** m_pass;
-        int m_passCount;
         CLifeWatch* m_outer;
+        int m_passCount;
         // The window's count of released items when the item was last seen
         // registered; meaningful while m_seenRegistered.
         mutable DWORD m_seenAtRelease = 0;
+        WORD m_serial;
+        bool m_deleted = false;
         mutable bool m_seenRegistered = false;
         bool m_windowGone = false;
 
@@ -767,6 +782,7 @@ private:
     // Forwards an event with its arguments to every hook module.
     template <class... Params, class... Args>
     bool CallHookModules(void (CItemInterface::*event)(Params...), Args&&... args) {
+        if (m_hookModules.empty()) return true;  // most items: no pass to set up
         return ForEachHookModule([&](CItemHookModule* module) {
             (module->*event)(args...);
             return true;
@@ -829,6 +845,12 @@ private:
 
     // Lifecycle helpers (CItem.cpp).
     bool IsAcceptableNewChild(const CItem* child) const;
+    // A new child joins this item and its window: parent, window, depth, the
+    // inherited flags and an empty rectangle.
+    void TakeAsNewChild(CItem* child);
+    // Each live child of the block (with the serial it had when it was
+    // taken): this item's OnRegistedChildItem, then the child's OnCreateEnd.
+    void NotifyChildrenCreated(const CItemPtrArray& block, const std::vector<WORD>& serials);
     void InsertChildTable(const CItemPtrArray& block, bool top);
     void InsertChildTable(CItem* item, bool top);
     void RemoveChild(CItem* child);
@@ -911,17 +933,59 @@ private:
     // drop source.
     void StartDragFromMessage(const CItemsMsg& msg);
 
+    // What an item being drawn inherits: the colour depth and the text
+    // colour, worked out from its parent's as the walk goes down (an item
+    // of a deep chain climbs to no ancestor for them). The innermost one on
+    // the thread answers GetColorDepth and GetTextColor of its item while
+    // nothing that items inherit changed since it was made.
+    class CDrawState {
+    public:
+        explicit CDrawState(const CItem* item);
+        CDrawState(const CDrawState&) = delete;
+        CDrawState& operator=(const CDrawState&) = delete;
+        ~CDrawState();
+
+        // The state of the item being drawn, while still true; else null.
+        static const CDrawState* Of(const CItem* item);
+        // Something items inherit changed: every state made before is stale.
+        static void NoteChange();
+        bool IsFresh() const;
+
+        int GetColorDepth() const { return m_colorDepth; }
+        COLORREF GetTextColor() const { return m_textColor; }
+
+    private:
+        const CItem* m_item;
+        const CDrawState* m_outer;  // the innermost state before this one
+        unsigned m_changes;         // the thread's count of changes when made
+        int m_colorDepth;
+        COLORREF m_textColor;
+
+        static thread_local const CDrawState* s_innermost;
+        static thread_local unsigned s_changes;
+    };
+    static void NoteInheritedDrawChange() { CDrawState::NoteChange(); }
+    int GetColorDepthByClimbing() const;
+
     // Drawing, called by the host window (CItemDrawing.cpp) on items in
-    // its registry only.
+    // its registry only. The walk recurses once per level through
+    // DrawAsChild and DrawChildren, so both keep small frames: a chain as
+    // deep as allowed must fit the smallest stack of an interface thread.
     void OnBaseDraw(const CRect& itemRect, const CRect& clip);
+    // The item, its children and what it draws after them.
+    void DrawWithChildren(const CRect& itemRect, const CRect& clip);
+    // Draws this child of an item drawn at `parentRect` where it meets the
+    // parent's clip, unless hidden or a popup.
+    void DrawAsChild(const CRect& parentRect, const CRect& parentClip);
     // The visible non-popup children that meet the clip, lowest first; false
-    // when this item died on the way.
-    bool DrawChildren(const CRect& itemRect, const CRect& clip);
+    // when this item died on the way (`watch` watches it).
+    bool DrawChildren(const CRect& itemRect, const CRect& clip, const CLifeWatch& watch);
     // The rest of a drawing walk once a child's drawing changed the table:
     // each child of the walk's build from entry `from` on, checked in full.
     bool DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned builds, size_t from);
-    // Draws the child where it meets the clip, unless hidden or a popup.
-    void DrawChild(CItem* child, const CRect& itemRect, const CRect& clip);
+    // Notes the children meeting the clip on the thread's store of drawn
+    // children, after the entries of the walks under way.
+    void NoteChildrenToDraw(const CRect& itemRect, const CRect& clip);
     bool GetVisiblePart(CRect& rect) const;
     // The item's entry in its window's visible-part cache, made on the way
     // for it and the ancestors that have none; null for an item outside a
@@ -930,6 +994,10 @@ private:
     bool GetVisiblePartByClimbing(CRect& rect) const;
     // Its entry and those below it are no longer true.
     void ForgetVisiblePart() const;
+    // SetRect; with `batchArea` a child that is no popup adds the area it
+    // left and entered to *batchArea instead of invalidating it, and leaves
+    // the mouse recheck to the batch.
+    void SetRectInBatch(const CRect& rect, CRect* batchArea);
     // SetRect's first steps: the rectangle within the coordinate range and
     // the size limits (the minimum given back), the running changes told.
     CRect PrepareRect(const CRect& requested, CSize& minimum);
@@ -1115,6 +1183,22 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
     }
     return nullptr;
 }
+
+class CItem::CChildRectBatch {
+public:
+    explicit CChildRectBatch(CItem* parent);
+    CChildRectBatch(const CChildRectBatch&) = delete;
+    CChildRectBatch& operator=(const CChildRectBatch&) = delete;
+    ~CChildRectBatch();
+
+    void SetRect(CItem* child, const CRect& rect);
+
+private:
+    CItem* m_parent;
+    std::unique_ptr<CLifeWatch> m_parentWatch;  // a handler may delete the parent
+    CRect m_area;                               // in the parent's coordinates
+    bool m_joined = false;                      // a child was set in the batch
+};
 
 template <class ARRAY>
 void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) {

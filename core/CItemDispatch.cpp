@@ -259,14 +259,19 @@ void CItem::OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) {
 }
 
 void CItem::DrawFillAndDefault(CRDib* dib, const CRect& itemRect, const CRect& clip, COLORREF fill) {
-    const float depth = GetColorDepth_f();
-    if (m_hookModules.empty() && IsDefaultDrawEnable()) {
-        CRDibTools::DrawBoxFillFrame(dib, itemRect, fill, depth, GetTextColor(),
-                                     DefaultFrameOpacity(depth, IsEnabledInherit()), clip);
+    if (!m_hookModules.empty() || !IsDefaultDrawEnable()) {
+        CRDibTools::DrawBoxFill(dib, itemRect, fill, GetColorDepth_f(), clip);
+        CItem::OnDraw(dib, itemRect, clip);
         return;
     }
-    CRDibTools::DrawBoxFill(dib, itemRect, fill, depth, clip);
-    CItem::OnDraw(dib, itemRect, clip);
+    // No module draws between the fill and the frame: one pass does both,
+    // with what the walk handed down looked up once for both colours.
+    const CDrawState* state = CDrawState::Of(this);
+    const int colorDepth = state ? state->GetColorDepth() : GetColorDepthByClimbing();
+    const float depth = static_cast<float>(colorDepth) / GetColorDepthMax();
+    const COLORREF frame = state ? state->GetTextColor() : GetFontColor().GetTextColor();
+    CRDibTools::DrawBoxFillFrame(dib, itemRect, fill, depth, frame, DefaultFrameOpacity(depth, IsEnabledInherit()),
+                                 clip);
 }
 
 bool CItem::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

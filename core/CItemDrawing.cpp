@@ -206,20 +206,53 @@ void CItem::UpdateItemAllPopupChildItem() {
     for (INT_PTR i = popups.GetSize() - 1; i >= 0; --i) popups.GetAt(i)->UpdateItem(false);
 }
 
-void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
-    CRDib* dib = m_itemsWnd ? m_itemsWnd->GetDibOffscreen() : nullptr;
-    // An always-transparent item has no surface: its invalidation covers
-    // only its children, so anything it drew itself would stay behind as a
-    // ghost when it moves or hides.
-    const bool ownSurface = !IsAlwaysTransparent();
-    // Out of line: the paint walk recurses, and a trace must not grow its frames.
-    if (ITEMS_TRACE_ON(PAINT)) TraceDraw(itemRect, clip, ownSurface);
-    CLifeWatch watch(this);
-    if (ownSurface) OnDraw(dib, itemRect, clip);
-    if (!watch.IsAlive()) return;
-    const bool alive = DrawChildren(itemRect, clip);
-    if (alive && ownSurface) OnDrawAfterChildDraw(dib, itemRect, clip);
+// ---- what a drawn item inherits ------------------------------------------------------
+
+thread_local const CItem::CDrawState* CItem::CDrawState::s_innermost = nullptr;
+thread_local unsigned CItem::CDrawState::s_changes = 0;
+
+CItem::CDrawState::CDrawState(const CItem* item) : m_item(item), m_outer(s_innermost), m_changes(s_changes) {
+    // Inside a walk the innermost state is the parent's.
+    const CDrawState* parent = m_outer;
+    const bool inherits = parent && parent->m_item == item->m_parent && parent->IsFresh();
+    if (item->HasFlag(FLAG_COLOR_DEPTH_OWN))
+        m_colorDepth = item->m_side->m_colorDepth;
+    else
+        m_colorDepth = inherits ? parent->m_colorDepth : item->GetColorDepthByClimbing();
+    // An item with colours of its own finds them on itself.
+    if (inherits && !item->HasFlag(FLAG_FONT_COLOR_MODULE))
+        m_textColor = parent->m_textColor;
+    else
+        m_textColor = item->GetFontColor().GetTextColor();
+    s_innermost = this;
 }
+
+CItem::CDrawState::~CDrawState() {
+    s_innermost = m_outer;
+}
+
+const CItem::CDrawState* CItem::CDrawState::Of(const CItem* item) {
+    const CDrawState* state = s_innermost;
+    return state && state->m_item == item && state->IsFresh() ? state : nullptr;
+}
+
+void CItem::CDrawState::NoteChange() {
+    ++s_changes;
+}
+
+bool CItem::CDrawState::IsFresh() const {
+    return m_changes == s_changes;
+}
+
+// ---- the drawing walk ---------------------------------------------------------------
+
+// An item and what it draws are inlined into both callers: one frame
+// fewer for each level of the walk.
+#if defined(__GNUC__)
+#define ITEMS_DRAW_LEVEL __attribute__((always_inline)) inline
+#else
+#define ITEMS_DRAW_LEVEL __forceinline
+#endif
 
 namespace {
 
@@ -247,37 +280,28 @@ struct CDrawBlock {
 
 }  // namespace
 
-void CItem::DrawChild(CItem* child, const CRect& itemRect, const CRect& clip) {
-    if (!child->IsVisible() || child->IsPopup()) return;  // popups are drawn by the window, last
-    CRect childRect = child->m_rect;
-    CRect childClip = childRect;
-    if (!ShiftAndClip(childClip, itemRect.TopLeft(), clip)) return;
-    childRect.left += itemRect.left;
-    childRect.top += itemRect.top;
-    childRect.right += itemRect.left;
-    childRect.bottom += itemRect.top;
-    child->OnBaseDraw(childRect, childClip);
-}
-
-bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
-    // A leaf has no child slots at all: asked for every item drawn.
-    if (GetChildSlotCount() == 0 || GetChildItems().GetSize() == 0) return true;
-    GetChildHitTable();
-    CChildHitTable& table = *m_side->m_childHitTable;
-    const unsigned builds = table.m_builds, moves = table.m_moves;
-    // The walk visits the children that met the clip as it began, lowest
-    // first, like every walk that calls out; the table's order finds them,
-    // so that a map of a million elements draws the few in view.
+void CItem::NoteChildrenToDraw(const CRect& itemRect, const CRect& clip) {
+    const CChildHitTable& table = GetChildHitTable();
     CRect localClip = clip;
     localClip.OffsetRect(-itemRect.left, -itemRect.top);
     static thread_local std::vector<unsigned> entries;
     entries.clear();
     FindChildEntriesInRect(localClip, entries);
-    const CDrawBlock block;
     for (unsigned entry : entries)
         t_drawStore.push_back({table.m_children[entry].item, table.m_children[entry].serial, entry});
+}
 
-    CLifeWatch watch(this);
+bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip, const CLifeWatch& watch) {
+    // A leaf has no child slots at all: asked for every item drawn.
+    if (GetChildSlotCount() == 0 || GetChildItems().GetSize() == 0) return true;
+    // The walk visits the children that met the clip as it began, lowest
+    // first, like every walk that calls out; the table's order finds them,
+    // so that a map of a million elements draws the few in view. Finding
+    // them is out of line, off the frames of the recursion.
+    const CDrawBlock block;
+    NoteChildrenToDraw(itemRect, clip);
+    CChildHitTable& table = *m_side->m_childHitTable;
+    const unsigned builds = table.m_builds, moves = table.m_moves;
     struct CDrawUnderWay {
         CChildHitTable& table;
         const CLifeWatch& watch;
@@ -295,10 +319,38 @@ bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip) {
         // drawing changed the table, each child left is checked in full.
         if (!table.m_valid || table.m_builds != builds || table.m_moves != moves)
             return DrawChildrenLeft(itemRect, clip, builds, i == 0 ? 0 : block[i - 1].entry + 1);
-        DrawChild(block[i].item, itemRect, clip);
+        block[i].item->DrawAsChild(itemRect, clip);
         if (!watch.IsAlive()) return false;
     }
     return true;
+}
+
+ITEMS_DRAW_LEVEL void CItem::DrawWithChildren(const CRect& itemRect, const CRect& clip) {
+    CRDib* dib = m_itemsWnd ? m_itemsWnd->GetDibOffscreen() : nullptr;
+    // An always-transparent item has no surface: its invalidation covers
+    // only its children, so anything it drew itself would stay behind as a
+    // ghost when it moves or hides.
+    const bool ownSurface = !IsAlwaysTransparent();
+    // Out of line: a trace must not grow the frames of the recursion.
+    if (ITEMS_TRACE_ON(PAINT)) TraceDraw(itemRect, clip, ownSurface);
+    const CDrawState state(this);
+    CLifeWatch watch(this);
+    if (ownSurface) OnDraw(dib, itemRect, clip);
+    if (!watch.IsAlive() || !DrawChildren(itemRect, clip, watch)) return;
+    if (ownSurface) OnDrawAfterChildDraw(dib, itemRect, clip);
+}
+
+void CItem::OnBaseDraw(const CRect& itemRect, const CRect& clip) {
+    DrawWithChildren(itemRect, clip);
+}
+
+void CItem::DrawAsChild(const CRect& parentRect, const CRect& parentClip) {
+    if (!IsVisible() || IsPopup()) return;  // popups are drawn by the window, last
+    CRect clip = m_rect;
+    if (!ShiftAndClip(clip, parentRect.TopLeft(), parentClip)) return;
+    const CRect rect(m_rect.left + parentRect.left, m_rect.top + parentRect.top, m_rect.right + parentRect.left,
+                     m_rect.bottom + parentRect.top);
+    DrawWithChildren(rect, clip);
 }
 
 bool CItem::DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned builds, size_t from) {
@@ -316,7 +368,7 @@ bool CItem::DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned 
     for (size_t i = 0; i < block.Count(); ++i) {
         const CDrawEntry child = block[i];
         if (!IsLiveChild({child.item, child.serial})) continue;
-        DrawChild(child.item, itemRect, clip);
+        child.item->DrawAsChild(itemRect, clip);
         if (!watch.IsAlive()) return false;
     }
     return true;

@@ -95,6 +95,10 @@ void CItem::AssignChildRect(const CRect& rect) {
 
 void CItem::SetRect(const CRect& requested) {
     ITEMS_CHECK_UI_THREAD();
+    SetRectInBatch(requested, nullptr);
+}
+
+void CItem::SetRectInBatch(const CRect& requested, CRect* batchArea) {
     CSize minimum;
     CRect rect = PrepareRect(requested, minimum);
 
@@ -113,9 +117,19 @@ void CItem::SetRect(const CRect& requested) {
 
     if (m_parent) {
         if (positionChanged) UpdateItemAllPopupChildItem();
-        AssignChildRect(rect);
+        const bool inBatch = batchArea && !IsPopup();
+        if (inBatch) {
+            if (IsDrawn()) {
+                AddToArea(*batchArea, m_rect);
+                AddToArea(*batchArea, rect);
+            }
+            AssignRect(rect);
+            m_parent->NoteChildRectChanged(this);
+        } else {
+            AssignChildRect(rect);
+        }
         if (positionChanged) UpdateItemAllPopupChildItem();
-        RequestMouseRecheck();
+        if (!inBatch) RequestMouseRecheck();
     } else if (m_itemsWnd) {
         m_itemsWnd->CreateOffscreen(Badge(), rect.Size());
         AssignRect(rect);
@@ -173,6 +187,22 @@ void CItem::SetChildRectsUnheard(const std::vector<CChildRect>& changes) {
     if (!moved) return;
     if (area.right > area.left) UpdateItemRect(area, false);
     RequestMouseRecheck();
+}
+
+CItem::CChildRectBatch::CChildRectBatch(CItem* parent)
+    : m_parent(parent), m_parentWatch(parent ? std::make_unique<CLifeWatch>(parent) : nullptr), m_area(0, 0, 0, 0) {}
+
+CItem::CChildRectBatch::~CChildRectBatch() {
+    if (!m_joined || !m_parentWatch->IsAlive()) return;
+    if (!m_area.IsRectEmpty()) m_parent->UpdateItemRect(m_area, false);
+    m_parent->RequestMouseRecheck();
+}
+
+void CItem::CChildRectBatch::SetRect(CItem* child, const CRect& rect) {
+    ITEMS_CHECK_UI_THREAD_OF(child);
+    const bool joins = m_parentWatch && m_parentWatch->IsAlive() && child->m_parent == m_parent;
+    m_joined = m_joined || joins;
+    child->SetRectInBatch(rect, joins ? &m_area : nullptr);
 }
 
 void CItem::SetSize(const CSize& size) {

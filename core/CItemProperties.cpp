@@ -171,6 +171,7 @@ void CItem::SetColorDepth(int depth, bool update) {
     if (GetColorDepthOwn() == depth) return;
     Side().m_colorDepth = static_cast<short>(depth);
     SetFlag(FLAG_COLOR_DEPTH_OWN, depth >= 0);
+    NoteInheritedDrawChange();
     CLifeWatch watch(this);
     OnColorDepthChanged(depth);
     if (!update || !watch.IsAlive() || !IsCreated()) return;
@@ -180,6 +181,11 @@ void CItem::SetColorDepth(int depth, bool update) {
 }
 
 int CItem::GetColorDepth() const {
+    if (const CDrawState* state = CDrawState::Of(this)) return state->GetColorDepth();
+    return GetColorDepthByClimbing();
+}
+
+int CItem::GetColorDepthByClimbing() const {
     // The flags answer for each ancestor: the paint walk asks this for every
     // item drawn, and the side blocks on the way would each be a load more.
     for (const CItem* item = this; item; item = item->m_parent) {

@@ -80,6 +80,11 @@ const CItemsFontColor& CItem::GetFontColor() const {
     return fallback;
 }
 
+COLORREF CItem::GetTextColor() const {
+    if (const CDrawState* state = CDrawState::Of(this)) return state->GetTextColor();
+    return GetFontColor().GetTextColor();
+}
+
 // ---- writing ---------------------------------------------------------------------
 
 template <class Change>

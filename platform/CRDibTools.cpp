@@ -43,7 +43,7 @@ int From5Bits(int value) {
 
 // The colour as a bitmap of the depth stores one pixel of it, its bytes in
 // memory order from the lowest (a little-endian machine's word).
-uint32_t StoredPixel(COLORREF colour, int bitsPixel) {
+ITEMS_ALWAYS_INLINE uint32_t StoredPixel(COLORREF colour, int bitsPixel) {
     static_assert(std::endian::native == std::endian::little);
     if (bitsPixel == 16)
         return static_cast<uint32_t>((To5Bits(RedOf(colour)) << 10) | (To5Bits(GreenOf(colour)) << 5) |
@@ -336,23 +336,25 @@ bool CRDibTools::CColorWriter::FillFramedRect(const CRect& rect, COLORREF frame)
     const LONG left = std::max(rect.left, m_clip.left), top = std::max(rect.top, m_clip.top);
     const LONG right = std::min(rect.right, m_clip.right), bottom = std::min(rect.bottom, m_clip.bottom);
     if (left >= right || top >= bottom) return true;
-    // The two rows there are, cut to the clip: the frame's top and bottom
-    // rows, and the rows between (the fill with a frame pixel at each end
-    // that lies inside the clip).
+    // The frame's top and bottom rows are stored from its pattern; the rows
+    // between (the fill with a frame pixel at each end that lies inside the
+    // clip) are copied from one made on the stack. All are cut to the clip.
     const std::size_t bytes = static_cast<std::size_t>(right - left) * m_bytesPixel;
     CPattern framePattern;
     PreparePattern(framePattern, StoredPixel(frame, m_bytesPixel * 8), m_bytesPixel);
-    std::array<BYTE, kDirectRunPixels * 4> frameRow, middleRow;
-    StorePattern(frameRow.data(), bytes, framePattern);
+    const BYTE* framePixel = reinterpret_cast<const BYTE*>(framePattern.data());
+    std::array<BYTE, kDirectRunPixels * 4> middleRow;
     StorePattern(middleRow.data(), bytes, m_pattern);
-    if (left == rect.left) std::memcpy(middleRow.data(), frameRow.data(), m_bytesPixel);
-    if (right == rect.right) std::memcpy(middleRow.data() + bytes - m_bytesPixel, frameRow.data(), m_bytesPixel);
+    if (left == rect.left) std::memcpy(middleRow.data(), framePixel, m_bytesPixel);
+    if (right == rect.right) std::memcpy(middleRow.data() + bytes - m_bytesPixel, framePixel, m_bytesPixel);
     // Each row lies one line above the previous in memory (bottom-up bitmap).
     const std::ptrdiff_t down = -static_cast<std::ptrdiff_t>(m_lineBytes);
     BYTE* row = GetpPixel(left, top);
     for (LONG y = top; y < bottom; ++y, row += down) {
-        const bool frameRowHere = y == rect.top || y == rect.bottom - 1;
-        CopyShortRow(row, frameRowHere ? frameRow.data() : middleRow.data(), bytes);
+        if (y == rect.top || y == rect.bottom - 1)
+            StorePattern(row, bytes, framePattern);
+        else
+            CopyShortRow(row, middleRow.data(), bytes);
     }
     return true;
 }

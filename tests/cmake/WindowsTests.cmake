@@ -37,10 +37,6 @@ function(items_add_test_folder name folder)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARGN} itemstesting gtest gmock gtest_main)
   target_compile_definitions(${name} PRIVATE ITEMS_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  # The tests build trees as deep as CItem::kMaxDepth and walk them by
-  # recursion; at the -O1 of this build the frames pass mingw's 2 MB default
-  # stack, so the programs reserve what Linux gives a thread (8 MB).
-  target_link_options(${name} PRIVATE -Wl,--stack,8388608)
   add_test(NAME ${name} COMMAND ${name} "--gtest_filter=${ITEMS_WINDOWS_GTEST_FILTER}")
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()

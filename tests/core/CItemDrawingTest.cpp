@@ -2,9 +2,12 @@
 // the order, what is skipped, and CItem's default frame.
 #include "support/ItemTestSupport.h"
 
+#include "core/CIIFontColor.h"
+#include "core/CItemsTypeName.h"
 #include "platform/CRDib.h"
 #include "platform/CRDibTools.h"
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -359,6 +362,95 @@ TEST_F(ItemDrawingTest, AFillWithTheDefaultDrawingIsTheFillAndThenCItemsDrawing)
         EXPECT_NE(oneCall, std::vector<BYTE>(size, 0)) << "something was drawn";
         item.Destroy();
     }
+}
+
+// Reads its colour depth and text colour as it is drawn, after doing what
+// its test asks.
+class CReadingItem : public CItem {
+public:
+    void OnDraw(CRDib* dib, const CRect& rect, const CRect& clip) override {
+        if (m_duringDraw) m_duringDraw();
+        m_depthRead = GetColorDepth();
+        m_colourRead = GetTextColor();
+        CItem::OnDraw(dib, rect, clip);
+    }
+    std::function<void()> m_duringDraw;
+    int m_depthRead = -1;
+    COLORREF m_colourRead = CLR_INVALID;
+};
+
+// A paint hands each item what it inherits; a change made while it runs is
+// read at once, by the item that made it and by the items drawn after it.
+TEST_F(ItemDrawingTest, WhatItemsInheritChangedDuringAPaintIsReadAtOnce) {
+    const COLORREF white = RGB(255, 255, 255), red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+    struct CTree {
+        CReadingItem parent, first, grandchild, second, other;
+    };
+    const struct {
+        const char* name;
+        std::function<void(CTree&)> duringFirst;  // what the first child's drawing does
+        int first, grandchild, second;            // the depths read
+        COLORREF firstColour, grandchildColour, secondColour;
+        COLORREF parentOwn = CLR_INVALID;  // the parent's own text colour, if any
+    } cases[] = {
+        {"nothing", [](CTree&) {}, 100, 100, 100, white, white, white},
+        {"its parent's depth", [](CTree& t) { t.parent.SetColorDepth(40, false); }, 40, 40, 40, white, white,
+         white},
+        {"its own depth", [](CTree& t) { t.first.SetColorDepth(20, false); }, 20, 20, 100, white, white, white},
+        {"its parent's text colour", [](CTree& t) { t.parent.SetTextColor(red); }, 100, 100, 100, red, red, red},
+        {"its own text colour", [&](CTree& t) { t.first.SetTextColor(blue); }, 100, 100, 100, blue, blue, white},
+        {"its parent", [](CTree& t) { t.first.SetParentItem(&t.other); }, 60, 60, 100, red, red, white},
+        {"its parent's own colours removed",
+         [](CTree& t) { t.parent.DeleteAttachModule(CItemsTypeName::Of<CIIFontColor>()); }, 100, 100, 100, white,
+         white, white, red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTree t;
+        CreateChildren(m_base, {&t.parent, &t.other});
+        CreateChildren(t.parent, {&t.first, &t.second});
+        CreateChildren(t.first, {&t.grandchild});
+        for (CItem* item : {&t.parent, &t.other}) item->SetRect(CRect(0, 0, 100, 100));
+        for (CItem* item : {&t.first, &t.second, &t.grandchild}) item->SetRect(CRect(0, 0, 50, 50));
+        m_base.SetTextColor(white);
+        t.parent.SetColorDepth(100, false);
+        t.other.SetColorDepth(60, false);
+        t.other.SetTextColor(red);
+        if (c.parentOwn != CLR_INVALID) t.parent.SetTextColor(c.parentOwn);
+        t.first.m_duringDraw = [&] { c.duringFirst(t); };
+        CItemsTestPeer::Draw(m_base, CRect(0, 0, 400, 300), CRect(0, 0, 400, 300));
+        EXPECT_EQ(t.first.m_depthRead, c.first);
+        EXPECT_EQ(t.grandchild.m_depthRead, c.grandchild);
+        EXPECT_EQ(t.second.m_depthRead, c.second);
+        EXPECT_EQ(t.first.m_colourRead, c.firstColour);
+        EXPECT_EQ(t.grandchild.m_colourRead, c.grandchildColour);
+        EXPECT_EQ(t.second.m_colourRead, c.secondColour);
+        t.parent.Destroy();
+        t.other.Destroy();
+    }
+}
+
+// The window draws a popup after the tree, outside its parent's walk: the
+// popup and its children still read what the popup's ancestors hand down.
+TEST_F(ItemDrawingTest, APopupAndItsChildrenReadWhatThePopupsAncestorsHaveThemInherit) {
+    m_wnd.ShowWindow(SW_SHOW);
+    CItem holder;
+    CReadingItem popup, child;
+    CreateChildren(m_base, {&holder});
+    holder.SetRect(CRect(0, 0, 100, 100));
+    holder.SetColorDepth(50, false);
+    holder.SetTextColor(RGB(0, 200, 0));
+    CreateChildren(holder, {&popup});
+    popup.SetRect(CRect(10, 10, 60, 60));
+    popup.SetPopup(true);
+    CreateChildren(popup, {&child});
+    child.SetRect(CRect(0, 0, 20, 20));
+    harness.PumpUntilIdle();
+    for (const CReadingItem* item : {&popup, &child}) {
+        EXPECT_EQ(item->m_depthRead, 50);
+        EXPECT_EQ(item->m_colourRead, RGB(0, 200, 0));
+    }
+    holder.Destroy();
 }
 
 TEST_F(ItemDrawingTest, HiddenOrDetachedItemsInvalidateNothing) {

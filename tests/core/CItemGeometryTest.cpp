@@ -182,6 +182,29 @@ TEST_F(ItemGeometryTest, ChildrenHearParentChangesAfterTheirWishesOrTheirParents
     EXPECT_EQ(heard(other), 0);
 }
 
+TEST_F(ItemGeometryTest, ChildrenCreatedInABlockAreHeardAccordingToTheirOwnWishes) {
+    // The parent learns of the block's wishes as it takes the block, after
+    // it knew that none of its children listened, and after it knew one did.
+    CEventLog log;
+    CItem parent, first, deafNew, listeningNew, lateDeaf;
+    CreateChildren(m_base, {&parent});
+    CreateChildren(parent, {&first});
+    CRecordingModule::Attach(&listeningNew, "listening", &log);
+    listeningNew.SetNotifyOnChangeParentRect(true);  // before it is created
+    const auto heard = [&] {
+        log.clear();
+        parent.SetRect(CRect(0, 0, 20 + int(parent.GetRect().Width()) % 7, 20));
+        return std::count(log.begin(), log.end(), "listening:OnChangedParentRect");
+    };
+    EXPECT_EQ(heard(), 0);
+    CreateChildren(parent, {&deafNew, &listeningNew});
+    EXPECT_EQ(heard(), 1);
+    CreateChildren(parent, {&lateDeaf});
+    EXPECT_EQ(heard(), 1) << "a deaf block leaves the listener heard";
+    listeningNew.Destroy();
+    EXPECT_EQ(heard(), 0);
+}
+
 TEST_F(ItemGeometryTest, CoordinateSpaces) {
     // base centred at (3, 4) in the 400 x 300 window (it cannot grow past
     // 394 x 292); parent at (10, 20); child at (5, 5).
@@ -272,6 +295,65 @@ TEST_F(ItemGeometryTest, AMoveInvalidatesOldAndNewPlaceClippedByTheAncestors) {
         EXPECT_LE(m_wnd.GetRenewalRects().GetSize(), static_cast<INT_PTR>(c.areas.size()));
         EXPECT_EQ(renewed, all);
     }
+}
+
+TEST_F(ItemGeometryTest, ABatchOfChildRectanglesNotifiesAsSetRectAndInvalidatesOnceAtItsEnd) {
+    CEventLog log;
+    CItem parent, placed, fresh, stranger;
+    CreateChildren(m_base, {&parent, &stranger});
+    CreateChildren(parent, {&placed, &fresh});
+    parent.SetRect(CRect(100, 100, 200, 200));
+    placed.SetRect(CRect(10, 10, 20, 20));
+    CRecordingModule::Attach(&placed, "placed", &log);
+    CRecordingModule::Attach(&fresh, "fresh", &log);
+    PumpMessages();
+    CItemsTestPeer::ClearRenewalRects(m_wnd);
+    ASSERT_FALSE(CItemsTestPeer::IsPostProcMousePending(m_wnd));
+    {
+        CItem::CChildRectBatch batch(&parent);
+        batch.SetRect(&placed, CRect(30, 10, 40, 20));
+        batch.SetRect(&fresh, CRect(0, 50, 10, 60));
+        EXPECT_EQ(m_wnd.GetRenewalRects().GetSize(), 0) << "nothing is handed over before the end";
+        EXPECT_FALSE(CItemsTestPeer::IsPostProcMousePending(m_wnd));
+        batch.SetRect(&stranger, CRect(5, 5, 6, 6));  // not a child: set alone
+        EXPECT_EQ(m_wnd.GetRenewalRects().GetSize(), 1);
+        CItemsTestPeer::ClearRenewalRects(m_wnd);
+    }
+    EXPECT_EQ(placed.GetRect(), CRect(30, 10, 40, 20));
+    EXPECT_EQ(fresh.GetRect(), CRect(0, 50, 10, 60));
+    EXPECT_EQ(log, (std::vector<std::string>{"placed:OnChangedPosition", "placed:OnChangedRect",
+                                             "placed:OnChangedRectFinished", "fresh:OnChangedPosition",
+                                             "fresh:OnChangedSize", "fresh:OnChangedRect",
+                                             "fresh:OnChangedRectFinished"}));
+    // The old and the new places of both, in base coordinates, as one area.
+    ASSERT_EQ(m_wnd.GetRenewalRects().GetSize(), 1);
+    EXPECT_EQ(CRect(m_wnd.GetRenewalRects()[0]), CRect(100, 110, 140, 160));
+    EXPECT_TRUE(CItemsTestPeer::IsPostProcMousePending(m_wnd));
+}
+
+TEST_F(ItemGeometryTest, ABatchWhoseParentAChildsHandlerDeletedEndsQuietly) {
+    CEventLog log;
+    // Items do not own their children: these outlive the parent.
+    const auto first = std::make_unique<CItem>(), second = std::make_unique<CItem>();
+    auto parent = std::make_unique<CItem>();
+    CreateChildren(m_base, {parent.get()});
+    CreateChildren(*parent, {first.get(), second.get()});
+    parent->SetRect(CRect(0, 0, 100, 100));
+    CRecordingModule::Attach(first.get(), "first", &log)->m_action = [&](const std::string& event) {
+        if (event == "OnChangedRect") parent.reset();  // its children go with it
+    };
+    PumpMessages();
+    CItemsTestPeer::ClearRenewalRects(m_wnd);
+    {
+        CItem::CChildRectBatch batch(parent.get());
+        batch.SetRect(first.get(), CRect(0, 0, 10, 10));
+        EXPECT_FALSE(parent);
+        batch.SetRect(second.get(), CRect(0, 10, 10, 20));  // no child of anything now: set alone
+    }
+    // The deleted parent's own teardown invalidated its area; the batch added nothing after it.
+    for (INT_PTR i = 0; i < m_wnd.GetRenewalRects().GetSize(); ++i)
+        EXPECT_EQ(CRect(m_wnd.GetRenewalRects()[i]), CRect(0, 0, 100, 100));
+    EXPECT_EQ(second->GetRect(), CRect(0, 10, 10, 20));
 }
 
 TEST_F(ItemGeometryTest, VisiblePartIsClippedByAncestorsButNotAboveAPopup) {

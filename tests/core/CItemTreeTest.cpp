@@ -108,6 +108,29 @@ TEST_F(ItemTreeTest, CreatingChildrenNotifiesParentThenEachChildInArrayOrder) {
     }
 }
 
+TEST_F(ItemTreeTest, ABlockSkipsAChildDeletedByAnEarlierHandlerEvenWhenANewItemTakesItsPlace) {
+    CEventLog log;
+    CRecordingItem parent("P", &log);
+    CreateChildren(m_base, {&parent});
+    CRecordingItem k1("K1", &log), k3("K3", &log);
+    alignas(CRecordingItem) unsigned char storage[sizeof(CRecordingItem)];
+    CRecordingItem* k2 = new (storage) CRecordingItem("K2", &log);
+    k1.m_action = [&](const std::string& event) {
+        if (event != "OnCreateEnd" || k2->m_tag != "K2") return;
+        // The same address, a new serial: the newcomer hears its own creation only.
+        k2->~CRecordingItem();
+        k2 = new (storage) CRecordingItem("new", &log);
+        k2->Create(&parent);
+    };
+    log.clear();
+
+    CreateChildren(parent, {&k1, k2, &k3});
+
+    EXPECT_EQ(log, (std::vector<std::string>{"P:OnRegistedChildItem", "K1:OnCreateEnd", "P:OnRegistedChildItem",
+                                             "new:OnCreateEnd", "P:OnRegistedChildItem", "K3:OnCreateEnd"}));
+    k2->~CRecordingItem();
+}
+
 TEST_F(ItemTreeTest, ChildStartsWithEmptyRectangleAndInheritedFlags) {
     const struct {
         const char* name;
