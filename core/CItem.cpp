@@ -741,10 +741,11 @@ void CItemsPendingChange::CountOnItem(CItem* item, bool added) {
     }
 }
 
-bool CItem::HasOnlyHookModulesOf(std::initializer_list<const char*> typeNames) const {
+bool CItem::HasOnlyHookModulesOf(std::initializer_list<const std::type_info*> types) const {
     for (const CItemHookModule* module : m_hookModules) {
-        const char* name = module->GetRunTimeTypeName();
-        if (std::find(typeNames.begin(), typeNames.end(), name) == typeNames.end()) return false;
+        const std::type_info& moduleType = typeid(*module);
+        const auto listed = [&](const std::type_info* type) { return IsModuleOfType(moduleType, *type); };
+        if (std::none_of(types.begin(), types.end(), listed)) return false;
     }
     return true;
 }

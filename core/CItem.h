@@ -289,10 +289,10 @@ public:
     CItemHookModule* GetHookModule(const char* name) const;
     CItemsAttachModule* GetAttachModule(const char* name) const;
     void GetHookModuleAll(CTypedPtrArray<CPtrArray, CItemHookModule*>* modules) const;
-    // True when every hook module is of one of the classes named (canonical
-    // names, CItemsTypeName::Of): what a caller asks before it vouches that
-    // nothing but its own modules hears the item.
-    bool HasOnlyHookModulesOf(std::initializer_list<const char*> typeNames) const;
+    // True when every hook module is of exactly one of the classes given
+    // (typeid of each): what a caller asks before it vouches that nothing
+    // but its own modules hears the item.
+    bool HasOnlyHookModulesOf(std::initializer_list<const std::type_info*> types) const;
     void GetAttachModuleAll(CTypedPtrArray<CPtrArray, CItemsAttachModule*>* modules) const;
     bool DeleteHookModule(const char* name);
     bool DeleteAttachModule(const char* name);
