@@ -60,6 +60,9 @@ void CItem::MoveStop() {
 }
 
 bool CItem::IsMoving() const {
+    // A move animation is a pending change: most items have none, and then
+    // no module list is searched.
+    if (m_pendingChangeModules == 0) return false;
     const CIIMoveAnime* move = CIIMoveAnime::GetModule(this);
     return move && move->IsMoving();
 }

@@ -281,8 +281,7 @@ void CItemColumnHeader::CIIColumn::PlaceResize() {
 bool CItemColumnHeader::CIIColumn::IsHeardOnlyByHeader() const {
     const CItem* item = GetItem();
     if (typeid(*item) != typeid(CItem) || item->GetChildItems().GetSize() > 0 || item->IsMoving()) return false;
-    if (!item->HasOnlyHookModulesOf({CItemsTypeName::Of<CIIButton>(), CItemsTypeName::Of<CIIColumn>(),
-                                     CItemsTypeName::Of<CIITextBox>()}))
+    if (!item->HasOnlyHookModulesOf({&typeid(CIIButton), &typeid(CIIColumn), &typeid(CIITextBox)}))
         return false;
     if (!m_resize) return true;
     return typeid(*m_resize) == typeid(CItemColumnResize) && m_resize->GetChildItems().GetSize() == 0 &&
@@ -620,7 +619,9 @@ void CItemColumnHeader::PlaceColumns(const CRefreshInfo& info) {
     // placed in one batch, unheard: the layout does what their modules
     // would do for them. The others are placed one at a time after them,
     // and hear it.
-    std::vector<CItem::CChildRect> unheard;
+    // The batch keeps its room from one layout to the next.
+    std::vector<CItem::CChildRect>& unheard = m_unheardRects;
+    unheard.clear();
     unheard.reserve(static_cast<size_t>(info.columns.GetSize()) * 2);
     std::vector<INT_PTR> heard;
     for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {

@@ -479,6 +479,7 @@ private:
     CRect m_columnsRect;
     int m_layoutFrom = 0;  // columns in front of it stand where the last layout put them
     CLayoutMemo m_layoutMemo;
+    std::vector<CItem::CChildRect> m_unheardRects;  // PlaceColumns' batch
     // The list of names a restore hands to the order events, kept between
     // restores so that its strings keep their room (taken while in use).
     std::unique_ptr<CStringArray> m_orderNames;

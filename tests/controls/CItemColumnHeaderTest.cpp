@@ -4,10 +4,12 @@
 // mouse: resize grips, reorder by drag, menus.
 #include "controls/CItemColumnHeader.h"
 #include "modules/CIIButton.h"
+#include "platform/CRDibTools.h"
 #include "platform/CRString.h"
 #include "support/ItemTestSupport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -972,6 +974,49 @@ TEST_F(ColumnHeaderTipTest, EachColumnShowsItsOwnTipOverItsArea) {
     harness.Advance(GetDoubleClickTime() + 200);
     EXPECT_TRUE(m_normal->IsWindowVisible());
     EXPECT_EQ(m_balloon->GetToolCount(), 0);
+}
+
+class CBackdrop : public CItem {
+    void OnDraw(CRDib* dib, const CRect& rect, const CRect& clip) override {
+        CRDibTools::DrawBoxFill(dib, rect, RGB(30, 60, 90), 1.0f, clip);
+    }
+};
+
+// The layout moves the columns and their grips in one batch with one
+// invalidation: what it paints is what a full repaint paints.
+TEST_F(ColumnHeaderMouseTest, ARestoredArrangementPaintsAsAFullRepaint) {
+    // An opaque ground below the header, so that a repaint starts afresh
+    // (text blended twice over itself would differ), and frames and titles
+    // that show on it.
+    CBackdrop backdrop;
+    CreateChildren(m_base, {&backdrop});
+    backdrop.SetRect(CRect(0, 0, 400, 300));
+    backdrop.SetZOrderBottom();
+    m_header.SetTextColor(RGB(255, 255, 255));
+    m_wnd.ShowWindow(SW_SHOW);
+    m_wnd.UpdateWindow();
+    harness.PumpUntilIdle();
+    const auto picture = [this] {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 300; ++x) pixels.push_back(harness.SurfacePixel(m_wnd.GetSafeHwnd(), x, y));
+        return pixels;
+    };
+    Header::CRegulateColumnAnime still(&m_header, false);
+    // A new order alone (the other columns and the blank stay), then a new
+    // order with new widths and a column hidden.
+    for (const wchar_t* state : {L"\"R,R title,50,37\",\"P,P title,64,37\",\"Q,Q title,32,37\"",
+                                 L"\"Q,Q title,90,37\",\"R,R title,50,36\",\"P,P title,64,37\""}) {
+        SCOPED_TRACE(state);
+        const std::vector<uint32_t> before = picture();
+        ASSERT_TRUE(m_header.StoreColumnInfo(state));
+        harness.PumpUntilIdle();
+        const std::vector<uint32_t> restored = picture();
+        EXPECT_FALSE(restored == before);
+        m_base.UpdateItem(false);
+        harness.PumpUntilIdle();
+        EXPECT_TRUE(restored == picture());
+    }
 }
 
 TEST_F(ColumnHeaderMouseTest, AGripIsAnAreaForTheMouseAndDrawsNothing) {

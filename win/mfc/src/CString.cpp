@@ -75,7 +75,9 @@ void CString::SetString(LPCWSTR lpsz, int nLength) {
         m_string.clear();
         return;
     }
-    m_string = std::wstring(lpsz, static_cast<size_t>(nLength));
+    // Into the room the string has (assign copes with a source inside it):
+    // setting strings of a list again costs no allocation.
+    m_string.assign(lpsz, static_cast<size_t>(nLength));
 }
 
 LPWSTR CString::GetBuffer() {
