@@ -62,7 +62,7 @@ void CItem::MoveStop() {
 bool CItem::IsMoving() const {
     // A move animation is a pending change: most items have none, and then
     // no module list is searched.
-    if (m_pendingChangeModules == 0) return false;
+    if (!HasPendingChangeModules()) return false;
     const CIIMoveAnime* move = CIIMoveAnime::GetModule(this);
     return move && move->IsMoving();
 }

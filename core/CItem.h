@@ -810,6 +810,8 @@ private:
     bool IsLiveChild(const CChildRef& child) const;
 
     bool HasFlag(DWORD flag) const { return (m_flags & flag) != 0; }
+    // Whether a module of the item is a CItemsPendingChange: most items have none.
+    bool HasPendingChangeModules() const { return HasFlag(FLAG_PENDING_CHANGES); }
     void SetFlag(DWORD flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
 
     // Module registry, called by the module base classes.
@@ -1292,7 +1294,7 @@ void* CItem::FindModuleOfType(const ARRAY& modules, const std::type_info& type) 
 
 template <class Fn>
 bool CItem::TellPendingChanges(Fn&& fn, int which) const {
-    if (!HasFlag(FLAG_PENDING_CHANGES)) return false;
+    if (!HasPendingChangeModules()) return false;
     auto tell = [&](const auto& modules) {
         for (auto i = modules.rbegin(); i != modules.rend(); ++i) {
             CItemsPendingChange* change = (*i)->AsPendingChange();
