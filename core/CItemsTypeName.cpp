@@ -31,7 +31,7 @@ namespace {
 // module's name costs a load, not a lock. Trivially destructible, so that it
 // serves to the end of the thread, static destructors included.
 struct CRecentTypeNames {
-    static constexpr size_t kSlots = 64;
+    static constexpr size_t kSlots = 16;  // a thread meets few module classes; static TLS room is scarce
     struct CSlot {
         const std::type_info* type;
         const char* name;
