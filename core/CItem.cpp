@@ -5,7 +5,6 @@
 
 #include "core/CIIFont.h"
 #include "core/CItemsLocalModules.h"
-#include "core/CItemsPerThread.h"
 #include "core/CItemsTypeName.h"
 #include "host/CItemsWnd.h"
 
@@ -22,10 +21,10 @@ namespace {
 // 65535 to 0.
 std::atomic<WORD> g_nextSerial{0};
 
-CItemsPerThread<bool>& DefaultDefaultDrawEnable() {
-    static auto* value = new CItemsPerThread<bool>(true);
-    return *value;
-}
+// Each interface thread's default for its new items. Every item constructed
+// reads it, so it is the thread's own variable rather than an entry of a
+// locked table; a plain flag outlives static destruction as well.
+thread_local bool t_defaultDefaultDrawEnable = true;
 
 }  // namespace
 
@@ -132,11 +131,11 @@ CItem::~CItem() {
 }
 
 void CItem::SetDefaultDefaultDrawEnable(bool enable) {
-    DefaultDefaultDrawEnable().Set(enable);
+    t_defaultDefaultDrawEnable = enable;
 }
 
 bool CItem::GetDefaultDefaultDrawEnable() {
-    return DefaultDefaultDrawEnable().Get();
+    return t_defaultDefaultDrawEnable;
 }
 
 // ---- lifecycle -------------------------------------------------------------------

@@ -331,7 +331,8 @@ public:
     // area they left and entered, and asks once for the item under the mouse,
     // when the batch ends: placing a million list elements climbs the
     // ancestors once instead of once an element. Popups (clipped by no
-    // parent) and items that are not children of the parent are set alone.
+    // parent), items that are not children of the parent and the children of
+    // an always-transparent parent are set alone.
     class CChildRectBatch;
     // A child's new rectangle, for SetChildRectsUnheard.
     struct CChildRect {
@@ -1004,6 +1005,10 @@ private:
     // A child's new rectangle, with the invalidation of its old and new
     // place and its entry in the parent's table.
     void AssignChildRect(const CRect& rect);
+    // A child's new rectangle, its old and new place added to `area` (in the
+    // parent's coordinates) for one invalidation later, and its entry in the
+    // parent's table.
+    void AssignChildRectInArea(const CRect& rect, CRect& area);
     void AssignRect(const CRect& rect) {
         m_rect = rect;
         ForgetVisiblePart();

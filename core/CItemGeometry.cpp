@@ -93,6 +93,15 @@ void CItem::AssignChildRect(const CRect& rect) {
     m_parent->NoteChildRectChanged(this);
 }
 
+void CItem::AssignChildRectInArea(const CRect& rect, CRect& area) {
+    if (IsDrawn()) {
+        AddToArea(area, m_rect);
+        AddToArea(area, rect);
+    }
+    AssignRect(rect);
+    m_parent->NoteChildRectChanged(this);
+}
+
 void CItem::SetRect(const CRect& requested) {
     ITEMS_CHECK_UI_THREAD();
     SetRectInBatch(requested, nullptr);
@@ -119,12 +128,7 @@ void CItem::SetRectInBatch(const CRect& requested, CRect* batchArea) {
         if (positionChanged) UpdateItemAllPopupChildItem();
         const bool inBatch = batchArea && !IsPopup();
         if (inBatch) {
-            if (IsDrawn()) {
-                AddToArea(*batchArea, m_rect);
-                AddToArea(*batchArea, rect);
-            }
-            AssignRect(rect);
-            m_parent->NoteChildRectChanged(this);
+            AssignChildRectInArea(rect, *batchArea);
         } else {
             AssignChildRect(rect);
         }
@@ -172,12 +176,7 @@ void CItem::SetChildRectsUnheard(const std::vector<CChildRect>& changes) {
         const bool positionChanged = rect.TopLeft() != child->m_rect.TopLeft();
         if (positionChanged) child->UpdateItemAllPopupChildItem();
         if (oneArea) {
-            if (child->IsDrawn()) {
-                AddToArea(area, child->m_rect);
-                AddToArea(area, rect);
-            }
-            child->AssignRect(rect);
-            NoteChildRectChanged(child);
+            child->AssignChildRectInArea(rect, area);
         } else {
             child->AssignChildRect(rect);
         }
@@ -200,7 +199,10 @@ CItem::CChildRectBatch::~CChildRectBatch() {
 
 void CItem::CChildRectBatch::SetRect(CItem* child, const CRect& rect) {
     ITEMS_CHECK_UI_THREAD_OF(child);
-    const bool joins = m_parentWatch && m_parentWatch->IsAlive() && child->m_parent == m_parent;
+    // A parent without a surface of its own invalidates only where its
+    // children are now: below it each child invalidates its old place itself.
+    const bool joins = m_parentWatch && m_parentWatch->IsAlive() && child->m_parent == m_parent &&
+                       !m_parent->IsAlwaysTransparent();
     m_joined = m_joined || joins;
     child->SetRectInBatch(rect, joins ? &m_area : nullptr);
 }

@@ -331,6 +331,26 @@ TEST_F(ItemGeometryTest, ABatchOfChildRectanglesNotifiesAsSetRectAndInvalidatesO
     EXPECT_TRUE(CItemsTestPeer::IsPostProcMousePending(m_wnd));
 }
 
+TEST_F(ItemGeometryTest, ABatchBelowAnAlwaysTransparentParentInvalidatesTheOldPlaceToo) {
+    // Such a parent invalidates only where its children are now: the place a
+    // child leaves would stay painted if it waited for the batch's end.
+    CItem parent, child;
+    CreateChildren(m_base, {&parent});
+    CreateChildren(parent, {&child});
+    parent.SetRect(CRect(100, 100, 200, 200));
+    parent.SetAlwaysTransparent(true);
+    child.SetRect(CRect(10, 10, 20, 20));
+    CItemsTestPeer::ClearRenewalRects(m_wnd);
+    {
+        CItem::CChildRectBatch batch(&parent);
+        batch.SetRect(&child, CRect(30, 10, 40, 20));
+    }
+    CRect renewed;
+    for (INT_PTR i = 0; i < m_wnd.GetRenewalRects().GetSize(); ++i)
+        renewed.UnionRect(CRect(renewed), m_wnd.GetRenewalRects()[i]);
+    EXPECT_EQ(renewed, CRect(110, 110, 140, 120));
+}
+
 TEST_F(ItemGeometryTest, ABatchWhoseParentAChildsHandlerDeletedEndsQuietly) {
     CEventLog log;
     // Items do not own their children: these outlive the parent.
