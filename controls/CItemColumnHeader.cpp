@@ -620,9 +620,10 @@ void CItemColumnHeader::PlaceColumns(const CRefreshInfo& info) {
     // would do for them. The others are placed one at a time after them,
     // and hear it.
     // The batch keeps its room from one layout to the next.
+    // Filled in place, each entry once: no entry is built aside and copied.
     std::vector<CItem::CChildRect>& unheard = m_unheardRects;
-    unheard.clear();
-    unheard.reserve(static_cast<size_t>(info.columns.GetSize()) * 2);
+    unheard.resize(static_cast<size_t>(info.columns.GetSize()) * 2);
+    size_t used = 0;
     std::vector<INT_PTR> heard;
     for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {
         const INT_PTR number = info.nFirstColumn + k;
@@ -633,9 +634,15 @@ void CItemColumnHeader::PlaceColumns(const CRefreshInfo& info) {
             continue;
         }
         if (module->GetItem()->GetRect() == target) continue;
-        unheard.push_back(CItem::CChildRect{module->GetItem(), target});
-        if (module->m_resize) unheard.push_back(CItem::CChildRect{module->m_resize, CIIColumn::GripRect(target)});
+        CItem::CChildRect& column = unheard[used++];
+        column.child = module->GetItem();
+        column.rect = target;
+        if (!module->m_resize) continue;
+        CItem::CChildRect& grip = unheard[used++];
+        grip.child = module->m_resize;
+        grip.rect = CIIColumn::GripRect(target);
     }
+    unheard.resize(used);
     m_container->SetChildRectsUnheard(unheard);
     for (const INT_PTR k : heard) {
         CItem* column = m_columns[info.nFirstColumn + k];
