@@ -18,6 +18,7 @@
 #include "controls/CItemColumnHeader.h"
 #include "controls/CItemScrollView.h"
 #include "core/CItem.h"
+#include "core/CItemsBlockPool.h"
 #include "host/CItemsWnd.h"
 #include "messaging/CItemsMsg.h"
 #include "platform/CPictraTools.h"
@@ -69,8 +70,10 @@ double MedianFrameMs(int warmUps, int timed, const std::function<void()>& frame)
     return Median(std::move(durations));
 }
 
+// The heap's blocks in use, less the room of the block pool's chunks that
+// is not handed out: the pool keeps released items' blocks for new ones.
 size_t HeapInUse() {
-    return mallinfo2().uordblks;
+    return mallinfo2().uordblks - CItemsBlockPool::GetStats().idle;
 }
 
 // ---- the grid fixture ------------------------------------------------------------------

@@ -274,6 +274,7 @@ void CItem::LeaveDeletedWindow() {
     SetItemsWnd(nullptr);
     m_parent = nullptr;
     m_depth = 0;
+    KeepChildrenForDrawUnderWay();
     if (m_side) {
         m_side->m_childSlots.RemoveAll();
         m_side->m_childHoles = false;
@@ -411,6 +412,7 @@ void CItem::InsertChildTable(const CItemPtrArray& block, bool top) {
             }
         }
     }
+    KeepChildrenForDrawUnderWay();
     CItemPtrArray& slots = Side().m_childSlots;
     slots.InsertAt(at, nullptr, block.GetSize());
     for (INT_PTR i = 0; i < block.GetSize(); ++i) slots.SetAt(at + i, block.GetAt(i));
@@ -432,6 +434,7 @@ void CItem::RemoveChild(CItem* child) {
         slot = Children().GetIndex(child);  // not a child
         if (slot < 0) return;
     }
+    KeepChildrenForDrawUnderWay();
     if (slot + 1 < slots.GetSize()) {
         slots.SetAt(slot, nullptr);
         m_side->m_childHoles = true;
@@ -610,26 +613,82 @@ CString CItem::GetTypeidNameBody() const {
 // ---- module registry ---------------------------------------------------------------
 
 void CItem::RegistHookModule(CItemHookModule* module) {
-    // Room for two at once: as small an allocation as one needs, and a
-    // control's element (a module that brings another) grows once less.
-    if (m_hookModules.capacity() == 0) m_hookModules.reserve(2);
     m_hookModules.push_back(module);
 }
 
 void CItem::ReleaseHookModule(CItemHookModule* module) {
-    const auto found = std::find(m_hookModules.rbegin(), m_hookModules.rend(), module);
-    if (found != m_hookModules.rend()) m_hookModules.erase(std::next(found).base());
+    m_hookModules.Remove(module);
     CLifeWatch::OnHookModuleReleased(this, module);
 }
 
 void CItem::MoveHookModule(CItemHookModule* module, bool toFirst) {
-    const auto found = std::find(m_hookModules.rbegin(), m_hookModules.rend(), module);
-    if (found == m_hookModules.rend()) return;
-    m_hookModules.erase(std::next(found).base());
+    if (!m_hookModules.Remove(module)) return;
     if (toFirst)
         m_hookModules.push_back(module);  // the end of the array is called first
     else
-        m_hookModules.insert(m_hookModules.begin(), module);
+        m_hookModules.push_front(module);
+}
+
+size_t CItem::CHookModuleList::size() const {
+    if (IsOnHeap()) return HeapSize();
+    size_t count = 0;
+    while (count < kInline && m_slots[count]) ++count;
+    return count;
+}
+
+void CItem::CHookModuleList::SetHeap(CItemHookModule** array, std::uint64_t size, std::uint64_t capacity) {
+    m_slots[0] = reinterpret_cast<CItemHookModule*>(array);
+    m_slots[1] = reinterpret_cast<CItemHookModule*>(static_cast<std::uintptr_t>(size | (capacity << 32)));
+    for (size_t i = 2; i < kInline; ++i) m_slots[i] = OnHeapMark();
+}
+
+void CItem::CHookModuleList::InsertAt(size_t at, CItemHookModule* module) {
+    ITEMS_ASSERT(module && module != OnHeapMark(), "a hook module needs an address");
+    const size_t count = size();
+    if (!IsOnHeap() && count < kInline) {
+        std::copy_backward(m_slots + at, m_slots + count, m_slots + count + 1);
+        m_slots[at] = module;
+        return;
+    }
+    CItemHookModule** array = IsOnHeap() ? HeapArray() : nullptr;
+    size_t capacity = IsOnHeap() ? HeapCapacity() : kInline;
+    if (count == capacity) {
+        // One more than the item holds first: a list's element with a fourth
+        // module takes the smallest array that fits it.
+        capacity = IsOnHeap() ? capacity * 2 : kInline + 1;
+        CItemHookModule** const grown = NewArray(capacity);
+        std::copy(begin(), end(), grown);
+        if (array) FreeArray(array, HeapCapacity());
+        array = grown;
+    }
+    std::copy_backward(array + at, array + count, array + count + 1);
+    array[at] = module;
+    SetHeap(array, count + 1, capacity);
+}
+
+bool CItem::CHookModuleList::Remove(const CItemHookModule* module) {
+    const auto found = std::find(rbegin(), rend(), module);
+    if (found == rend()) return false;
+    CItemHookModule** const first = const_cast<CItemHookModule**>(begin());
+    const size_t at = static_cast<size_t>(std::next(found).base() - begin());
+    const size_t count = size();
+    std::copy(first + at + 1, first + count, first + at);
+    if (!IsOnHeap()) {
+        m_slots[count - 1] = nullptr;
+        return true;
+    }
+    SetHeap(HeapArray(), count - 1, HeapCapacity());
+    if (count - 1 <= kInline) MoveInline();
+    return true;
+}
+
+void CItem::CHookModuleList::MoveInline() {
+    CItemHookModule** const array = HeapArray();
+    const size_t count = HeapSize();
+    const size_t capacity = HeapCapacity();
+    std::fill(std::begin(m_slots), std::end(m_slots), nullptr);
+    std::copy(array, array + count, m_slots);
+    FreeArray(array, capacity);
 }
 
 void CItem::RegistAttachModule(CItemsAttachModule* module) {

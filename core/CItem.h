@@ -45,7 +45,9 @@
 #include <afxtempl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -1019,17 +1021,17 @@ private:
 
     // The children's rectangles for FindChildAtPoint and for drawing, lowest
     // child first; rebuilt after a child is added, removed, restacked or
-    // moved. While m_valid, m_children is the children array as it is.
+    // moved. While m_valid, entry i is the child in slot i of the children
+    // array (which then has no holes): the table keeps no pointers of its own.
     struct CChildHitTable {
         std::vector<CRect> m_rects;
-        std::vector<CChildRef> m_children;
         std::vector<unsigned char> m_asksChild;  // the class has its own hit test
         bool m_anyAsksChild = false;
         bool m_valid = false;
         unsigned m_builds = 0;  // tells a walk over the table that it was rebuilt meanwhile
         unsigned m_moves = 0;   // tells a walk that a rectangle in it changed meanwhile
         // While a drawing walk over the children is under way, the entries
-        // of the build it began on, kept when the table is rebuilt under it.
+        // of the build it began on, kept when the children change under it.
         unsigned m_drawsUnderWay = 0;
         std::vector<CChildRef> m_childrenAsDrawBegan;
         unsigned m_childrenAsDrawBeganBuild = 0;
@@ -1044,7 +1046,10 @@ private:
             int start;  // of the entry's rectangle on the axis
             unsigned entry;
         };
+        // Empty while the entries themselves stand in that order (a list's
+        // elements, laid out in turn): entry k is then place k.
         std::vector<COrderEntry> m_order;
+        bool m_orderIsEntries = false;
         // Where each stretch of `m_bucketWidth` starts (from the least)
         // begins in the order: a search lands in its stretch at once.
         std::vector<unsigned> m_bucketFirst;
@@ -1053,6 +1058,13 @@ private:
         bool m_orderByTop = true;
         bool m_orderValid = false;
 
+        size_t OrderSize() const { return m_rects.size(); }
+        long long StartAt(size_t place) const;
+        unsigned EntryAt(size_t place) const {
+            return m_orderIsEntries ? static_cast<unsigned>(place) : m_order[place].entry;
+        }
+        // Whether the entries' starts already rise (or stay) from entry to entry.
+        bool AreEntriesInOrder() const;
         // Takes the starts from the rectangles and sorts by (start, entry).
         void SortOrder();
         // Fills m_bucketFirst from the order.
@@ -1069,6 +1081,11 @@ private:
         return table && table->m_valid ? *table : BuildChildHitTable();
     }
     const CChildHitTable& BuildChildHitTable() const;
+    // The child of a valid table's entry.
+    CItem* GetChildOfEntry(size_t entry) const { return m_side->m_childSlots.GetAt(static_cast<INT_PTR>(entry)); }
+    // Called before the children array changes: a drawing walk over it
+    // that is under way keeps the entries it began on.
+    void KeepChildrenForDrawUnderWay() const;
     void InvalidateChildHitTable() const {
         if (!m_side) return;
         if (m_side->m_childHitTable) m_side->m_childHitTable->m_valid = false;
@@ -1120,6 +1137,64 @@ private:
     static const CString& NoName();
     static const std::vector<CItemsAttachModule*>& NoAttachModules();
 
+    // The hook modules, oldest first. The first few are held in the item
+    // itself, in the room of a vector's three words: a list's element, which
+    // carries three, allocates nothing for them. More move to an array on
+    // the heap; the last word then holds OnHeapMark(), which no module's address
+    // is, and the first two the array and its size and capacity.
+    class CHookModuleList {
+    public:
+        using value_type = CItemHookModule*;
+        using const_iterator = CItemHookModule* const*;
+        using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+        CHookModuleList() = default;
+        CHookModuleList(const CHookModuleList&) = delete;
+        CHookModuleList& operator=(const CHookModuleList&) = delete;
+        ~CHookModuleList() {
+            if (IsOnHeap()) FreeArray(HeapArray(), HeapCapacity());
+        }
+
+        bool empty() const { return m_slots[0] == nullptr; }
+        size_t size() const;
+        const_iterator begin() const { return IsOnHeap() ? HeapArray() : m_slots; }
+        const_iterator end() const { return begin() + size(); }
+        const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+        const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+        CItemHookModule* operator[](size_t at) const { return begin()[at]; }
+        CItemHookModule* back() const { return end()[-1]; }
+
+        void push_back(CItemHookModule* module) { InsertAt(size(), module); }
+        void push_front(CItemHookModule* module) { InsertAt(0, module); }
+        // Removes the newest entry of the module; false when it has none.
+        bool Remove(const CItemHookModule* module);
+
+    private:
+        static constexpr size_t kInline = 3;
+        // In the last word while the modules live on the heap.
+        static CItemHookModule* OnHeapMark() { return reinterpret_cast<CItemHookModule*>(std::uintptr_t{1}); }
+
+        bool IsOnHeap() const { return m_slots[kInline - 1] == OnHeapMark(); }
+        CItemHookModule** HeapArray() const { return reinterpret_cast<CItemHookModule**>(m_slots[0]); }
+        std::uint32_t HeapSize() const { return static_cast<std::uint32_t>(HeapWord()); }
+        std::uint32_t HeapCapacity() const { return static_cast<std::uint32_t>(HeapWord() >> 32); }
+        std::uint64_t HeapWord() const { return reinterpret_cast<std::uintptr_t>(m_slots[1]); }
+        void SetHeap(CItemHookModule** array, std::uint64_t size, std::uint64_t capacity);
+        // Arrays of the block pool, as the item's own block: four modules take 32 bytes.
+        static CItemHookModule** NewArray(size_t capacity) {
+            return static_cast<CItemHookModule**>(CItemsBlockPool::Allocate(capacity * sizeof(CItemHookModule*)));
+        }
+        static void FreeArray(CItemHookModule** array, size_t capacity) {
+            CItemsBlockPool::Release(array, capacity * sizeof(CItemHookModule*));
+        }
+        void InsertAt(size_t at, CItemHookModule* module);
+        // Back into the item once the modules fit again.
+        void MoveInline();
+
+        CItemHookModule* m_slots[kInline] = {};
+    };
+    static_assert(sizeof(void*) == 8, "the heap form keeps size and capacity in one pointer's room");
+
     // Every item has these; the members are ordered to leave no padding,
     // and what the hit test reads of each item it passes (flags, rectangle,
     // modules) lies together.
@@ -1128,8 +1203,7 @@ private:
     DWORD m_flags;
     CRect m_rect{0, 0, 0, 0};
     mutable std::unique_ptr<CSideBlock> m_side;
-    // A plain vector: every item pays for the array's size.
-    std::vector<CItemHookModule*> m_hookModules;
+    CHookModuleList m_hookModules;
     CItemsWnd* m_itemsWnd = nullptr;
     CItem* m_parent = nullptr;
     mutable unsigned m_slotInParent = 0;  // the index in the parent's m_childSlots
@@ -1167,16 +1241,16 @@ CItem* CItem::FindChildAtPoint(const CPoint& point, Visit&& visit) const {
     // children: the rest of the walk then asks the children array itself.
     const auto tableStands = [&] { return table.m_valid && table.m_builds == builds; };
     if (!table.m_anyAsksChild) {
-        for (size_t at = FindChildHitBelow(point, table.m_children.size()); at != kNoChild;
+        for (size_t at = FindChildHitBelow(point, table.m_rects.size()); at != kNoChild;
              at = FindChildHitBelow(point, at)) {
-            if (CItem* found = visit(table.m_children[at].item)) return found;
+            if (CItem* found = visit(GetChildOfEntry(at))) return found;
             if (!tableStands()) return FindChildInArrayBelow(point, at, visit);
         }
         return nullptr;
     }
     for (size_t i = table.m_rects.size(); i-- > 0;) {
         if (!tableStands()) return FindChildInArrayBelow(point, i + 1, visit);
-        CItem* const child = table.m_children[i].item;
+        CItem* const child = GetChildOfEntry(i);
         if (table.m_asksChild[i]) {
             if (!child->OnCheckEffectiveMousePoint(point)) continue;
         } else {

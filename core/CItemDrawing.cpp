@@ -281,14 +281,16 @@ struct CDrawBlock {
 }  // namespace
 
 void CItem::NoteChildrenToDraw(const CRect& itemRect, const CRect& clip) {
-    const CChildHitTable& table = GetChildHitTable();
+    GetChildHitTable();
     CRect localClip = clip;
     localClip.OffsetRect(-itemRect.left, -itemRect.top);
     static thread_local std::vector<unsigned> entries;
     entries.clear();
     FindChildEntriesInRect(localClip, entries);
-    for (unsigned entry : entries)
-        t_drawStore.push_back({table.m_children[entry].item, table.m_children[entry].serial, entry});
+    for (unsigned entry : entries) {
+        CItem* const child = GetChildOfEntry(entry);
+        t_drawStore.push_back({child, child->m_serial, entry});
+    }
 }
 
 bool CItem::DrawChildren(const CRect& itemRect, const CRect& clip, const CLifeWatch& watch) {
@@ -355,15 +357,20 @@ void CItem::DrawAsChild(const CRect& parentRect, const CRect& parentClip) {
 
 bool CItem::DrawChildrenLeft(const CRect& itemRect, const CRect& clip, unsigned builds, size_t from) {
     const CChildHitTable& table = *m_side->m_childHitTable;
-    const std::vector<CChildRef>* began = nullptr;
-    if (table.m_builds == builds)
-        began = &table.m_children;  // the walk's entries while not rebuilt
-    else if (table.m_childrenAsDrawBeganKept && table.m_childrenAsDrawBeganBuild == builds)
-        began = &table.m_childrenAsDrawBegan;
-    if (!began) return true;  // nested in another walk of this item's children: the next paint shows the rest
     const CDrawBlock block;
-    for (size_t entry = from; entry < began->size(); ++entry)
-        t_drawStore.push_back({(*began)[entry].item, (*began)[entry].serial, static_cast<unsigned>(entry)});
+    if (table.m_childrenAsDrawBeganKept && table.m_childrenAsDrawBeganBuild == builds) {
+        const std::vector<CChildRef>& began = table.m_childrenAsDrawBegan;  // the children changed
+        for (size_t entry = from; entry < began.size(); ++entry)
+            t_drawStore.push_back({began[entry].item, began[entry].serial, static_cast<unsigned>(entry)});
+    } else if (table.m_builds == builds) {
+        const CItemPtrArray& children = GetChildItems();  // only rectangles changed
+        for (INT_PTR entry = static_cast<INT_PTR>(from); entry < children.GetSize(); ++entry) {
+            CItem* const child = children.GetAt(entry);
+            t_drawStore.push_back({child, child->m_serial, static_cast<unsigned>(entry)});
+        }
+    } else {
+        return true;  // nested in another walk of this item's children: the next paint shows the rest
+    }
     CLifeWatch watch(this);
     for (size_t i = 0; i < block.Count(); ++i) {
         const CDrawEntry child = block[i];

@@ -42,21 +42,14 @@ const CItem::CChildHitTable& CItem::BuildChildHitTable() const {
     if (!slot) slot = std::make_unique<CChildHitTable>();
     CChildHitTable& table = *slot;
     if (table.m_valid) return table;
-    if (table.m_drawsUnderWay > 0 && !table.m_childrenAsDrawBeganKept) {
-        table.m_childrenAsDrawBegan.swap(table.m_children);
-        table.m_childrenAsDrawBeganBuild = table.m_builds;
-        table.m_childrenAsDrawBeganKept = true;
-    }
     const auto count = static_cast<size_t>(GetChildItems().GetSize());
     table.m_rects.resize(count);
-    table.m_children.resize(count);
     table.m_asksChild.resize(count);
     table.m_anyAsksChild = false;
     for (size_t i = 0; i < count; ++i) {
         CItem* const child = GetChildItems().GetAt(static_cast<INT_PTR>(i));
         const bool asks = !KeepsRectangleTest(child);
         table.m_rects[i] = child->m_rect;
-        table.m_children[i] = {child, child->m_serial};
         table.m_asksChild[i] = asks;
         table.m_anyAsksChild = table.m_anyAsksChild || asks;
     }
@@ -64,6 +57,22 @@ const CItem::CChildHitTable& CItem::BuildChildHitTable() const {
     table.m_orderValid = false;
     ++table.m_builds;
     return table;
+}
+
+void CItem::KeepChildrenForDrawUnderWay() const {
+    if (!m_side || !m_side->m_childHitTable) return;
+    CChildHitTable& table = *m_side->m_childHitTable;
+    if (table.m_drawsUnderWay == 0 || table.m_childrenAsDrawBeganKept) return;
+    // Unchanged since the last build (a change under a walk comes here
+    // first): the slots are that build's entries.
+    const CItemPtrArray& slots = m_side->m_childSlots;
+    table.m_childrenAsDrawBegan.resize(static_cast<size_t>(slots.GetSize()));
+    for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
+        CItem* const child = slots.GetAt(i);
+        table.m_childrenAsDrawBegan[static_cast<size_t>(i)] = {child, child ? child->m_serial : WORD{0}};
+    }
+    table.m_childrenAsDrawBeganBuild = table.m_builds;
+    table.m_childrenAsDrawBeganKept = true;
 }
 
 namespace {
@@ -84,7 +93,7 @@ void CItem::NoteChildRectChanged(const CItem* child) const {
     // While the table stands, the children array has not changed since it
     // was built: a child's slot is its entry, whichever child moves.
     const size_t found = child->m_slotInParent;
-    if (found >= table.m_children.size() || table.m_children[found].item != child) {
+    if (found >= table.m_rects.size() || GetChildOfEntry(found) != child) {
         table.m_valid = false;
         return;
     }
@@ -120,6 +129,17 @@ bool SpreadsMoreVertically(const std::vector<CRect>& rects) {
 
 }  // namespace
 
+long long CItem::CChildHitTable::StartAt(size_t place) const {
+    return m_orderIsEntries ? StartOn(m_rects[place], m_orderByTop) : m_order[place].start;
+}
+
+bool CItem::CChildHitTable::AreEntriesInOrder() const {
+    for (size_t i = 1; i < m_rects.size(); ++i) {
+        if (StartOn(m_rects[i], m_orderByTop) < StartOn(m_rects[i - 1], m_orderByTop)) return false;
+    }
+    return true;
+}
+
 void CItem::CChildHitTable::SortOrder() {
     // The previous order is the starting point: after a few moves it is
     // nearly sorted, and an insertion sort mends it in one pass; one that
@@ -145,28 +165,29 @@ void CItem::CChildHitTable::SortOrder() {
 }
 
 void CItem::CChildHitTable::IndexBuckets() {
-    const size_t count = m_order.size();
+    const size_t count = OrderSize();
     m_bucketFirst.clear();
     if (count == 0) return;
-    const long long least = m_order.front().start;
-    const long long span = static_cast<long long>(m_order.back().start) - least + 1;
+    const long long least = StartAt(0);
+    const long long span = StartAt(count - 1) - least + 1;
     m_bucketWidth = std::max(1LL, (span + static_cast<long long>(count) - 1) / static_cast<long long>(count));
     const size_t buckets = static_cast<size_t>(span / m_bucketWidth) + 1;
     m_bucketFirst.resize(buckets);
     size_t k = 0;
     for (size_t b = 0; b < buckets; ++b) {
         const long long from = least + static_cast<long long>(b) * m_bucketWidth;
-        while (k < count && m_order[k].start < from) ++k;
+        while (k < count && StartAt(k) < from) ++k;
         m_bucketFirst[b] = static_cast<unsigned>(k);
     }
 }
 
 size_t CItem::CChildHitTable::FirstStartingFrom(long long value) const {
-    if (m_order.empty() || value <= m_order.front().start) return 0;
-    const auto bucket = static_cast<unsigned long long>((value - m_order.front().start) / m_bucketWidth);
-    if (bucket >= m_bucketFirst.size()) return m_order.size();
+    const size_t count = OrderSize();
+    if (count == 0 || value <= StartAt(0)) return 0;
+    const auto bucket = static_cast<unsigned long long>((value - StartAt(0)) / m_bucketWidth);
+    if (bucket >= m_bucketFirst.size()) return count;
     size_t k = m_bucketFirst[bucket];
-    while (k < m_order.size() && m_order[k].start < value) ++k;
+    while (k < count && StartAt(k) < value) ++k;
     return k;
 }
 
@@ -174,7 +195,7 @@ std::pair<size_t, size_t> CItem::CChildHitTable::RunMeeting(long long low, long 
     // Those starting before `high`, and less than the longest extent before `low`.
     const size_t first = FirstStartingFrom(low - m_longest + 1);
     size_t last = first;
-    while (last < m_order.size() && m_order[last].start < high) ++last;
+    while (last < OrderSize() && StartAt(last) < high) ++last;
     return {first, last};
 }
 
@@ -183,15 +204,21 @@ const CItem::CChildHitTable& CItem::GetOrderedChildTable() const {
     if (table.m_orderValid) return table;
     const size_t count = table.m_rects.size();
     const bool byTop = SpreadsMoreVertically(table.m_rects);
-    if (table.m_order.size() != count || byTop != table.m_orderByTop) {
-        table.m_order.resize(count);
-        for (size_t i = 0; i < count; ++i) table.m_order[i].entry = static_cast<unsigned>(i);
-    }
+    const bool axisChanged = byTop != table.m_orderByTop;
     table.m_orderByTop = byTop;
     table.m_longest = 0;
     for (const CRect& rect : table.m_rects)
         table.m_longest = std::max(table.m_longest, static_cast<int>(ExtentOn(rect, byTop)));
-    table.SortOrder();
+    table.m_orderIsEntries = table.AreEntriesInOrder();
+    if (table.m_orderIsEntries) {
+        std::vector<CChildHitTable::COrderEntry>().swap(table.m_order);
+    } else {
+        if (table.m_order.size() != count || axisChanged) {
+            table.m_order.resize(count);
+            for (size_t i = 0; i < count; ++i) table.m_order[i].entry = static_cast<unsigned>(i);
+        }
+        table.SortOrder();
+    }
     table.IndexBuckets();
     table.m_orderValid = true;
     return table;
@@ -223,7 +250,7 @@ size_t CItem::FindChildHitBelow(const CPoint& point, size_t below) const {
     const auto [first, last] = table.RunMeeting(at, at + 1);
     size_t best = kNoChild;
     for (size_t k = first; k < last; ++k) {
-        const unsigned entry = table.m_order[k].entry;
+        const unsigned entry = table.EntryAt(k);
         if (entry >= below || (best != kNoChild && entry < best)) continue;
         if (Holds(table.m_rects[entry], point)) best = entry;
     }
@@ -246,7 +273,7 @@ void CItem::FindChildEntriesInRect(const CRect& rect, std::vector<unsigned>& ent
         table.RunMeeting(byTop ? rect.top : rect.left, byTop ? rect.bottom : rect.right);
     const size_t from = entries.size();
     for (size_t k = first; k < last; ++k) {
-        const unsigned entry = table.m_order[k].entry;
+        const unsigned entry = table.EntryAt(k);
         if (MeetsAsArea(table.m_rects[entry], rect)) entries.push_back(entry);
     }
     // Laid-out children usually stand in stacking order along the axis too.
@@ -257,8 +284,8 @@ void CItem::FindChildEntriesInRect(const CRect& rect, std::vector<unsigned>& ent
 void CItem::GetChildItemsInRect(const CRect& rect, CItemPtrArray& found) const {
     found.RemoveAll();
     if (GetChildItems().GetSize() == 0) return;
-    const CChildHitTable& table = GetChildHitTable();
+    GetChildHitTable();
     std::vector<unsigned> entries;
     FindChildEntriesInRect(rect, entries);
-    for (unsigned i : entries) found.Add(table.m_children[i].item);
+    for (unsigned i : entries) found.Add(GetChildOfEntry(i));
 }

@@ -10,9 +10,13 @@
 // event in CItem.h.
 #pragma once
 
+#include "core/CItemsBlockPool.h"
+
 #include <afxwin.h>
 
 #include <climits>
+#include <cstddef>
+#include <new>
 
 class CItem;
 class CItemPtrArray;
@@ -75,6 +79,19 @@ public:
     };
 
     virtual ~CItemInterface() = default;
+
+    // Items and hook modules live in CItemsBlockPool's blocks. The deleting
+    // destructor passes the size of the object's own class.
+    static void* operator new(std::size_t size) { return CItemsBlockPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { CItemsBlockPool::Release(block, size); }
+    // Placement stays open to callers that bring their own storage.
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
+    // A class aligned beyond 16 takes its memory from the heap.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
+    }
 
     // Lifecycle and tree.
     virtual void OnCreateEnd() {}

@@ -90,6 +90,7 @@ void CItem::SetZOrder(int delta) {
     if (delta == 0 || !m_parent) return;
     const INT_PTR index = m_slotInParent;
     if (index >= m_parent->Children().GetSize() || m_parent->Children().GetAt(index) != this) return;
+    m_parent->KeepChildrenForDrawUnderWay();
     CItemPtrArray& siblings = m_parent->Side().m_childSlots;
     siblings.RemoveAt(index);
     m_parent->InvalidateChildHitTable();

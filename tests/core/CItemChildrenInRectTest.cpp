@@ -1,7 +1,8 @@
 // Finding the children whose rectangles meet a rectangle, through the
 // parent's table of child rectangles: the same answer as a walk over every
 // child, in stacking order, after children move in place (in order, the
-// topmost, anywhere), restack or leave, and after a pile of random moves.
+// topmost, anywhere), restack or leave, and after a pile of random moves
+// that now and then put every child back in place.
 #include "support/ItemTestSupport.h"
 
 #include <memory>
@@ -82,6 +83,13 @@ TEST_F(ChildrenInRectTest, RandomMovesNeverLeaveTheTableBehind) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> cell(0, 1199), coordinate(-20, 420), size(0, 60);
     for (int round = 0; round < 300; ++round) {
+        // Back in the grid now and then: the cells stand in stacking order
+        // along the axis again, and the table goes back to using that.
+        if (round % 50 == 49) {
+            for (int i = 0; i < 1200; ++i)
+                cells[i]->SetRect(CRect(CPoint(i % 40 * 10, i / 40 * 10), CSize(10, 10)));
+            ASSERT_EQ(Found(CRect(95, 95, 205, 155)), Walked(CRect(95, 95, 205, 155))) << "round " << round;
+        }
         const int moved = round % 3 == 0 ? 1199 : cell(random);
         const CPoint at(coordinate(random), coordinate(random));
         cells[moved]->SetRect(CRect(at, CSize(size(random), size(random))));

@@ -118,6 +118,21 @@ TEST_F(ItemDrawingTest, AChildsDrawingThatChangesItsSiblingsIsSeenByTheRestOfThe
              t.added->SetRect(CRect(10, 10, 20, 20));
          },
          {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"destroys a sibling and moves another into the clip",
+         [](CTree& t) {
+             t.k2->Destroy();
+             t.outside->SetRect(CRect(40, 40, 45, 45));
+         },
+         {"P:OnDraw", "K1:OnDraw", "K3:OnDraw", "outside:OnDraw", "P:OnDrawAfterChildDraw"}},
+        {"adds a sibling, a hit test rebuilds the table, and another moves into the clip",
+         [](CTree& t) {
+             t.added = std::make_unique<CRecordingItem>("added", &t.log);
+             ASSERT_TRUE(t.added->Create(t.parent.get()));
+             t.added->SetRect(CRect(10, 10, 20, 20));
+             t.wnd->CalcOnMouseItem(CPoint(41, 41));
+             t.outside->SetRect(CRect(40, 40, 45, 45));
+         },
+         {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "outside:OnDraw", "P:OnDrawAfterChildDraw"}},
         {"restacks a sibling under itself",
          [](CTree& t) { t.k3->SetZOrderBottom(); },
          {"P:OnDraw", "K1:OnDraw", "K2:OnDraw", "K3:OnDraw", "P:OnDrawAfterChildDraw"}},

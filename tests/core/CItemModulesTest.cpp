@@ -151,6 +151,48 @@ TEST_F(ModuleRegistryTest, ReorderingAModuleOfAnotherItemDoesNothing) {
     EXPECT_EQ(Tags(other), (std::vector<std::string>{"F"}));
 }
 
+// The first modules live in the item itself and more on the heap: every
+// change keeps the order, for each count around the point where they move
+// and for a change at each place, checked against a plain vector.
+TEST_F(ModuleRegistryTest, ChangesKeepTheOrderWhereverTheModulesAreHeld) {
+    enum EChange { DELETE_ONE, TO_FIRST, TO_LAST };
+    for (int count = 1; count <= 9; ++count) {
+        for (int at = 0; at < count; ++at) {
+            for (EChange change : {DELETE_ONE, TO_FIRST, TO_LAST}) {
+                SCOPED_TRACE(testing::Message() << count << " modules, change " << change << " at " << at);
+                CEventLog log;
+                CItem item;
+                std::vector<CRecordingModule*> modules;
+                std::vector<std::string> expected;
+                for (int n = 0; n < count; ++n) {
+                    expected.push_back("M" + std::to_string(n));
+                    modules.push_back(CRecordingModule::Attach(&item, expected.back(), &log));
+                }
+                const std::string tag = expected[static_cast<size_t>(at)];
+                expected.erase(expected.begin() + at);
+                if (change == DELETE_ONE) delete modules[static_cast<size_t>(at)];
+                if (change == TO_FIRST) {  // the end of the array hears first
+                    modules[static_cast<size_t>(at)]->OrderToFirst();
+                    expected.push_back(tag);
+                }
+                if (change == TO_LAST) {
+                    modules[static_cast<size_t>(at)]->OrderToLast();
+                    expected.insert(expected.begin(), tag);
+                }
+                EXPECT_EQ(Tags(item), expected);
+                // Emptied from the oldest on, through every count down to none.
+                while (!expected.empty()) {
+                    CTypedPtrArray<CPtrArray, CItemHookModule*> held;
+                    item.GetHookModuleAll(&held);
+                    delete dynamic_cast<CRecordingModule*>(held[0]);
+                    expected.erase(expected.begin());
+                    EXPECT_EQ(Tags(item), expected);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ModuleRegistryTest, FactoryStaticsFindCreateAndName) {
     CItem item;
     EXPECT_STREQ(CIIProbeHook::GetModuleName(), "class CIIProbeHook");
