@@ -1083,11 +1083,13 @@ bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records
         uniqueRecords.push_back(i);
     }
     // The list's strings keep their room from the last restore; a restore
-    // that an order event starts makes its own list.
+    // that an order event starts makes its own list. Only the events read
+    // the names (the numbers find the columns): unheard, none is written.
     std::unique_ptr<CStringArray> names = std::move(m_orderNames);
     if (!names) names = std::make_unique<CStringArray>();
-    names->SetSize(static_cast<INT_PTR>(unique.size()));
-    for (size_t k = 0; k < unique.size(); ++k) {
+    const bool heard = IsOrderHeard();
+    names->SetSize(heard ? static_cast<INT_PTR>(unique.size()) : 0);
+    for (size_t k = 0; heard && k < unique.size(); ++k) {
         const std::wstring_view name = records[uniqueRecords[k]].name;
         (*names)[static_cast<INT_PTR>(k)].SetString(name.data(), static_cast<int>(name.size()));
     }
@@ -1095,6 +1097,10 @@ bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records
     const bool reordered = ReorderColumns(0, *names, &unique);
     if (watch.IsAlive() && !m_orderNames) m_orderNames = std::move(names);
     return reordered;
+}
+
+bool CItemColumnHeader::IsOrderHeard() const {
+    return typeid(*this) != typeid(CItemColumnHeader) || !HasOnlyHookModulesOf({});
 }
 
 bool CItemColumnHeader::ReplaceColumnOrderByName(const std::vector<CRecordView>& records) {
