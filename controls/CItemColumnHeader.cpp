@@ -620,9 +620,10 @@ void CItemColumnHeader::PlaceColumns(const CRefreshInfo& info) {
     // would do for them. The others are placed one at a time after them,
     // and hear it.
     // The batch keeps its room from one layout to the next.
+    // Filled in place, each entry once: no entry is built aside and copied.
     std::vector<CItem::CChildRect>& unheard = m_unheardRects;
-    unheard.clear();
-    unheard.reserve(static_cast<size_t>(info.columns.GetSize()) * 2);
+    unheard.resize(static_cast<size_t>(info.columns.GetSize()) * 2);
+    size_t used = 0;
     std::vector<INT_PTR> heard;
     for (INT_PTR k = 0; k < info.columns.GetSize(); ++k) {
         const INT_PTR number = info.nFirstColumn + k;
@@ -633,9 +634,15 @@ void CItemColumnHeader::PlaceColumns(const CRefreshInfo& info) {
             continue;
         }
         if (module->GetItem()->GetRect() == target) continue;
-        unheard.push_back(CItem::CChildRect{module->GetItem(), target});
-        if (module->m_resize) unheard.push_back(CItem::CChildRect{module->m_resize, CIIColumn::GripRect(target)});
+        CItem::CChildRect& column = unheard[used++];
+        column.child = module->GetItem();
+        column.rect = target;
+        if (!module->m_resize) continue;
+        CItem::CChildRect& grip = unheard[used++];
+        grip.child = module->m_resize;
+        grip.rect = CIIColumn::GripRect(target);
     }
+    unheard.resize(used);
     m_container->SetChildRectsUnheard(unheard);
     for (const INT_PTR k : heard) {
         CItem* column = m_columns[info.nFirstColumn + k];
@@ -1076,11 +1083,13 @@ bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records
         uniqueRecords.push_back(i);
     }
     // The list's strings keep their room from the last restore; a restore
-    // that an order event starts makes its own list.
+    // that an order event starts makes its own list. Only the events read
+    // the names (the numbers find the columns): unheard, none is written.
     std::unique_ptr<CStringArray> names = std::move(m_orderNames);
     if (!names) names = std::make_unique<CStringArray>();
-    names->SetSize(static_cast<INT_PTR>(unique.size()));
-    for (size_t k = 0; k < unique.size(); ++k) {
+    const bool heard = IsOrderHeard();
+    names->SetSize(heard ? static_cast<INT_PTR>(unique.size()) : 0);
+    for (size_t k = 0; heard && k < unique.size(); ++k) {
         const std::wstring_view name = records[uniqueRecords[k]].name;
         (*names)[static_cast<INT_PTR>(k)].SetString(name.data(), static_cast<int>(name.size()));
     }
@@ -1088,6 +1097,10 @@ bool CItemColumnHeader::ApplyRecordOrder(const std::vector<CRecordView>& records
     const bool reordered = ReorderColumns(0, *names, &unique);
     if (watch.IsAlive() && !m_orderNames) m_orderNames = std::move(names);
     return reordered;
+}
+
+bool CItemColumnHeader::IsOrderHeard() const {
+    return typeid(*this) != typeid(CItemColumnHeader) || !HasOnlyHookModulesOf({});
 }
 
 bool CItemColumnHeader::ReplaceColumnOrderByName(const std::vector<CRecordView>& records) {

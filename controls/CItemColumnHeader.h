@@ -404,6 +404,9 @@ private:
     bool ApplyRecordOrder(const std::vector<CRecordView>& records, const std::vector<int>& matched,
                           bool stillMatched);
     bool ReplaceColumnOrderByName(const std::vector<CRecordView>& records);
+    // Whether anything hears the order events: a class of its own may
+    // override them, a hook module may take them.
+    bool IsOrderHeard() const;
     // A record applied to the column of that number.
     void ApplyRecord(int number, const CRecordView& record);
     // The number of the column of that name, looked for first at `hint`

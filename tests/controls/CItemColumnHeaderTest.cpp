@@ -647,6 +647,36 @@ TEST_F(ColumnHeaderTest, StoreReportsFailureWhenNothingParsedOrAnUnknownNameCanc
     EXPECT_TRUE(m_header.GetColumn(L"Q")->IsVisible());
 }
 
+// A header class of its own hears the order as a hook module does; with
+// nobody to hear it, the restore orders the columns all the same.
+class COrderHearingHeader : public Header {
+public:
+    void OnColumnHeaderOrderChanged(int index, const CStringArray& names, const CRRange<int>& range,
+                                    const CUIntArray& order) override {
+        heardNames = ToVector(names);
+        Header::OnColumnHeaderOrderChanged(index, names, range, order);
+    }
+    std::vector<std::wstring> heardNames;
+};
+
+TEST_F(ColumnHeaderTest, ARestoredOrderReachesWhoeverHearsItAndHoldsWithoutListeners) {
+    const CString saved = L"\"R,R title,50,37\",\"P,P title,64,37\",\"Q,Q title,32,37\"";
+    COrderHearingHeader own;
+    ASSERT_TRUE(own.Create(&m_base));
+    for (const wchar_t* name : {L"P", L"Q", L"R"}) ASSERT_TRUE(own.AddColumn(name));
+    ASSERT_TRUE(own.StoreColumnInfo(saved));
+    EXPECT_EQ(own.heardNames, (std::vector<std::wstring>{L"R", L"P", L"Q"}));
+    own.Destroy();
+
+    AddColumns({100, 50, 80});
+    delete std::exchange(m_listener, nullptr);
+    Header::CRegulateColumnAnime still(&m_header, false);
+    ASSERT_TRUE(m_header.StoreColumnInfo(saved));
+    EXPECT_EQ(Order(), (std::vector<std::wstring>{L"R", L"P", L"Q"}));
+    EXPECT_EQ(ColumnRect(L"P"), CRect(0x50, 0, 0x50 + 0x64, 20));
+    EXPECT_EQ(m_header.LoadColumnInfo(), saved);
+}
+
 TEST_F(ColumnHeaderTest, ANameSavedTwiceTakesItsFirstRecordAndPlace) {
     AddColumns({100, 50, 80});
     Header::CRegulateColumnAnime still(&m_header, false);
