@@ -139,6 +139,7 @@ public:
         void OnMouseButtonEvent(enumMOUSEEVENT event) override;
         void OnRButtonDown(UINT nFlags, CPoint point) override;
         void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
+        bool HearsRectChanges() const override { return !IsOfExactClass<CIIElement>(); }
 
     private:
         CItemListViewBase* m_listView;

@@ -19,6 +19,7 @@ public:
     public:
         // Takes the item's height.
         explicit CIIElement(CItem* item);
+        bool HearsRectChanges() const override { return !IsOfExactClass<CIIElement>(); }
 
         long long m_top = 0;
         int m_height;

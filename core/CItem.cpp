@@ -614,11 +614,25 @@ CString CItem::GetTypeidNameBody() const {
 
 void CItem::RegistHookModule(CItemHookModule* module) {
     m_hookModules.push_back(module);
+    // The module is not of its final class yet: it is asked on the next pass.
+    SetFlag(FLAG_RECT_HEARERS_KNOWN, false);
 }
 
 void CItem::ReleaseHookModule(CItemHookModule* module) {
     m_hookModules.Remove(module);
+    SetFlag(FLAG_RECT_HEARERS_KNOWN, false);
     CLifeWatch::OnHookModuleReleased(this, module);
+}
+
+bool CItem::HasRectHearingHookModules() {
+    if (m_hookModules.empty()) return false;
+    if (!HasFlag(FLAG_RECT_HEARERS_KNOWN)) {
+        const bool hears = std::any_of(m_hookModules.begin(), m_hookModules.end(),
+                                       [](const CItemHookModule* module) { return module->HearsRectChanges(); });
+        SetFlag(FLAG_RECT_HEARERS, hears);
+        SetFlag(FLAG_RECT_HEARERS_KNOWN, true);
+    }
+    return HasFlag(FLAG_RECT_HEARERS);
 }
 
 void CItem::MoveHookModule(CItemHookModule* module, bool toFirst) {

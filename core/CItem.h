@@ -730,6 +730,8 @@ private:
         FLAG_FONT_COLOR_MODULE = 1u << 23,  // a CIIFontColor was attached at some time
         FLAG_COLOR_DEPTH_OWN = 1u << 24,    // the side block holds a colour depth of the item's own
         FLAG_PENDING_CHANGES = 1u << 25,    // the side block counts modules that are a CItemsPendingChange
+        FLAG_RECT_HEARERS_KNOWN = 1u << 26, // FLAG_RECT_HEARERS is up to date with the hook modules
+        FLAG_RECT_HEARERS = 1u << 27,       // a hook module answers HearsRectChanges
     };
 
     // Watches one item while code calls out to application code: IsAlive()
@@ -792,6 +794,14 @@ private:
             return true;
         });
     }
+    // CallHookModules for the rectangle notifications, which skips the pass
+    // when no hook module hears them.
+    template <class... Params, class... Args>
+    bool CallRectHookModules(void (CItemInterface::*event)(Params...), Args&&... args) {
+        if (!HasRectHearingHookModules()) return true;
+        return CallHookModules(event, args...);
+    }
+    bool HasRectHearingHookModules();
     // The modules, then the item's own virtual operation; false when the item
     // died on the way.
     template <class... Params, class... Args>

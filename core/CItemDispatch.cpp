@@ -20,13 +20,13 @@ void CItem::OnChangeEnabledInherit() {
     CallHookModules(&CItemInterface::OnChangeEnabledInherit);
 }
 void CItem::OnChangedPosition(bool b) {
-    CallHookModules(&CItemInterface::OnChangedPosition, b);
+    CallRectHookModules(&CItemInterface::OnChangedPosition, b);
 }
 void CItem::OnChangedSize(bool b) {
-    CallHookModules(&CItemInterface::OnChangedSize, b);
+    CallRectHookModules(&CItemInterface::OnChangedSize, b);
 }
 void CItem::OnChangedRectFinished() {
-    CallHookModules(&CItemInterface::OnChangedRectFinished);
+    CallRectHookModules(&CItemInterface::OnChangedRectFinished);
 }
 void CItem::OnSetFocus() {
     CallHookModules(&CItemInterface::OnSetFocus);
@@ -215,7 +215,7 @@ void CItem::OnTabOrderPreProcess(bool& process, UINT nChar, UINT nRepCnt, UINT n
 // ---- events that do more than forward ------------------------------------------
 
 void CItem::OnChangedRect() {
-    if (!CallHookModules(&CItemInterface::OnChangedRect)) return;
+    if (!CallRectHookModules(&CItemInterface::OnChangedRect)) return;
     const bool alive = !HasChildNotifiedOfParentRect() || ForEachChild(true, [](CItem* child) {
         if (child->IsNotifyOnChangeParentRect()) child->OnChangedParentRect(true);
     });

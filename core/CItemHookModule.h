@@ -10,6 +10,8 @@
 #include "core/CItemInterface.h"
 #include "core/CItemsTypeName.h"
 
+#include <typeinfo>
+
 class CItem;
 class CItemsPendingChange;
 class CItemsWnd;
@@ -39,10 +41,21 @@ public:
     // The module as a change carried out over time, or null (see
     // CItemsPendingChangeModule, which answers it).
     virtual CItemsPendingChange* AsPendingChange() { return nullptr; }
+    // Whether the module may take OnChangedPosition, OnChangedSize,
+    // OnChangedRect or OnChangedRectFinished: an item whose modules all
+    // answer false skips those passes (a list moves a million elements). A
+    // module class that overrides none of them answers false for objects of
+    // exactly its class (IsOfExactClass), since a class derived from it may.
+    virtual bool HearsRectChanges() const { return true; }
 
 protected:
     explicit CItemHookModule(CItem* item);
     ~CItemHookModule() override;
+
+    template <class X>
+    bool IsOfExactClass() const {
+        return typeid(*this) == typeid(X);
+    }
 
 private:
     // A list makes several modules per element, so a module keeps nothing

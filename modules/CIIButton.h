@@ -51,6 +51,7 @@ public:
     // stays after the module goes).
     explicit CIIButton(CItem* item);
     ~CIIButton() override;
+    bool HearsRectChanges() const override { return !IsOfExactClass<CIIButton>(); }
 
     void SetOnClickEnabled(bool enabled) { m_clickEnabled = enabled; }
     bool IsOnClickEnabled() const { return m_clickEnabled; }

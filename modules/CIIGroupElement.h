@@ -41,6 +41,7 @@ public:
     void OnRButtonDown(UINT nFlags, CPoint point) override;
     void OnDraw(CRDib* dib, const CRect& itemRect, const CRect& clip) override;
     void OnClick(UINT nFlags, CPoint point) override;
+    bool HearsRectChanges() const override { return !IsOfExactClass<CIIGroupElement>(); }
 
 private:
     friend class CIIGroupManager;

@@ -4,6 +4,7 @@
 #include "support/ItemTestSupport.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
@@ -618,6 +619,59 @@ TEST_F(ItemGeometryTest, ItemThatIsNotCreatedKeepsItsRectangleAwayFromAnyWindow)
     EXPECT_EQ(item.GetRect(), CRect(1, 1, 4, 4));
     EXPECT_EQ(Without(log, "Finished"),
               (std::vector<std::string>{"m:OnChangedPosition", "m:OnChangedSize", "m:OnChangedRect"}));
+}
+
+// Hears no rectangle change, as the list's element modules do.
+class CRectDeafModule : public CItemHookModule {
+public:
+    explicit CRectDeafModule(CItem* item) : CItemHookModule(item) {}
+    ~CRectDeafModule() override = default;
+    bool HearsRectChanges() const override { return !IsOfExactClass<CRectDeafModule>(); }
+};
+
+// Derived from a deaf class, and hearing after all.
+class CRectHearingModule : public CRectDeafModule {
+public:
+    CRectHearingModule(CItem* item, CEventLog* log) : CRectDeafModule(item), m_log(log) {}
+    void OnChangedRect() override { m_log->push_back("derived:OnChangedRect"); }
+
+private:
+    CEventLog* m_log;
+};
+
+TEST_F(ItemGeometryTest, RectangleChangesReachEveryModuleThatMayHearThemAsModulesComeAndGo) {
+    CEventLog log;
+    CRecordingItem item("item", &log);
+    new CRectDeafModule(&item);
+    CreateChildren(m_base, {&item});
+    item.SetRect(CRect(0, 0, 5, 5));
+    int x = 0;
+    const auto move = [&] {
+        log.clear();
+        ++x;
+        item.SetRect(CRect(x, 0, x + 5, 5));
+        std::vector<std::string> heard;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(heard),
+                     [](const std::string& entry) { return entry.find(":OnChanged") != std::string::npos; });
+        return heard;
+    };
+    using CHeard = std::vector<std::string>;
+    const CHeard itemAlone{"item:OnChangedPosition", "item:OnChangedRect", "item:OnChangedRectFinished"};
+    EXPECT_EQ(move(), itemAlone);
+
+    auto* derived = new CRectHearingModule(&item, &log);
+    EXPECT_EQ(move(), (CHeard{"item:OnChangedPosition", "item:OnChangedRect", "derived:OnChangedRect",
+                              "item:OnChangedRectFinished"}));
+    delete derived;
+    EXPECT_EQ(move(), itemAlone);
+
+    CRecordingModule* recording = CRecordingModule::Attach(&item, "m", &log);
+    EXPECT_EQ(move(), (CHeard{"item:OnChangedPosition", "m:OnChangedPosition", "item:OnChangedRect", "m:OnChangedRect",
+                              "item:OnChangedRectFinished", "m:OnChangedRectFinished"}));
+    recording->OrderToLast();
+    EXPECT_EQ(move().size(), 6u);
+    ASSERT_TRUE(item.DeleteHookModule(CRecordingModule::GetModuleName()));
+    EXPECT_EQ(move(), itemAlone);
 }
 
 }  // namespace
