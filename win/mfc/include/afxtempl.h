@@ -265,12 +265,17 @@ public:
     }
 
 private:
+    // The hash comes first: it fills the padding after a small value (an
+    // entry of a pointer key and a WORD value takes 24 bytes, not 32; the
+    // window's registry holds one per item).
     class CAssoc : public CPair {
     public:
-        CAssoc(ARG_KEY keyval, UINT hash) : CPair(keyval), pNext(nullptr), nHashValue(hash) {}
-        CAssoc* pNext;
+        CAssoc(ARG_KEY keyval, UINT hash) : CPair(keyval), nHashValue(hash), pNext(nullptr) {}
         UINT nHashValue;
+        CAssoc* pNext;
     };
+    static_assert(sizeof(void*) != 8 || !std::is_pointer_v<KEY> || sizeof(VALUE) > 2 || sizeof(CAssoc) == 24,
+                  "the hash no longer fills the padding after a small value");
     union Slot {
         Slot() {}
         ~Slot() {}
