@@ -17,8 +17,9 @@
 //
 // Blocks whose size is a multiple of 16 are aligned to 16, the others to 8
 // (no object of such a size needs more). Larger blocks, and every block in
-// the sanitizer builds (so that they see each item's memory on its own), come
-// from the general heap.
+// the address-sanitizer build (so that it sees each item's memory on its
+// own), come from the general heap. The thread-sanitizer build keeps the
+// pool, so that the hand-over of blocks between threads is checked too.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +41,6 @@ public:
         std::size_t idle = 0;
     };
     static CStats GetStats();
-    // False in the sanitizer builds, where every block comes from the heap.
+    // False in the address-sanitizer build, where every block comes from the heap.
     static bool IsPooling();
 };
