@@ -281,12 +281,22 @@ void CItemColumnHeader::CIIColumn::PlaceResize() {
 bool CItemColumnHeader::CIIColumn::IsHeardOnlyByHeader() const {
     const CItem* item = GetItem();
     if (typeid(*item) != typeid(CItem) || item->GetChildItems().GetSize() > 0 || item->IsMoving()) return false;
-    if (!item->HasOnlyHookModulesOf({&typeid(CIIButton), &typeid(CIIColumn), &typeid(CIITextBox)}))
-        return false;
+    if (!HasOnlyOwnModules()) return false;
     if (!m_resize) return true;
     return typeid(*m_resize) == typeid(CItemColumnResize) && m_resize->GetChildItems().GetSize() == 0 &&
            !m_resize->IsMoving() && m_resize->HasOnlyHookModulesOf({}) &&
            m_resize->IsVisible() == item->IsVisible();
+}
+
+bool CItemColumnHeader::CIIColumn::HasOnlyOwnModules() const {
+    // A layout asks for every column: the modules are read again only
+    // after some hook module came or went.
+    const std::uint64_t serial = CItem::GetHookModulesSerial();
+    if (m_ownModulesSerial == serial) return m_onlyOwnModules;
+    m_onlyOwnModules =
+        GetItem()->HasOnlyHookModulesOf({&typeid(CIIButton), &typeid(CIIColumn), &typeid(CIITextBox)});
+    m_ownModulesSerial = serial;
+    return m_onlyOwnModules;
 }
 
 void CItemColumnHeader::CIIColumn::SetResizable(bool resizable) {

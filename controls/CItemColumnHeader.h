@@ -202,6 +202,8 @@ public:
         // only this one listens to rectangles (and a layout does its part),
         // no children and no running move.
         bool IsHeardOnlyByHeader() const;
+        // The column item's hook modules are the header's own.
+        bool HasOnlyOwnModules() const;
         void SetResizable(bool resizable);
         void DeleteResize();
 
@@ -217,6 +219,9 @@ public:
         CColumnInfoLow m_observed;      // the state it was last seen in
         mutable int m_rememberedIn = 0;  // the status scope that holds its earlier state
         int m_addedIn = 0;               // the status scope it was added in
+        // HasOnlyOwnModules' answer, and the hook modules' serial it holds for.
+        mutable bool m_onlyOwnModules = false;
+        mutable std::uint64_t m_ownModulesSerial = 0;
     };
 
     // On the column blank.

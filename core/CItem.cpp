@@ -612,15 +612,26 @@ CString CItem::GetTypeidNameBody() const {
 
 // ---- module registry ---------------------------------------------------------------
 
+namespace {
+// Shared by the UI threads; each reads it only about its own items.
+std::atomic<std::uint64_t> g_hookModulesSerial{1};
+}  // namespace
+
+std::uint64_t CItem::GetHookModulesSerial() {
+    return g_hookModulesSerial.load(std::memory_order_relaxed);
+}
+
 void CItem::RegistHookModule(CItemHookModule* module) {
     m_hookModules.push_back(module);
     // The module is not of its final class yet: it is asked on the next pass.
     SetFlag(FLAG_RECT_HEARERS_KNOWN, false);
+    g_hookModulesSerial.fetch_add(1, std::memory_order_relaxed);
 }
 
 void CItem::ReleaseHookModule(CItemHookModule* module) {
     m_hookModules.Remove(module);
     SetFlag(FLAG_RECT_HEARERS_KNOWN, false);
+    g_hookModulesSerial.fetch_add(1, std::memory_order_relaxed);
     CLifeWatch::OnHookModuleReleased(this, module);
 }
 

@@ -293,6 +293,10 @@ public:
     // (typeid of each): what a caller asks before it vouches that nothing
     // but its own modules hears the item.
     bool HasOnlyHookModulesOf(std::initializer_list<const std::type_info*> types) const;
+    // Counts every hook module that joins or leaves any item: an answer
+    // about an item's hook modules, remembered with this count, still holds
+    // while the count stays the same.
+    static std::uint64_t GetHookModulesSerial();
     void GetAttachModuleAll(CTypedPtrArray<CPtrArray, CItemsAttachModule*>* modules) const;
     bool DeleteHookModule(const char* name);
     bool DeleteAttachModule(const char* name);
